@@ -1,0 +1,66 @@
+#pragma once
+// Behaviour lives in components on scene objects. The engine calls the hooks: awake when added,
+// start on the first frame it steps after that, update every frame while enabled and active,
+// onTriggerEnter on contact, onDisable when disabled or destroyed.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+class SceneObject;
+class World;
+class Collider;
+
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    virtual ~Component() = default;
+
+    virtual void awake() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onDisable() {}
+    // Properties of this component in a template, applied before awake.
+    virtual void load(const nlohmann::json& /*properties*/) {}
+
+    SceneObject& object() const { return *object_; }
+    World& world() const;
+    const std::string& typeName() const { return typeName_; }
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const;
+    bool isDestroyed() const { return destroyed_; }
+    bool started() const { return started_; }
+
+    // Delayed calls in game time, bound to this component: they stop when it is destroyed.
+    uint64_t invoke(std::function<void()> call, float delay);
+    uint64_t invokeRepeating(std::function<void()> call, float delay, float period);
+    void cancelInvokes();
+
+    template <class T>
+    T* getComponent() const;
+
+private:
+    friend class SceneObject;
+    friend class World;
+    SceneObject* object_ = nullptr;
+    std::string typeName_;
+    bool enabled_ = true;
+    bool started_ = false;
+    bool destroyed_ = false;
+    bool pendingRemoval_ = false;
+};
+
+// The type name a component goes by in templates and logs: T::kTypeName.
+template <class T>
+const char* componentTypeName() {
+    return T::kTypeName;
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// What the player does this frame: keys by name ("Escape", "A", "F3"...), and the primary pointer
+// (the first touch or the left mouse button) in screen pixels, origin top left.
+
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/math.h"
+
+namespace engine {
+
+class Input {
+public:
+    // Queries, valid for the whole frame.
+    bool keyDown(std::string_view name) const;  // went down this frame
+    bool keyHeld(std::string_view name) const;
+    bool pointerHeld() const { return pointerHeld_; }
+    bool pointerDown() const { return pointerDown_; }  // went down this frame
+    bool pointerUp() const { return pointerUp_; }      // went up this frame
+    Vec2 pointerPosition() const { return pointer_; }
+
+    // Feeding, by the platform back end or an automation script, before the frame steps.
+    void pressKey(const std::string& name);
+    void releaseKey(const std::string& name);
+    void pointerPress(Vec2 at);
+    void pointerMove(Vec2 at);
+    void pointerRelease();
+    // Called once the frame has stepped: this frame's edges are forgotten.
+    void endFrame();
+
+private:
+    std::set<std::string, std::less<>> held_, down_;
+    bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
+    Vec2 pointer_{};
+};
+
+// The drawable surface in pixels; headless runs keep a portrait phone size for ray casts.
+struct Screen {
+    int width = 540;
+    int height = 1080;
+    float aspect() const { return height > 0 ? float(width) / float(height) : 1.0f; }
+};
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#include "engine/log.h"
+
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <mutex>
+
+namespace engine::log {
+namespace {
+
+struct Sink {
+    std::mutex mutex;
+    std::deque<std::string> lines;
+    std::ofstream file;
+    bool quiet = false;
+    static constexpr size_t kKeep = 2000;
+};
+
+Sink& sink() {
+    static Sink s;
+    return s;
+}
+
+void write(std::string line) {
+    Sink& s = sink();
+    std::lock_guard lock(s.mutex);
+    if (!s.quiet) {
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fputc('\n', stderr);
+    }
+    if (s.file.is_open()) {
+        s.file << line << '\n';
+        s.file.flush();
+    }
+    s.lines.push_back(std::move(line));
+    if (s.lines.size() > Sink::kKeep) s.lines.pop_front();
+}
+
+}  // namespace
+
+void info(std::string_view line) { write(std::string(line)); }
+void warn(std::string_view line) { write("warning: " + std::string(line)); }
+void error(std::string_view line) { write("error: " + std::string(line)); }
+
+void setFile(const std::filesystem::path& path) {
+    Sink& s = sink();
+    std::lock_guard lock(s.mutex);
+    if (s.file.is_open()) s.file.close();
+    if (path.empty()) return;
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    s.file.open(path, std::ios::app);
+}
+
+void setQuiet(bool quiet) {
+    std::lock_guard lock(sink().mutex);
+    sink().quiet = quiet;
+}
+
+std::vector<std::string> tail(size_t count) {
+    Sink& s = sink();
+    std::lock_guard lock(s.mutex);
+    size_t n = std::min(count, s.lines.size());
+    return {s.lines.end() - static_cast<std::ptrdiff_t>(n), s.lines.end()};
+}
+
+size_t count(std::string_view needle) {
+    Sink& s = sink();
+    std::lock_guard lock(s.mutex);
+    size_t n = 0;
+    for (const auto& l : s.lines)
+        if (l.find(needle) != std::string::npos) ++n;
+    return n;
+}
+
+void clear() {
+    std::lock_guard lock(sink().mutex);
+    sink().lines.clear();
+}
+
+}  // namespace engine::log

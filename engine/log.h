@@ -1,0 +1,25 @@
+#pragma once
+// The platform log: UTF-8 lines to stderr and to a log file, the last lines kept for the state dump.
+// Game diagnostics are written exactly as given (Chinese and rich-text colour tags included).
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::log {
+
+void info(std::string_view line);
+void warn(std::string_view line);
+void error(std::string_view line);  // written as "error: " + line
+
+// Where lines are also appended; empty path closes the file.
+void setFile(const std::filesystem::path& path);
+// Silences stderr (tests, the battle command); the tail and the file still get every line.
+void setQuiet(bool quiet);
+std::vector<std::string> tail(size_t count = 200);
+// Every line since start-up (or the last clear) that contains `needle`.
+size_t count(std::string_view needle);
+void clear();
+
+}  // namespace engine::log

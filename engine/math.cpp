@@ -1,0 +1,254 @@
+#include "engine/math.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Quat Quat::angleAxis(float degrees, const Vec3& axis) {
+    Vec3 a = axis.normalized();
+    float h = degrees * kDeg2Rad * 0.5f;
+    float s = std::sin(h);
+    return {std::cos(h), a.x * s, a.y * s, a.z * s};
+}
+
+Quat Quat::euler(const Vec3& d) {
+    Quat qx = angleAxis(d.x, {1, 0, 0});
+    Quat qy = angleAxis(d.y, {0, 1, 0});
+    Quat qz = angleAxis(d.z, {0, 0, 1});
+    return (qy * qx * qz).normalized();
+}
+
+Quat Quat::operator*(const Quat& o) const {
+    return {w * o.w - x * o.x - y * o.y - z * o.z, w * o.x + x * o.w + y * o.z - z * o.y,
+            w * o.y - x * o.z + y * o.w + z * o.x, w * o.z + x * o.y - y * o.x + z * o.w};
+}
+
+Vec3 Quat::operator*(const Vec3& v) const {
+    Vec3 u{x, y, z};
+    Vec3 t = Vec3::cross(u, v) * 2.0f;
+    return v + t * w + Vec3::cross(u, t);
+}
+
+Quat Quat::normalized() const {
+    float l = std::sqrt(w * w + x * x + y * y + z * z);
+    if (l < 1e-12f) return {};
+    return {w / l, x / l, y / l, z / l};
+}
+
+static float wrap360(float a) {
+    a = std::fmod(a, 360.0f);
+    if (a < 0) a += 360.0f;
+    if (a >= 360.0f - 1e-4f) a = 0.0f;
+    return a;
+}
+
+Vec3 Quat::eulerAngles() const {
+    // Inverse of q = qy * qx * qz: read pitch from the rotated forward/up vectors.
+    Vec3 f = *this * Vec3{0, 0, 1};
+    Vec3 u = *this * Vec3{0, 1, 0};
+    Vec3 r = *this * Vec3{1, 0, 0};
+    float sinPitch = std::clamp(-f.y, -1.0f, 1.0f);
+    float pitch = std::asin(sinPitch);
+    float yaw, roll;
+    if (std::fabs(sinPitch) < 0.9999f) {
+        yaw = std::atan2(f.x, f.z);
+        roll = std::atan2(r.y, u.y);
+    } else {
+        // Looking straight up or down: fold roll into yaw.
+        yaw = std::atan2(-r.z, r.x);
+        roll = 0;
+    }
+    return {wrap360(pitch * kRad2Deg), wrap360(yaw * kRad2Deg), wrap360(roll * kRad2Deg)};
+}
+
+Quat Quat::lookRotation(const Vec3& forward, const Vec3& up) {
+    Vec3 f = forward.normalized();
+    if (f.lengthSquared() < 1e-10f) return {};
+    Vec3 r = Vec3::cross(up, f);
+    if (r.lengthSquared() < 1e-10f) r = Vec3::cross(Vec3{0, 0, 1}, f);  // forward parallel to up
+    r = r.normalized();
+    Vec3 u = Vec3::cross(f, r);
+    // Rotation matrix with columns r, u, f -> quaternion.
+    float m00 = r.x, m01 = u.x, m02 = f.x;
+    float m10 = r.y, m11 = u.y, m12 = f.y;
+    float m20 = r.z, m21 = u.z, m22 = f.z;
+    float trace = m00 + m11 + m22;
+    Quat q;
+    if (trace > 0) {
+        float s = std::sqrt(trace + 1.0f) * 2;
+        q = {0.25f * s, (m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s};
+    } else if (m00 > m11 && m00 > m22) {
+        float s = std::sqrt(1.0f + m00 - m11 - m22) * 2;
+        q = {(m21 - m12) / s, 0.25f * s, (m01 + m10) / s, (m02 + m20) / s};
+    } else if (m11 > m22) {
+        float s = std::sqrt(1.0f + m11 - m00 - m22) * 2;
+        q = {(m02 - m20) / s, (m01 + m10) / s, 0.25f * s, (m12 + m21) / s};
+    } else {
+        float s = std::sqrt(1.0f + m22 - m00 - m11) * 2;
+        q = {(m10 - m01) / s, (m02 + m20) / s, (m12 + m21) / s, 0.25f * s};
+    }
+    return q.normalized();
+}
+
+Quat Quat::slerp(const Quat& a, const Quat& bIn, float t) {
+    Quat b = bIn;
+    float cosom = a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;
+    if (cosom < 0) {  // the shortest way
+        cosom = -cosom;
+        b = {-b.w, -b.x, -b.y, -b.z};
+    }
+    float k0, k1;
+    if (cosom > 0.9995f) {
+        k0 = 1 - t;
+        k1 = t;
+    } else {
+        float omega = std::acos(cosom);
+        float so = std::sin(omega);
+        k0 = std::sin((1 - t) * omega) / so;
+        k1 = std::sin(t * omega) / so;
+    }
+    return Quat{a.w * k0 + b.w * k1, a.x * k0 + b.x * k1, a.y * k0 + b.y * k1, a.z * k0 + b.z * k1}
+        .normalized();
+}
+
+float Quat::angle(const Quat& a, const Quat& b) {
+    float d = std::fabs(a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z);
+    return 2.0f * std::acos(std::min(d, 1.0f)) * kRad2Deg;
+}
+
+Mat4 Mat4::translation(const Vec3& t) {
+    Mat4 r;
+    r.at(0, 3) = t.x;
+    r.at(1, 3) = t.y;
+    r.at(2, 3) = t.z;
+    return r;
+}
+
+Mat4 Mat4::rotation(const Quat& q) {
+    Mat4 r;
+    float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    r.at(0, 0) = 1 - 2 * (yy + zz);
+    r.at(0, 1) = 2 * (xy - wz);
+    r.at(0, 2) = 2 * (xz + wy);
+    r.at(1, 0) = 2 * (xy + wz);
+    r.at(1, 1) = 1 - 2 * (xx + zz);
+    r.at(1, 2) = 2 * (yz - wx);
+    r.at(2, 0) = 2 * (xz - wy);
+    r.at(2, 1) = 2 * (yz + wx);
+    r.at(2, 2) = 1 - 2 * (xx + yy);
+    return r;
+}
+
+Mat4 Mat4::scaling(const Vec3& s) {
+    Mat4 r;
+    r.at(0, 0) = s.x;
+    r.at(1, 1) = s.y;
+    r.at(2, 2) = s.z;
+    return r;
+}
+
+Mat4 Mat4::trs(const Vec3& t, const Quat& q, const Vec3& s) {
+    Mat4 r = rotation(q);
+    for (int c = 0; c < 3; ++c) {
+        float k = c == 0 ? s.x : c == 1 ? s.y : s.z;
+        for (int row = 0; row < 3; ++row) r.at(row, c) *= k;
+    }
+    r.at(0, 3) = t.x;
+    r.at(1, 3) = t.y;
+    r.at(2, 3) = t.z;
+    return r;
+}
+
+Mat4 Mat4::perspective(float fovY, float aspect, float n, float f) {
+    Mat4 r;
+    float t = 1.0f / std::tan(fovY * kDeg2Rad * 0.5f);
+    r.m.fill(0);
+    r.at(0, 0) = t / aspect;
+    r.at(1, 1) = t;
+    r.at(2, 2) = -(f + n) / (f - n);
+    r.at(2, 3) = -2 * f * n / (f - n);
+    r.at(3, 2) = -1;
+    return r;
+}
+
+Mat4 Mat4::orthographic(float l, float rt, float b, float t, float n, float f) {
+    Mat4 r;
+    r.at(0, 0) = 2 / (rt - l);
+    r.at(1, 1) = 2 / (t - b);
+    r.at(2, 2) = -2 / (f - n);
+    r.at(0, 3) = -(rt + l) / (rt - l);
+    r.at(1, 3) = -(t + b) / (t - b);
+    r.at(2, 3) = -(f + n) / (f - n);
+    return r;
+}
+
+Mat4 Mat4::operator*(const Mat4& o) const {
+    Mat4 r;
+    for (int row = 0; row < 4; ++row)
+        for (int c = 0; c < 4; ++c) {
+            float s = 0;
+            for (int k = 0; k < 4; ++k) s += at(row, k) * o.at(k, c);
+            r.at(row, c) = s;
+        }
+    return r;
+}
+
+Vec3 Mat4::transformPoint(const Vec3& p) const {
+    float x = at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3);
+    float y = at(1, 0) * p.x + at(1, 1) * p.y + at(1, 2) * p.z + at(1, 3);
+    float z = at(2, 0) * p.x + at(2, 1) * p.y + at(2, 2) * p.z + at(2, 3);
+    float w = at(3, 0) * p.x + at(3, 1) * p.y + at(3, 2) * p.z + at(3, 3);
+    if (w != 0 && w != 1) return {x / w, y / w, z / w};
+    return {x, y, z};
+}
+
+Vec3 Mat4::transformVector(const Vec3& v) const {
+    return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z, at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
+            at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z};
+}
+
+Mat4 Mat4::inverse() const {
+    const auto& a = m;
+    std::array<float, 16> inv{};
+    inv[0] = a[5] * a[10] * a[15] - a[5] * a[11] * a[14] - a[9] * a[6] * a[15] + a[9] * a[7] * a[14] +
+             a[13] * a[6] * a[11] - a[13] * a[7] * a[10];
+    inv[4] = -a[4] * a[10] * a[15] + a[4] * a[11] * a[14] + a[8] * a[6] * a[15] - a[8] * a[7] * a[14] -
+             a[12] * a[6] * a[11] + a[12] * a[7] * a[10];
+    inv[8] = a[4] * a[9] * a[15] - a[4] * a[11] * a[13] - a[8] * a[5] * a[15] + a[8] * a[7] * a[13] +
+             a[12] * a[5] * a[11] - a[12] * a[7] * a[9];
+    inv[12] = -a[4] * a[9] * a[14] + a[4] * a[10] * a[13] + a[8] * a[5] * a[14] - a[8] * a[6] * a[13] -
+              a[12] * a[5] * a[10] + a[12] * a[6] * a[9];
+    inv[1] = -a[1] * a[10] * a[15] + a[1] * a[11] * a[14] + a[9] * a[2] * a[15] - a[9] * a[3] * a[14] -
+             a[13] * a[2] * a[11] + a[13] * a[3] * a[10];
+    inv[5] = a[0] * a[10] * a[15] - a[0] * a[11] * a[14] - a[8] * a[2] * a[15] + a[8] * a[3] * a[14] +
+             a[12] * a[2] * a[11] - a[12] * a[3] * a[10];
+    inv[9] = -a[0] * a[9] * a[15] + a[0] * a[11] * a[13] + a[8] * a[1] * a[15] - a[8] * a[3] * a[13] -
+             a[12] * a[1] * a[11] + a[12] * a[3] * a[9];
+    inv[13] = a[0] * a[9] * a[14] - a[0] * a[10] * a[13] - a[8] * a[1] * a[14] + a[8] * a[2] * a[13] +
+              a[12] * a[1] * a[10] - a[12] * a[2] * a[9];
+    inv[2] = a[1] * a[6] * a[15] - a[1] * a[7] * a[14] - a[5] * a[2] * a[15] + a[5] * a[3] * a[14] +
+             a[13] * a[2] * a[7] - a[13] * a[3] * a[6];
+    inv[6] = -a[0] * a[6] * a[15] + a[0] * a[7] * a[14] + a[4] * a[2] * a[15] - a[4] * a[3] * a[14] -
+             a[12] * a[2] * a[7] + a[12] * a[3] * a[6];
+    inv[10] = a[0] * a[5] * a[15] - a[0] * a[7] * a[13] - a[4] * a[1] * a[15] + a[4] * a[3] * a[13] +
+              a[12] * a[1] * a[7] - a[12] * a[3] * a[5];
+    inv[14] = -a[0] * a[5] * a[14] + a[0] * a[6] * a[13] + a[4] * a[1] * a[14] - a[4] * a[2] * a[13] -
+              a[12] * a[1] * a[6] + a[12] * a[2] * a[5];
+    inv[3] = -a[1] * a[6] * a[11] + a[1] * a[7] * a[10] + a[5] * a[2] * a[11] - a[5] * a[3] * a[10] -
+             a[9] * a[2] * a[7] + a[9] * a[3] * a[6];
+    inv[7] = a[0] * a[6] * a[11] - a[0] * a[7] * a[10] - a[4] * a[2] * a[11] + a[4] * a[3] * a[10] +
+             a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
+    inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] -
+              a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
+    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] +
+              a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
+    float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
+    Mat4 r;
+    if (std::fabs(det) < 1e-20f) return r;
+    for (int i = 0; i < 16; ++i) r.m[i] = inv[i] / det;
+    return r;
+}
+
+}  // namespace engine

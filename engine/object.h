@@ -1,0 +1,136 @@
+#pragma once
+// A scene object: name, tag, active flag, transform (local position, rotation, scale; parent and
+// ordered children) and components.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace engine {
+
+class World;
+
+class SceneObject : public std::enable_shared_from_this<SceneObject> {
+public:
+    SceneObject(World& world, uint64_t id, std::string name);
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    World& world() const { return *world_; }
+    uint64_t id() const { return id_; }  // creation order
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(const std::string& tag);
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+    // Survives scene loads (for a root object, with all its children).
+    bool persistent() const { return persistent_; }
+    void setPersistent(bool on) { persistent_ = on; }
+    bool isDestroyed() const { return destroyed_; }
+    bool destroyPending() const { return destroyPending_; }
+
+    // Transform.
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(const Quat& q) { localRotation_ = q; }
+    Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalEulerAngles(const Vec3& degrees) { localRotation_ = Quat::euler(degrees); }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(const Vec3& s) { localScale_ = s; }
+
+    Vec3 position() const;
+    void setPosition(const Vec3& world);
+    Quat rotation() const;
+    void setRotation(const Quat& world);
+    Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+    Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
+    Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
+    Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
+    Vec3 lossyScale() const;
+    void lookAt(const Vec3& worldPoint, const Vec3& up = {0, 1, 0});
+    Mat4 localMatrix() const { return Mat4::trs(localPosition_, localRotation_, localScale_); }
+    Mat4 localToWorld() const;
+
+    // Hierarchy. Re-parenting keeps the world pose unless asked otherwise; null is the scene root.
+    SceneObject* parent() const { return parent_; }
+    void setParent(SceneObject* parent, bool keepWorldPose = true);
+    const std::vector<SceneObject*>& children() const { return children_; }
+    size_t childCount() const { return children_.size(); }
+    SceneObject* child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    // A direct child by name; "a/b" walks down. Null when absent.
+    SceneObject* findChild(std::string_view path) const;
+    // The first object of this subtree (itself included) with the name, depth first.
+    SceneObject* findDeep(std::string_view name);
+
+    // Components. Adding runs the component's awake at once.
+    template <class T, class... Args>
+    T* addComponent(Args&&... args) {
+        auto c = std::make_shared<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        attach(std::move(c), componentTypeName<T>());
+        return raw;
+    }
+    Component* addComponent(std::shared_ptr<Component> component, const std::string& typeName);
+
+    template <class T>
+    T* getComponent() const {
+        for (const auto& c : components_)
+            if (!c->isDestroyed() && !c->pendingRemoval_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* getComponentInChildren() const {
+        if (auto* t = getComponent<T>()) return t;
+        for (auto* ch : children_)
+            if (auto* t = ch->getComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    void getComponentsInChildren(std::vector<T*>& out) const {
+        for (const auto& c : components_)
+            if (!c->isDestroyed())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto* ch : children_) ch->getComponentsInChildren(out);
+    }
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    // Removes a component at the end of the frame (its onDisable runs first).
+    void removeComponent(Component* component);
+
+private:
+    friend class World;
+    void attach(std::shared_ptr<Component> c, const std::string& typeName);
+    void notifyDisabledRecursive();
+
+    World* world_;
+    uint64_t id_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool active_ = true;
+    bool persistent_ = false;
+    bool destroyed_ = false;
+    bool destroyPending_ = false;
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_{1, 1, 1};
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::shared_ptr<Component>> components_;
+};
+
+template <class T>
+T* Component::getComponent() const {
+    return object_->getComponent<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// Weak references to scene objects and components. A destroyed one reads as null everywhere; until
+// the end of the frame in which it was destroyed it still reads as alive, as the game expects.
+
+#include <memory>
+
+namespace engine {
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) {  // NOLINT: a reference is made from any live object or component
+        if (p) w_ = std::static_pointer_cast<T>(p->shared_from_this());
+    }
+
+    T* get() const {
+        auto s = w_.lock();
+        if (!s || s->isDestroyed()) return nullptr;
+        return s.get();
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(const T* p) const { return get() == p; }
+    void reset() { w_.reset(); }
+    std::weak_ptr<void> weak() const { return w_; }
+
+private:
+    std::weak_ptr<T> w_;
+};
+
+class SceneObject;
+using ObjectRef = Ref<SceneObject>;
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// Assets by resource path: "Configs/LevelBase" -> <root>/Configs/LevelBase.json (or .txt).
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Resources {
+public:
+    explicit Resources(std::filesystem::path root) : root_(std::move(root)) {}
+
+    const std::filesystem::path& root() const { return root_; }
+    // The file behind a resource path, if there is one.
+    std::optional<std::filesystem::path> locate(std::string_view path) const;
+    bool exists(std::string_view path) const { return locate(path).has_value(); }
+    // A text asset; none when it is missing.
+    std::optional<std::string> loadText(std::string_view path) const;
+    // A JSON asset, parsed once and kept. Throws ContentError (with the path and the reason) when
+    // it is missing or malformed.
+    const nlohmann::json& loadJson(std::string_view path);
+
+private:
+    std::filesystem::path root_;
+    std::map<std::string, nlohmann::json, std::less<>> cache_;
+};
+
+}  // namespace engine

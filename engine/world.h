@@ -1,0 +1,168 @@
+#pragma once
+// The world: every scene object, the clock, input, delayed calls, tweens, resources, the preference
+// store, the message bus and the main-thread queue. One frame is one call to step().
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/component_registry.h"
+#include "engine/input.h"
+#include "engine/main_queue.h"
+#include "engine/message_bus.h"
+#include "engine/object.h"
+#include "engine/preferences.h"
+#include "engine/random.h"
+#include "engine/ref.h"
+#include "engine/resources.h"
+#include "engine/time.h"
+#include "engine/timers.h"
+#include "engine/tween.h"
+
+namespace engine {
+
+class Camera;
+
+struct WorldConfig {
+    std::filesystem::path assets;       // resource root ("Scenes/scene1" -> assets/Scenes/scene1.json)
+    std::filesystem::path preferences;  // the preference file; empty keeps preferences in memory
+    uint64_t seed = 1;
+};
+
+// Per-frame work of an engine subsystem (physics contacts, animation...), run after the updates.
+enum class Phase { AfterUpdate, LateUpdate };
+
+class World {
+public:
+    explicit World(WorldConfig config);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The live world, for the game's static helpers (one world at a time).
+    static World* current();
+
+    // One frame: `realSeconds` of real time pass (a fixed step when headless).
+    void step(float realSeconds);
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
+    Random& random() { return random_; }
+    Resources& resources() { return resources_; }
+    Preferences& prefs() { return *prefs_; }
+    MessageBus& bus() { return bus_; }
+    Tweens& tweens() { return tweens_; }
+    Timers& timers() { return timers_; }
+    MainThreadQueue& mainQueue() { return mainQueue_; }
+    ComponentRegistry& registry() { return registry_; }
+
+    // Objects.
+    SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
+    // Builds the object template at a resource path. Throws ContentError when it is missing or bad.
+    SceneObject* instantiate(std::string_view resourcePath, SceneObject* parent = nullptr);
+    SceneObject* instantiate(std::string_view resourcePath, const Vec3& position, const Quat& rotation);
+    // Builds an object tree from its JSON description (the format of templates and scenes).
+    SceneObject* build(const nlohmann::json& description, SceneObject* parent, std::string_view source);
+    // Destruction is carried out at the end of the frame (children with their parent), or after
+    // `delay` seconds of game time.
+    void destroy(SceneObject* object, float delay = 0);
+    void destroy(Component* component);
+
+    // Active objects with the tag, in creation order.
+    std::vector<SceneObject*> findWithTag(std::string_view tag) const;
+    // The first active object with the name, in creation order.
+    SceneObject* find(std::string_view name) const;
+    // Every live object, in creation order.
+    const std::vector<std::shared_ptr<SceneObject>>& objects() const { return objects_; }
+    size_t objectCount() const;
+    // Every enabled component of exactly type T on an active object, in creation order.
+    template <class T>
+    std::vector<T*> componentsOf() const {
+        std::vector<T*> out;
+        auto it = byType_.find(std::type_index(typeid(T)));
+        if (it == byType_.end()) return out;
+        for (Component* c : it->second)
+            if (c && !c->isDestroyed() && c->isActiveAndEnabled()) out.push_back(static_cast<T*>(c));
+        return out;
+    }
+    // The first active object tagged "MainCamera" that carries a camera.
+    Camera* mainCamera() const;
+
+    // Scenes: loading discards every object not marked to survive, then builds "Scenes/<name>".
+    // Carried out at the end of the frame.
+    void loadScene(const std::string& name);
+    const std::string& sceneName() const { return sceneName_; }
+
+    // Delayed calls.
+    uint64_t delayedCall(float delay, std::function<void()> call, Clock clock = Clock::Game);
+
+    // Engine subsystems hook their per-frame work here.
+    void addSystem(Phase phase, std::function<void(World&)> system);
+    // Runs `step` as one step of the game: a content error (or any other failure) stops only it and
+    // is logged with `what`. Returns false when it failed.
+    bool runGuarded(std::string_view what, const std::function<void()>& step);
+
+    // State dump sections, registered by each subsystem.
+    void addDumpSection(std::string name, std::function<nlohmann::json()> provider);
+    nlohmann::json dumpState() const;
+
+    // Quitting: the frame loop ends after this frame.
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Internal: kept up to date by components and objects.
+    void registerComponent(Component* c);
+    void tagChanged(SceneObject* object, const std::string& oldTag);
+
+private:
+    void runStarts();
+    void runUpdates();
+    void processDestroys();
+    void applySceneLoad();
+    void destroyNow(SceneObject* object);
+    void markDestroy(SceneObject* object);
+    SceneObject* buildTree(const nlohmann::json& d, SceneObject* parent, std::string_view source,
+                           std::vector<Component*>& created);
+
+    WorldConfig config_;
+    Time time_;
+    Input input_;
+    Screen screen_;
+    Random random_;
+    Resources resources_;
+    std::unique_ptr<Preferences> prefs_;
+    MessageBus bus_;
+    Tweens tweens_;
+    Timers timers_;
+    MainThreadQueue mainQueue_;
+    ComponentRegistry registry_;
+
+    uint64_t nextId_ = 1;
+    std::vector<std::shared_ptr<SceneObject>> objects_;
+    std::vector<Component*> components_;  // creation order; null once removed
+    std::vector<Component*> pendingStart_;
+    std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+    std::unordered_map<std::string, std::vector<SceneObject*>> byTag_;  // sorted by id
+    std::vector<SceneObject*> destroyQueue_;
+    std::vector<Component*> componentRemovals_;
+    std::vector<std::pair<Phase, std::function<void(World&)>>> systems_;
+    std::vector<std::pair<std::string, std::function<nlohmann::json()>>> dumpSections_;
+    std::optional<std::string> pendingScene_;
+    std::string sceneName_;
+    bool quitRequested_ = false;
+    bool needsCompaction_ = false;
+};
+
+}  // namespace engine

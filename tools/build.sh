@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Configures and builds one preset: tools/build.sh release|asan|debug [targets...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=${1:-release}; shift || true
+jobs=$(nproc 2>/dev/null || echo 2)
+extra=()
+[ "${CI:-}" = "true" ] && extra+=(-DTF_WERROR=ON)
+if [ ! -f "build/$preset/CMakeCache.txt" ] || [ ${#extra[@]} -gt 0 ]; then
+  cmake --preset "$preset" "${extra[@]}" >/dev/null
+fi
+if [ $# -gt 0 ]; then
+  cmake --build "build/$preset" -j "$jobs" --target "$@"
+else
+  cmake --build "build/$preset" -j "$jobs"
+fi
