@@ -1,0 +1,18 @@
+#include "game/register.h"
+
+#include "engine/world.h"
+
+namespace game {
+
+void registerComponents(engine::ComponentRegistry& registry) {
+    shell::registerComponents(registry);
+    battle::registerComponents(registry);
+}
+
+void install(engine::World& world) {
+    registerComponents(world.registry());
+    shell::install(world);
+    battle::install(world);
+}
+
+}  // namespace game
