@@ -1,0 +1,49 @@
+#pragma once
+// Turns a held touch on the player's half of the ground into blue soldiers, paid from the power
+// budget, each more than 1.5 units from the one placed before it.
+
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/ref.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace game {
+
+class DrawEnergys : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "DrawEnergys";
+
+    static engine::Ref<DrawEnergys> _instance;
+    static DrawEnergys* Instance() { return _instance.get(); }
+
+    std::vector<engine::ObjectRef> lan_people_list;
+    std::string prefab_ren;  // resource path of the selected type's template; empty: none
+    int select_number = 0;
+    bool isDrawWar = false;  // designer-editable: "isDrawWar" in the template
+    engine::ObjectRef LanParent;
+    int needPower = 0;
+
+    void OnSelectPrefab(int select_index);
+    void OnCreatePeople(const engine::Vec3& pos);
+    void BackLast();
+    void OnCleanList();
+    void GetAttackBlood(int _type, engine::SceneObject* _go);
+
+    void load(const nlohmann::json& properties) override;
+    void awake() override;
+    void start() override;
+    void update() override;
+
+private:
+    void draw();
+    // The UI kit's report whether the touch is over a UI element; the kit is not in yet.
+    bool touchOverUI() const;
+};
+
+}  // namespace game

@@ -1,0 +1,62 @@
+#pragma once
+// One soldier of either army: it picks the nearest eligible enemy, walks at it, attacks on a fixed
+// period, takes hits from enemy arrows, dies, and strikes its victory pose when the battle is over.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/animation/animator.h"
+#include "engine/component.h"
+#include "engine/physics/collider.h"
+#include "engine/ref.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace game {
+
+class People : public engine::Component, public engine::AnimationEventReceiver {
+public:
+    static constexpr const char* kTypeName = "People";
+
+    int bing_type = 0;
+    engine::Ref<engine::CharacterController> _Character;
+    engine::Ref<engine::CapsuleCollider> _capsuleCollider;
+    engine::ObjectRef target;
+    float count_range = 0;
+    float speed = 0;
+    engine::Ref<engine::Animator> _animator;
+    bool isPlayAnima = false;
+    float attack = 0;
+    float blood = 0;
+    std::string duifang_tag;
+    int dis_number = 0;
+    float _distance = 0;
+
+    // The last "State" command this soldier wrote (none before its first); for the state dump.
+    std::optional<int> lastState;
+
+    // Damage multiplier: the defender's (ziji) unit record, column chosen by the attacker (bieren).
+    static float AttackBFB(int ziji, int bieren);
+
+    void GetTarget();
+    bool IsCheckType(const std::vector<engine::SceneObject*>& _target_lan, int _bing_type) const;
+    void OnAnimator1();
+    void OnGongJi();
+
+    void start() override;
+    void update() override;
+    void onTriggerEnter(engine::Collider& other) override;
+    bool onAnimationEvent(std::string_view function) override;
+
+private:
+    void writeState(int value);
+    bool fightRunning() const;
+    bool drawingOpen() const;
+    void die();
+};
+
+}  // namespace game
