@@ -1,0 +1,115 @@
+#include "game/shell/game_manager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/camera.h"
+#include "engine/content_error.h"
+#include "engine/json_util.h"
+#include "engine/world.h"
+
+namespace game {
+
+engine::Ref<GameManager> GameManager::_instance;
+
+GameManager* GameManager::Instance() { return _instance.get(); }
+
+void GameManager::setInstance(GameManager* manager) { _instance = manager; }
+
+void GameManager::load(const nlohmann::json& properties) {
+    AudioClips = engine::json_util::get<std::vector<std::string>>(properties, "AudioClips", {});
+}
+
+void GameManager::awake() {
+    // Registered first: everything built below reaches the manager through Instance.
+    setInstance(this);
+    object().setPersistent(true);
+    game_Level = world().prefs().getInt("Data_Game_Level", 0);
+
+    // The UI kit set-up goes here with the UI subsystem: the packages "UI/Res_Common" and
+    // "UI/AudioClips", design resolution 1200 x 2400 matching width or height, the button click
+    // sound "ui://AudioClips/Button" at volume 0.3, then currentUiManager and MainUIManager().
+
+    if (!audioSourceManager) {
+        audioSource = getComponent<engine::AudioSource>();
+        // The audio subsystem constructs audioSourceManager here, then ChangeBGM(0, 100) and
+        // ReadAudioState().
+    }
+}
+
+void GameManager::start() {
+    scene_test = 0;
+    game_ads_gold = 0;
+    OnCreateScene();
+}
+
+void GameManager::update() {
+    float dt = world().time().deltaTime;
+    game_ads_time += dt;
+    // No floor: the gold bonus advert is offered again whenever this is at or below zero.
+    game_ads_gold -= dt;
+}
+
+void GameManager::OnCreateScene() {
+    OnStartCamera();
+    destroyScene();
+    buildScene(world().random().between(1, kBattlefieldCount));
+}
+
+void GameManager::OnCreateSceneTest() {
+    if (scene_test < 0 || scene_test > kBattlefieldCount - 1) scene_test = 0;
+    scene_test += 1;
+    OnStartCamera();
+    destroyScene();
+    buildScene(scene_test);
+}
+
+int GameManager::builtScene() const { return game_scene ? builtScene_ : 0; }
+
+void GameManager::destroyScene() {
+    builtScene_ = 0;
+    engine::SceneObject* old = game_scene.get();
+    if (!old) return;
+    // Switched off now rather than at the end of the frame, so that the grid rescan below and
+    // every tag search in this frame see only the new battlefield.
+    old->setActive(false);
+    world().destroy(old);
+    game_scene.reset();
+}
+
+void GameManager::buildScene(int number) {
+    engine::World& w = world();
+    engine::SceneObject* scene = w.instantiate("Scenes/scene" + std::to_string(number));
+    scene->setPosition({0, 0, 0});
+    game_scene = scene;
+    builtScene_ = number;
+
+    // The enemy army component (battle subsystem) is added here.
+
+    engine::SceneObject* grid = w.find("A_Star");
+    if (!grid) throw engine::ContentError("scene object \"A_Star\" is missing");
+}
+
+void GameManager::OnStartCamera() {
+    moveCamera(kStartViewPosition, kStartViewEuler, kStartViewFov);
+    isPlayerSL = false;
+}
+
+void GameManager::OnFightCamera() { moveCamera(kFightViewPosition, kFightViewEuler, kFightViewFov); }
+
+void GameManager::moveCamera(const engine::Vec3& position, const engine::Vec3& euler, float fov) {
+    engine::World& w = world();
+    engine::Camera* camera = w.mainCamera();
+    if (!camera) throw engine::ContentError("no main camera (an object tagged \"MainCamera\" with a Camera)");
+    engine::SceneObject& o = camera->object();
+    // Tweens run alongside any still running from an earlier command, as the game expects.
+    w.tweens().moveTo(o, position, kCameraMoveSeconds);
+    w.tweens().rotateLocalTo(o, euler, kCameraMoveSeconds);
+    engine::Ref<engine::Camera> cam(camera);
+    w.tweens().floatTo([cam] { return cam ? cam->fieldOfView : 0.0f; },
+                       [cam](float v) {
+                           if (cam) cam->fieldOfView = v;
+                       },
+                       fov, kCameraMoveSeconds, engine::Ease::OutQuad, camera->weak_from_this());
+}
+
+}  // namespace game

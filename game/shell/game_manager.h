@@ -1,0 +1,80 @@
+#pragma once
+// The one persistent game manager: it builds the battlefields, moves the camera between the start
+// and the fight view, and carries the battle state the soldiers and panels share.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio_source.h"
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/ref.h"
+
+namespace game {
+
+// Owned by the manager; their types arrive with the UI and audio subsystems.
+class UIManager;
+class AudioSourceManager;
+
+class GameManager : public engine::Component {
+public:
+    static constexpr const char* kTypeName = "GameManager";
+
+    // The manager, or null while there is none (not yet created, or destroyed with its world).
+    static GameManager* Instance();
+    static void setInstance(GameManager* manager);
+
+    bool isInGame = false;
+    // Both stay null until their subsystems land; then the creation step builds them.
+    std::shared_ptr<UIManager> currentUiManager;
+    std::shared_ptr<AudioSourceManager> audioSourceManager;
+    engine::Ref<engine::AudioSource> audioSource;
+    // Music clip paths from the template: 0 home, 1 battle.
+    std::vector<std::string> AudioClips;
+    engine::ObjectRef game_scene;
+    bool isFireGame = false;
+    int32_t game_Level = 0;
+    float game_ads_time = 0;
+    float game_ads_gold = 0;
+    int32_t Over_State = 0;
+    int32_t game_power = 0;
+    bool isPlayerSL = false;
+    int32_t scene_test = 0;
+
+    void load(const nlohmann::json& properties) override;
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    // Replaces the battlefield by a random one of the six.
+    void OnCreateScene();
+    // Replaces the battlefield by the next of the cycle 1..6 (a hidden debug button).
+    void OnCreateSceneTest();
+    // Camera to the start view; a new battlefield means the last battle is no longer decided.
+    void OnStartCamera();
+    void OnFightCamera();
+
+    // Number (1..6) of the battlefield standing now; 0 while none is built.
+    int builtScene() const;
+
+    static constexpr int kBattlefieldCount = 6;
+    static constexpr float kCameraMoveSeconds = 1.0f;
+    static inline const engine::Vec3 kStartViewPosition{0, 4.2f, -10.6f};
+    static inline const engine::Vec3 kStartViewEuler{22, 0, 0};
+    static constexpr float kStartViewFov = 60;
+    static inline const engine::Vec3 kFightViewPosition{0, 32.3f, -23.8f};
+    static inline const engine::Vec3 kFightViewEuler{54, 0, 0};
+    static constexpr float kFightViewFov = 50;
+
+private:
+    void destroyScene();
+    void buildScene(int number);
+    void moveCamera(const engine::Vec3& position, const engine::Vec3& euler, float fov);
+
+    static engine::Ref<GameManager> _instance;
+    int builtScene_ = 0;
+};
+
+}  // namespace game
