@@ -1,0 +1,174 @@
+#include "game/data/data_manager.h"
+
+#include <limits>
+#include <string>
+
+#include "engine/content_error.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "game/data/data_events.h"
+#include "game/data/haptics.h"
+#include "game/data/res_path.h"
+
+namespace game::data {
+namespace {
+
+const std::string kPlayerUpBasePath = "Configs/PlayerUpBase";
+const std::string kGameTipsPath = "Configs/GameTips";
+
+engine::World& world() {
+    engine::World* w = engine::World::current();
+    if (!w) throw engine::ContentError("DataManager: no world is running");
+    return *w;
+}
+
+template <class Record>
+void add(Table<Record>& table, int32_t key, std::shared_ptr<const Record> record, const std::string& where,
+         const char* field) {
+    if (!table.emplace(key, std::move(record)).second)
+        throw engine::ContentError(where + ": " + field + ": duplicate key " + std::to_string(key));
+}
+
+std::string recordWhere(const std::string& file, RootList list, size_t i) {
+    return file + ": " + RootListName(list) + "[" + std::to_string(i) + "]";
+}
+
+// The record for `key`; past the table's last key, the last record. Keys below the first and gaps
+// inside the table are missing rows.
+template <class Record>
+const Record& clampedLookup(const Table<Record>& table, int32_t key, const std::string& what) {
+    if (table.empty()) throw engine::ContentError(what + " " + std::to_string(key) + ": the table is empty");
+    auto it = table.find(key);
+    if (it != table.end()) return *it->second;
+    auto last = std::prev(table.end());
+    if (key > last->first) return *last->second;
+    throw engine::ContentError(what + " " + std::to_string(key) + ": no such row in the table");
+}
+
+}  // namespace
+
+bool DataManager::OnInitData() {
+    if (!OnJsonInit()) return false;
+    CountBaseData();
+    return true;
+}
+
+bool DataManager::OnJsonInit() {
+    try {
+        engine::Resources& res = world().resources();
+        auto load = [&](const std::string& path) -> std::optional<std::string> {
+            auto text = res.loadText(path);
+            if (!text) throw engine::ContentError(path + ": the configuration file is missing");
+            if (text->empty()) {
+                engine::log::warn(path + ": the configuration file is empty; skipped");
+                return std::nullopt;
+            }
+            return text;
+        };
+
+        if (auto text = load(ResPath::LevelBasePath)) {
+            engine::log::info("levelbaseText===" + *text);
+            auto root = ReadDataJsonRoot(*text, ResPath::LevelBasePath, RootList::LevelBase);
+            engine::log::info("levelbaseText ===" + std::to_string(root.LevelBase->size()));
+            for (size_t i = 0; i < root.LevelBase->size(); ++i) {
+                auto r = std::make_shared<const LevelBase>((*root.LevelBase)[i]);
+                add(cfg_LevelBase_list, r->Level, r, recordWhere(ResPath::LevelBasePath, RootList::LevelBase, i),
+                    "Level");
+            }
+        }
+        if (auto text = load(ResPath::BingLockBasePath)) {
+            auto root = ReadDataJsonRoot(*text, ResPath::BingLockBasePath, RootList::BingLockBase);
+            for (size_t i = 0; i < root.BingLockBase->size(); ++i) {
+                auto r = std::make_shared<const BingLockBase>((*root.BingLockBase)[i]);
+                add(cfg_BingLockBase_list, r->ID, r,
+                    recordWhere(ResPath::BingLockBasePath, RootList::BingLockBase, i), "ID");
+            }
+        }
+        if (auto text = load(kPlayerUpBasePath)) {
+            auto root = ReadDataJsonRoot(*text, kPlayerUpBasePath, RootList::PlayerUpBase);
+            for (size_t i = 0; i < root.PlayerUpBase->size(); ++i) {
+                auto r = std::make_shared<const PlayerUpBase>((*root.PlayerUpBase)[i]);
+                std::string where = recordWhere(kPlayerUpBasePath, RootList::PlayerUpBase, i);
+                add(cfg_PlayerUpBase_number_list, r->TNumber, r, where, "TNumber");
+                add(cfg_PlayerUpBase_gold_list, r->GoldNumber, r, where, "GoldNumber");
+            }
+        }
+        if (auto text = load(kGameTipsPath)) {
+            auto root = ReadDataJsonRoot(*text, kGameTipsPath, RootList::GameTips);
+            for (size_t i = 0; i < root.GameTips->size(); ++i) {
+                auto r = std::make_shared<const GameTips>((*root.GameTips)[i]);
+                add(cfg_GameTips_list, r->ID, r, recordWhere(kGameTipsPath, RootList::GameTips, i), "ID");
+            }
+        }
+        return true;
+    } catch (const engine::ContentError& e) {
+        engine::log::error(e.what());
+        return false;
+    }
+}
+
+void DataManager::CountBaseData() {
+    engine::Preferences& prefs = world().prefs();
+    const std::pair<const std::string&, int32_t> defaults[] = {
+        {DataEvents::Data_audio_state, 1},          {DataEvents::Data_vitate_state, 1},
+        {DataEvents::Data_Total_Gold, 0},           {DataEvents::Data_Game_Level, 1},
+        {DataEvents::Data_GameOver_Number, 0},      {DataEvents::Data_UpGrade_Total_Number, 1},
+        {DataEvents::Data_UpGrade_Gold_Number, 1},  {DataEvents::Data_UpGrade_ads_Number, 0},
+    };
+    for (const auto& [key, value] : defaults)
+        if (!prefs.hasKey(key)) prefs.setInt(key, value);
+}
+
+int32_t DataManager::OnChangeGold(int32_t _addGold) {
+    engine::Preferences& prefs = world().prefs();
+    engine::log::info("_addGold===" + std::to_string(_addGold) + "   total==" +
+                      std::to_string(prefs.getInt(DataEvents::Data_Total_Gold)));
+    // A wrapped sum would turn a rich player's gold negative; hold it at the limits instead.
+    int64_t sum = static_cast<int64_t>(prefs.getInt(DataEvents::Data_Total_Gold)) + _addGold;
+    if (sum > std::numeric_limits<int32_t>::max()) sum = std::numeric_limits<int32_t>::max();
+    if (sum < std::numeric_limits<int32_t>::min()) sum = std::numeric_limits<int32_t>::min();
+    auto total = static_cast<int32_t>(sum);
+    prefs.setInt(DataEvents::Data_Total_Gold, total);
+    return total;
+}
+
+void DataManager::OnVibrate() {
+    if (world().prefs().getInt(DataEvents::Data_vitate_state) == 1) Haptics::Vibrate();
+}
+
+const LevelBase& DataManager::LevelRecord(int32_t level) {
+    if (level < 1) throw engine::ContentError("Level " + std::to_string(level) + ": levels start at 1");
+    return clampedLookup(cfg_LevelBase_list, level, "Level");
+}
+
+const BingLockBase& DataManager::BingRecord(int32_t bing_type) {
+    auto it = cfg_BingLockBase_list.find(bing_type);
+    if (it == cfg_BingLockBase_list.end())
+        throw engine::ContentError("unit type " + std::to_string(bing_type) + ": no such row in the unit table");
+    return *it->second;
+}
+
+const PlayerUpBase& DataManager::UpgradeByTotal(int32_t total) {
+    return clampedLookup(cfg_PlayerUpBase_number_list, total, "upgrade TNumber");
+}
+
+const PlayerUpBase& DataManager::UpgradeByGold(int32_t goldNumber) {
+    return clampedLookup(cfg_PlayerUpBase_gold_list, goldNumber, "upgrade GoldNumber");
+}
+
+const GameTips& DataManager::TipRecord(int32_t id) {
+    auto it = cfg_GameTips_list.find(id);
+    if (it == cfg_GameTips_list.end())
+        throw engine::ContentError("tip " + std::to_string(id) + ": no such row in the tip table");
+    return *it->second;
+}
+
+void DataManager::Clear() {
+    cfg_LevelBase_list.clear();
+    cfg_BingLockBase_list.clear();
+    cfg_PlayerUpBase_number_list.clear();
+    cfg_PlayerUpBase_gold_list.clear();
+    cfg_GameTips_list.clear();
+}
+
+}  // namespace game::data

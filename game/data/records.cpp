@@ -1,0 +1,178 @@
+#include "game/data/records.h"
+
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content_error.h"
+
+namespace game::data {
+namespace {
+
+using nlohmann::json;
+
+[[noreturn]] void fail(const std::string& where, const char* key, const std::string& what) {
+    throw engine::ContentError(where + ": " + key + ": " + what);
+}
+
+void read(const json& o, const std::string& where, const char* key, int32_t& out) {
+    auto it = o.find(key);
+    if (it == o.end()) return;
+    if (!it->is_number_integer()) fail(where, key, std::string("expected an integer, found ") + it->type_name());
+    // Unsigned values above int64 are held as uint64; both compare safely through their own type.
+    if (it->is_number_unsigned()) {
+        auto v = it->get<uint64_t>();
+        if (v > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+            fail(where, key, "integer " + it->dump() + " is out of the 32-bit range");
+        out = static_cast<int32_t>(v);
+        return;
+    }
+    auto v = it->get<int64_t>();
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+        fail(where, key, "integer " + it->dump() + " is out of the 32-bit range");
+    out = static_cast<int32_t>(v);
+}
+
+void read(const json& o, const std::string& where, const char* key, float& out) {
+    auto it = o.find(key);
+    if (it == o.end()) return;
+    if (!it->is_number()) fail(where, key, std::string("expected a number, found ") + it->type_name());
+    double v = it->get<double>();
+    if (v > std::numeric_limits<float>::max() || v < -std::numeric_limits<float>::max())
+        fail(where, key, "number " + it->dump() + " is out of the float range");
+    out = static_cast<float>(v);
+}
+
+void read(const json& o, const std::string& where, const char* key, std::string& out) {
+    auto it = o.find(key);
+    if (it == o.end()) return;
+    if (!it->is_string()) fail(where, key, std::string("expected a string, found ") + it->type_name());
+    out = it->get<std::string>();
+}
+
+void requireObject(const json& o, const std::string& where) {
+    if (!o.is_object()) throw engine::ContentError(where + ": expected a record object, found " + o.type_name());
+}
+
+template <class Record, class Reader>
+std::vector<Record> readList(const json& list, std::string_view file, RootList own, Reader reader) {
+    std::vector<Record> out;
+    out.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        out.push_back(reader(list[i], std::string(file) + ": " + RootListName(own) + "[" + std::to_string(i) + "]"));
+    return out;
+}
+
+}  // namespace
+
+const char* RootListName(RootList list) {
+    switch (list) {
+        case RootList::LevelBase: return "LevelBase";
+        case RootList::BingLockBase: return "BingLockBase";
+        case RootList::PlayerUpBase: return "PlayerUpBase";
+        case RootList::GameTips: return "GameTips";
+    }
+    return "";
+}
+
+const std::vector<std::string>& RecordKeys(RootList list) {
+    static const std::vector<std::string> level = {"Level",  "Power",    "BuBing",   "GongJianShou", "DunPai",
+                                                   "PaoBing", "GoldSucc", "GoldFail", "AllPos"};
+    static const std::vector<std::string> bing = {"ID",     "Des",   "Power",   "UnLock",  "FireTime", "FireDis",
+                                                  "Speed",  "Attack1", "Attack2", "Attack3", "Attack4"};
+    static const std::vector<std::string> up = {"TNumber", "GoldNumber",   "Gold",   "BuBing",
+                                                "GongJianShou", "DunPai", "PaoBing"};
+    static const std::vector<std::string> tips = {"ID", "Des"};
+    switch (list) {
+        case RootList::LevelBase: return level;
+        case RootList::BingLockBase: return bing;
+        case RootList::PlayerUpBase: return up;
+        case RootList::GameTips: return tips;
+    }
+    return tips;
+}
+
+data::LevelBase ReadLevelBase(const json& o, const std::string& where) {
+    requireObject(o, where);
+    data::LevelBase r;
+    read(o, where, "Level", r.Level);
+    read(o, where, "Power", r.Power);
+    read(o, where, "BuBing", r.BuBing);
+    read(o, where, "GongJianShou", r.GongJianShou);
+    read(o, where, "DunPai", r.DunPai);
+    read(o, where, "PaoBing", r.PaoBing);
+    read(o, where, "GoldSucc", r.GoldSucc);
+    read(o, where, "GoldFail", r.GoldFail);
+    read(o, where, "AllPos", r.AllPos);
+    return r;
+}
+
+data::BingLockBase ReadBingLockBase(const json& o, const std::string& where) {
+    requireObject(o, where);
+    data::BingLockBase r;
+    read(o, where, "ID", r.ID);
+    read(o, where, "Des", r.Des);
+    read(o, where, "Power", r.Power);
+    read(o, where, "UnLock", r.UnLock);
+    read(o, where, "FireTime", r.FireTime);
+    read(o, where, "FireDis", r.FireDis);
+    read(o, where, "Speed", r.Speed);
+    read(o, where, "Attack1", r.Attack1);
+    read(o, where, "Attack2", r.Attack2);
+    read(o, where, "Attack3", r.Attack3);
+    read(o, where, "Attack4", r.Attack4);
+    return r;
+}
+
+data::PlayerUpBase ReadPlayerUpBase(const json& o, const std::string& where) {
+    requireObject(o, where);
+    data::PlayerUpBase r;
+    read(o, where, "TNumber", r.TNumber);
+    read(o, where, "GoldNumber", r.GoldNumber);
+    read(o, where, "Gold", r.Gold);
+    read(o, where, "BuBing", r.BuBing);
+    read(o, where, "GongJianShou", r.GongJianShou);
+    read(o, where, "DunPai", r.DunPai);
+    read(o, where, "PaoBing", r.PaoBing);
+    return r;
+}
+
+data::GameTips ReadGameTips(const json& o, const std::string& where) {
+    requireObject(o, where);
+    data::GameTips r;
+    read(o, where, "ID", r.ID);
+    read(o, where, "Des", r.Des);
+    return r;
+}
+
+DataJsonRoot ReadDataJsonRoot(std::string_view text, std::string_view file, RootList own) {
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw engine::ContentError(std::string(file) + ": not valid JSON: " + e.what());
+    }
+    if (!root.is_object())
+        throw engine::ContentError(std::string(file) + ": expected a root object, found " + root.type_name());
+    const char* name = RootListName(own);
+    auto it = root.find(name);
+    if (it == root.end())
+        throw engine::ContentError(std::string(file) + ": " + name + ": the list is missing");
+    if (!it->is_array())
+        throw engine::ContentError(std::string(file) + ": " + name + ": expected a list, found " + it->type_name());
+
+    DataJsonRoot out;
+    switch (own) {
+        case RootList::LevelBase: out.LevelBase = readList<data::LevelBase>(*it, file, own, ReadLevelBase); break;
+        case RootList::BingLockBase:
+            out.BingLockBase = readList<data::BingLockBase>(*it, file, own, ReadBingLockBase);
+            break;
+        case RootList::PlayerUpBase:
+            out.PlayerUpBase = readList<data::PlayerUpBase>(*it, file, own, ReadPlayerUpBase);
+            break;
+        case RootList::GameTips: out.GameTips = readList<data::GameTips>(*it, file, own, ReadGameTips); break;
+    }
+    return out;
+}
+
+}  // namespace game::data
