@@ -22,6 +22,8 @@ std::optional<BigInt> ParseBigInt(std::string_view text) {
     return negative ? BigInt(-v) : v;
 }
 
-std::string ToDecimal(const BigInt& value) { return value.str(); }
+std::string ToDecimal(const BigInt& value) {
+    return value.str();
+}
 
 }  // namespace game::data

@@ -1,11 +1,10 @@
 #pragma once
 // Arbitrary-precision whole numbers for amounts that outgrow 64 bits (offline earnings, big gold).
 
+#include <boost/multiprecision/cpp_int.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <boost/multiprecision/cpp_int.hpp>
 
 namespace game::data {
 

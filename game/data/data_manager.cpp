@@ -72,8 +72,8 @@ bool DataManager::OnJsonInit() {
             engine::log::info("levelbaseText ===" + std::to_string(root.LevelBase->size()));
             for (size_t i = 0; i < root.LevelBase->size(); ++i) {
                 auto r = std::make_shared<const LevelBase>((*root.LevelBase)[i]);
-                add(cfg_LevelBase_list, r->Level, r, recordWhere(ResPath::LevelBasePath, RootList::LevelBase, i),
-                    "Level");
+                add(cfg_LevelBase_list, r->Level, r,
+                    recordWhere(ResPath::LevelBasePath, RootList::LevelBase, i), "Level");
             }
         }
         if (auto text = load(ResPath::BingLockBasePath)) {
@@ -110,10 +110,10 @@ bool DataManager::OnJsonInit() {
 void DataManager::CountBaseData() {
     engine::Preferences& prefs = world().prefs();
     const std::pair<const std::string&, int32_t> defaults[] = {
-        {DataEvents::Data_audio_state, 1},          {DataEvents::Data_vitate_state, 1},
-        {DataEvents::Data_Total_Gold, 0},           {DataEvents::Data_Game_Level, 1},
-        {DataEvents::Data_GameOver_Number, 0},      {DataEvents::Data_UpGrade_Total_Number, 1},
-        {DataEvents::Data_UpGrade_Gold_Number, 1},  {DataEvents::Data_UpGrade_ads_Number, 0},
+        {DataEvents::Data_audio_state, 1},         {DataEvents::Data_vitate_state, 1},
+        {DataEvents::Data_Total_Gold, 0},          {DataEvents::Data_Game_Level, 1},
+        {DataEvents::Data_GameOver_Number, 0},     {DataEvents::Data_UpGrade_Total_Number, 1},
+        {DataEvents::Data_UpGrade_Gold_Number, 1}, {DataEvents::Data_UpGrade_ads_Number, 0},
     };
     for (const auto& [key, value] : defaults)
         if (!prefs.hasKey(key)) prefs.setInt(key, value);
@@ -121,8 +121,8 @@ void DataManager::CountBaseData() {
 
 int32_t DataManager::OnChangeGold(int32_t _addGold) {
     engine::Preferences& prefs = world().prefs();
-    engine::log::info("_addGold===" + std::to_string(_addGold) + "   total==" +
-                      std::to_string(prefs.getInt(DataEvents::Data_Total_Gold)));
+    engine::log::info("_addGold===" + std::to_string(_addGold) +
+                      "   total==" + std::to_string(prefs.getInt(DataEvents::Data_Total_Gold)));
     // A wrapped sum would turn a rich player's gold negative; hold it at the limits instead.
     int64_t sum = static_cast<int64_t>(prefs.getInt(DataEvents::Data_Total_Gold)) + _addGold;
     if (sum > std::numeric_limits<int32_t>::max()) sum = std::numeric_limits<int32_t>::max();
@@ -144,7 +144,8 @@ const LevelBase& DataManager::LevelRecord(int32_t level) {
 const BingLockBase& DataManager::BingRecord(int32_t bing_type) {
     auto it = cfg_BingLockBase_list.find(bing_type);
     if (it == cfg_BingLockBase_list.end())
-        throw engine::ContentError("unit type " + std::to_string(bing_type) + ": no such row in the unit table");
+        throw engine::ContentError("unit type " + std::to_string(bing_type) +
+                                   ": no such row in the unit table");
     return *it->second;
 }
 

@@ -25,13 +25,16 @@ std::vector<std::string_view> split(std::string_view text) {
     size_t start = 0;
     for (;;) {
         size_t comma = text.find(',', start);
-        out.push_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        out.push_back(
+            text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         if (comma == std::string_view::npos) return out;
         start = comma + 1;
     }
 }
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 [[noreturn]] void fail(std::string_view where, const std::string& what) {
     throw engine::ContentError(std::string(where) + ": " + what);
@@ -88,8 +91,10 @@ UnitStats ParseStatPair(std::string_view text, std::string_view where) {
     auto parts = split(text);
     if (parts.size() < 2) fail(where, quoted(text) + " needs hit points and attack separated by \",\"");
     UnitStats out;
-    if (!parseFloat(parts[0], out.blood)) fail(where, quoted(text) + ": hit points " + quoted(parts[0]) + " is not a number");
-    if (!parseFloat(parts[1], out.attack)) fail(where, quoted(text) + ": attack " + quoted(parts[1]) + " is not a number");
+    if (!parseFloat(parts[0], out.blood))
+        fail(where, quoted(text) + ": hit points " + quoted(parts[0]) + " is not a number");
+    if (!parseFloat(parts[1], out.attack))
+        fail(where, quoted(text) + ": attack " + quoted(parts[1]) + " is not a number");
     return out;
 }
 
@@ -103,7 +108,8 @@ std::vector<int32_t> ParseLayoutValues(std::string_view text, std::string_view w
         if (!parseInt(parts[i], v))
             fail(where, "element " + std::to_string(i) + " " + quoted(parts[i]) + " is not a whole number");
         if (v > 4)
-            fail(where, "element " + std::to_string(i) + " is " + std::to_string(v) + "; unit types run from 1 to 4");
+            fail(where, "element " + std::to_string(i) + " is " + std::to_string(v) +
+                            "; unit types run from 1 to 4");
         out.push_back(v);
     }
     return out;
@@ -124,31 +130,46 @@ std::vector<int32_t> ParseLayout(std::string_view text, size_t spawnPoints, std:
 
 const char* StatPairKey(int32_t bing_type) {
     switch (bing_type) {
-        case 1: return "BuBing";
-        case 2: return "GongJianShou";
-        case 3: return "DunPai";
-        case 4: return "PaoBing";
-        default: return nullptr;
+        case 1:
+            return "BuBing";
+        case 2:
+            return "GongJianShou";
+        case 3:
+            return "DunPai";
+        case 4:
+            return "PaoBing";
+        default:
+            return nullptr;
     }
 }
 
 const std::string& StatPairOf(const LevelBase& level, int32_t bing_type) {
     switch (bing_type) {
-        case 1: return level.BuBing;
-        case 2: return level.GongJianShou;
-        case 3: return level.DunPai;
-        case 4: return level.PaoBing;
-        default: fail(levelWhere(level, "bing_type"), "unit type " + std::to_string(bing_type) + " is not 1 to 4");
+        case 1:
+            return level.BuBing;
+        case 2:
+            return level.GongJianShou;
+        case 3:
+            return level.DunPai;
+        case 4:
+            return level.PaoBing;
+        default:
+            fail(levelWhere(level, "bing_type"), "unit type " + std::to_string(bing_type) + " is not 1 to 4");
     }
 }
 
 const std::string& StatPairOf(const PlayerUpBase& row, int32_t bing_type) {
     switch (bing_type) {
-        case 1: return row.BuBing;
-        case 2: return row.GongJianShou;
-        case 3: return row.DunPai;
-        case 4: return row.PaoBing;
-        default: fail(upgradeWhere(row, "bing_type"), "unit type " + std::to_string(bing_type) + " is not 1 to 4");
+        case 1:
+            return row.BuBing;
+        case 2:
+            return row.GongJianShou;
+        case 3:
+            return row.DunPai;
+        case 4:
+            return row.PaoBing;
+        default:
+            fail(upgradeWhere(row, "bing_type"), "unit type " + std::to_string(bing_type) + " is not 1 to 4");
     }
 }
 

@@ -14,7 +14,7 @@
 namespace game::data {
 
 struct UnitStats {
-    float blood = 0;   // hit points
+    float blood = 0;  // hit points
     float attack = 0;
 };
 
@@ -28,7 +28,8 @@ std::vector<int32_t> ParseLayoutValues(std::string_view text, std::string_view w
 
 // The unit type for each of `spawnPoints` spawn points, 0 where it stays empty. Elements past the
 // last spawn point must be below 1.
-std::vector<int32_t> ParseLayout(std::string_view text, size_t spawnPoints, std::string_view where = "layout");
+std::vector<int32_t> ParseLayout(std::string_view text, size_t spawnPoints,
+                                 std::string_view where = "layout");
 
 // The stat-pair property for a unit type: 1 "BuBing", 2 "GongJianShou", 3 "DunPai", 4 "PaoBing";
 // null for any other type.

@@ -1,7 +1,6 @@
 #include "game/data/records.h"
 
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/content_error.h"
@@ -18,7 +17,8 @@ using nlohmann::json;
 void read(const json& o, const std::string& where, const char* key, int32_t& out) {
     auto it = o.find(key);
     if (it == o.end()) return;
-    if (!it->is_number_integer()) fail(where, key, std::string("expected an integer, found ") + it->type_name());
+    if (!it->is_number_integer())
+        fail(where, key, std::string("expected an integer, found ") + it->type_name());
     // Unsigned values above int64 are held as uint64; both compare safely through their own type.
     if (it->is_number_unsigned()) {
         auto v = it->get<uint64_t>();
@@ -51,7 +51,8 @@ void read(const json& o, const std::string& where, const char* key, std::string&
 }
 
 void requireObject(const json& o, const std::string& where) {
-    if (!o.is_object()) throw engine::ContentError(where + ": expected a record object, found " + o.type_name());
+    if (!o.is_object())
+        throw engine::ContentError(where + ": expected a record object, found " + o.type_name());
 }
 
 template <class Record, class Reader>
@@ -59,7 +60,8 @@ std::vector<Record> readList(const json& list, std::string_view file, RootList o
     std::vector<Record> out;
     out.reserve(list.size());
     for (size_t i = 0; i < list.size(); ++i)
-        out.push_back(reader(list[i], std::string(file) + ": " + RootListName(own) + "[" + std::to_string(i) + "]"));
+        out.push_back(
+            reader(list[i], std::string(file) + ": " + RootListName(own) + "[" + std::to_string(i) + "]"));
     return out;
 }
 
@@ -67,27 +69,36 @@ std::vector<Record> readList(const json& list, std::string_view file, RootList o
 
 const char* RootListName(RootList list) {
     switch (list) {
-        case RootList::LevelBase: return "LevelBase";
-        case RootList::BingLockBase: return "BingLockBase";
-        case RootList::PlayerUpBase: return "PlayerUpBase";
-        case RootList::GameTips: return "GameTips";
+        case RootList::LevelBase:
+            return "LevelBase";
+        case RootList::BingLockBase:
+            return "BingLockBase";
+        case RootList::PlayerUpBase:
+            return "PlayerUpBase";
+        case RootList::GameTips:
+            return "GameTips";
     }
     return "";
 }
 
 const std::vector<std::string>& RecordKeys(RootList list) {
-    static const std::vector<std::string> level = {"Level",  "Power",    "BuBing",   "GongJianShou", "DunPai",
-                                                   "PaoBing", "GoldSucc", "GoldFail", "AllPos"};
-    static const std::vector<std::string> bing = {"ID",     "Des",   "Power",   "UnLock",  "FireTime", "FireDis",
-                                                  "Speed",  "Attack1", "Attack2", "Attack3", "Attack4"};
-    static const std::vector<std::string> up = {"TNumber", "GoldNumber",   "Gold",   "BuBing",
-                                                "GongJianShou", "DunPai", "PaoBing"};
+    static const std::vector<std::string> level = {
+        "Level", "Power", "BuBing", "GongJianShou", "DunPai", "PaoBing", "GoldSucc", "GoldFail", "AllPos"};
+    static const std::vector<std::string> bing = {"ID",       "Des",     "Power",  "UnLock",
+                                                  "FireTime", "FireDis", "Speed",  "Attack1",
+                                                  "Attack2",  "Attack3", "Attack4"};
+    static const std::vector<std::string> up = {"TNumber",      "GoldNumber", "Gold",   "BuBing",
+                                                "GongJianShou", "DunPai",     "PaoBing"};
     static const std::vector<std::string> tips = {"ID", "Des"};
     switch (list) {
-        case RootList::LevelBase: return level;
-        case RootList::BingLockBase: return bing;
-        case RootList::PlayerUpBase: return up;
-        case RootList::GameTips: return tips;
+        case RootList::LevelBase:
+            return level;
+        case RootList::BingLockBase:
+            return bing;
+        case RootList::PlayerUpBase:
+            return up;
+        case RootList::GameTips:
+            return tips;
     }
     return tips;
 }
@@ -159,18 +170,23 @@ DataJsonRoot ReadDataJsonRoot(std::string_view text, std::string_view file, Root
     if (it == root.end())
         throw engine::ContentError(std::string(file) + ": " + name + ": the list is missing");
     if (!it->is_array())
-        throw engine::ContentError(std::string(file) + ": " + name + ": expected a list, found " + it->type_name());
+        throw engine::ContentError(std::string(file) + ": " + name + ": expected a list, found " +
+                                   it->type_name());
 
     DataJsonRoot out;
     switch (own) {
-        case RootList::LevelBase: out.LevelBase = readList<data::LevelBase>(*it, file, own, ReadLevelBase); break;
+        case RootList::LevelBase:
+            out.LevelBase = readList<data::LevelBase>(*it, file, own, ReadLevelBase);
+            break;
         case RootList::BingLockBase:
             out.BingLockBase = readList<data::BingLockBase>(*it, file, own, ReadBingLockBase);
             break;
         case RootList::PlayerUpBase:
             out.PlayerUpBase = readList<data::PlayerUpBase>(*it, file, own, ReadPlayerUpBase);
             break;
-        case RootList::GameTips: out.GameTips = readList<data::GameTips>(*it, file, own, ReadGameTips); break;
+        case RootList::GameTips:
+            out.GameTips = readList<data::GameTips>(*it, file, own, ReadGameTips);
+            break;
     }
     return out;
 }

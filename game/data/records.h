@@ -3,12 +3,11 @@
 // object every configuration file has. Keys a file leaves out read as 0 or empty.
 
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace game::data {
 

@@ -3,7 +3,6 @@
 #include <ctime>
 
 #include "engine/content_error.h"
-
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/data/data_events.h"
@@ -64,7 +63,9 @@ void TimeManger::UseSystemClock() {
     UtcOffset = nullptr;
 }
 
-int64_t TimeManger::OnAtGameTime() { return localBaseNanos() / kNanos + 300; }
+int64_t TimeManger::OnAtGameTime() {
+    return localBaseNanos() / kNanos + 300;
+}
 
 void TimeManger::OnResetOfflineTime() {
     engine::Preferences* p = prefs();
@@ -123,9 +124,13 @@ BigInt TimeManger::OnChangeMoney(int32_t totalSeconds, const BigInt& syMoney) {
     return total;
 }
 
-double TimeManger::GetTimeStamp() { return static_cast<double>(unixNanos(now())) / kNanos; }
+double TimeManger::GetTimeStamp() {
+    return static_cast<double>(unixNanos(now())) / kNanos;
+}
 
-double TimeManger::GetLiftTimes(int32_t seconds) { return GetTimeStamp() + seconds; }
+double TimeManger::GetLiftTimes(int32_t seconds) {
+    return GetTimeStamp() + seconds;
+}
 
 std::string TimeManger::OnDaoJiShi(int32_t seconds) {
     double later = GetLiftTimes(seconds);
@@ -139,7 +144,8 @@ std::string TimeManger::parseTimeSeconds(int32_t t, int32_t type) {
     if (t >= 86400) {
         int32_t days = t / 86400, hours = t % 86400 / 3600, minutes = t % 3600 / 60, secs = t % 60;
         if (type != 0)
-            return std::to_string(days) + "day" + std::to_string(hours) + "hour" + std::to_string(minutes) + "minute";
+            return std::to_string(days) + "day" + std::to_string(hours) + "hour" + std::to_string(minutes) +
+                   "minute";
         return std::to_string(static_cast<int64_t>(days) * 24 + hours) + ":" + std::to_string(minutes) + ":" +
                std::to_string(secs);
     }
