@@ -133,6 +133,10 @@ private:
     void applySceneLoad();
     void destroyNow(SceneObject* object);
     void markDestroy(SceneObject* object);
+    SceneObject* instantiateAt(std::string_view resourcePath, SceneObject* parent, const Vec3* position,
+                               const Quat* rotation);
+    SceneObject* buildAll(const nlohmann::json& d, SceneObject* parent, std::string_view source,
+                          const std::function<void(SceneObject*)>& place);
     SceneObject* buildTree(const nlohmann::json& d, SceneObject* parent, std::string_view source,
                            std::vector<Component*>& created);
 

@@ -1,0 +1,144 @@
+#include "engine/object.h"
+
+#include <algorithm>
+
+#include "engine/world.h"
+
+namespace engine {
+
+SceneObject::SceneObject(World& world, uint64_t id, std::string name)
+    : world_(&world), id_(id), name_(std::move(name)) {}
+
+void SceneObject::setTag(const std::string& tag) {
+    if (tag == tag_) return;
+    std::string old = std::move(tag_);
+    tag_ = tag;
+    world_->tagChanged(this, old);
+}
+
+bool SceneObject::activeInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+void SceneObject::setActive(bool active) {
+    if (active == active_) return;
+    bool wasActive = activeInHierarchy();
+    active_ = active;
+    if (wasActive && !activeInHierarchy()) notifyDisabledRecursive();
+}
+
+void SceneObject::notifyDisabledRecursive() {
+    for (const auto& c : components_) {
+        if (!c->enabled_ || c->destroyed_) continue;
+        Component* raw = c.get();
+        world_->runGuarded("onDisable", [raw] { raw->onDisable(); });
+    }
+    for (auto* ch : children_)
+        if (ch->active_) ch->notifyDisabledRecursive();
+}
+
+Mat4 SceneObject::localToWorld() const {
+    Mat4 m = localMatrix();
+    for (const SceneObject* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
+    return m;
+}
+
+Vec3 SceneObject::position() const {
+    if (!parent_) return localPosition_;
+    return parent_->localToWorld().transformPoint(localPosition_);
+}
+
+void SceneObject::setPosition(const Vec3& world) {
+    if (!parent_) {
+        localPosition_ = world;
+        return;
+    }
+    localPosition_ = parent_->localToWorld().inverse().transformPoint(world);
+}
+
+Quat SceneObject::rotation() const {
+    Quat q = localRotation_;
+    for (const SceneObject* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+    return q;
+}
+
+void SceneObject::setRotation(const Quat& world) {
+    localRotation_ = parent_ ? (parent_->rotation().inverse() * world).normalized() : world;
+}
+
+Vec3 SceneObject::lossyScale() const {
+    Vec3 s = localScale_;
+    for (const SceneObject* p = parent_; p; p = p->parent_) s = Vec3::scale(s, p->localScale_);
+    return s;
+}
+
+void SceneObject::lookAt(const Vec3& worldPoint, const Vec3& up) {
+    Vec3 dir = worldPoint - position();
+    if (dir.lengthSquared() < 1e-12f) return;
+    setRotation(Quat::lookRotation(dir, up));
+}
+
+void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
+    if (parent == parent_ || parent == this) return;
+    for (SceneObject* p = parent; p; p = p->parent_)
+        if (p == this) return;  // would make a cycle
+    Vec3 worldPos = position();
+    Quat worldRot = rotation();
+    Vec3 worldScale = lossyScale();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorldPose) {
+        setPosition(worldPos);
+        setRotation(worldRot);
+        Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
+        auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+        localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    }
+}
+
+SceneObject* SceneObject::findChild(std::string_view path) const {
+    const SceneObject* at = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const SceneObject* next = nullptr;
+        for (auto* ch : at->children_)
+            if (ch->name_ == part && !ch->destroyed_) {
+                next = ch;
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return at == this ? nullptr : const_cast<SceneObject*>(at);
+}
+
+SceneObject* SceneObject::findDeep(std::string_view name) {
+    if (name_ == name) return this;
+    for (auto* ch : children_)
+        if (auto* f = ch->findDeep(name)) return f;
+    return nullptr;
+}
+
+Component* SceneObject::addComponent(std::shared_ptr<Component> component, const std::string& typeName) {
+    Component* raw = component.get();
+    attach(std::move(component), typeName);
+    return raw;
+}
+
+void SceneObject::attach(std::shared_ptr<Component> c, const std::string& typeName) {
+    c->object_ = this;
+    c->typeName_ = typeName;
+    Component* raw = c.get();
+    components_.push_back(std::move(c));
+    world_->registerComponent(raw);
+    world_->runGuarded(typeName + ".awake", [raw] { raw->awake(); });
+}
+
+void SceneObject::removeComponent(Component* component) { world_->destroy(component); }
+
+}  // namespace engine

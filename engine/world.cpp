@@ -1,0 +1,386 @@
+#include "engine/world.h"
+
+#include <algorithm>
+
+#include "engine/camera.h"
+#include "engine/content_error.h"
+#include "engine/json_util.h"
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+World* g_current = nullptr;
+
+bool byId(const SceneObject* a, const SceneObject* b) { return a->id() < b->id(); }
+}  // namespace
+
+World::World(WorldConfig config)
+    : config_(std::move(config)),
+      random_(config_.seed),
+      resources_(config_.assets),
+      prefs_(std::make_unique<Preferences>(config_.preferences)) {
+    registerEngineComponents(registry_);
+    g_current = this;
+}
+
+World::~World() {
+    // Tear down without hooks: the game is over, nothing may run against a half-destroyed world.
+    for (auto& o : objects_) {
+        o->destroyed_ = true;
+        for (auto& c : o->components_) c->destroyed_ = true;
+    }
+    objects_.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+World* World::current() { return g_current; }
+
+bool World::runGuarded(std::string_view what, const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const ContentError& e) {
+        log::error(std::string(what) + ": " + e.what());
+    } catch (const std::exception& e) {
+        log::error(std::string(what) + " failed: " + e.what());
+    }
+    return false;
+}
+
+// ---- objects ---------------------------------------------------------------------------------
+
+SceneObject* World::createObject(std::string name, SceneObject* parent) {
+    auto o = std::make_shared<SceneObject>(*this, nextId_++, std::move(name));
+    SceneObject* raw = o.get();
+    objects_.push_back(std::move(o));
+    byTag_[raw->tag()].push_back(raw);  // newest id: stays sorted
+    if (parent) raw->setParent(parent, false);
+    return raw;
+}
+
+void World::tagChanged(SceneObject* object, const std::string& oldTag) {
+    if (object->destroyed_) return;
+    auto& from = byTag_[oldTag];
+    auto it = std::lower_bound(from.begin(), from.end(), object, byId);
+    if (it != from.end() && *it == object) from.erase(it);
+    auto& to = byTag_[object->tag()];
+    to.insert(std::lower_bound(to.begin(), to.end(), object, byId), object);
+}
+
+void World::registerComponent(Component* c) {
+    components_.push_back(c);
+    pendingStart_.push_back(c);
+    byType_[std::type_index(typeid(*c))].push_back(c);
+}
+
+size_t World::objectCount() const {
+    size_t n = 0;
+    for (const auto& o : objects_)
+        if (!o->destroyed_) ++n;
+    return n;
+}
+
+std::vector<SceneObject*> World::findWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    auto it = byTag_.find(std::string(tag));
+    if (it == byTag_.end()) return out;
+    out.reserve(it->second.size());
+    for (SceneObject* o : it->second)
+        if (!o->destroyed_ && o->activeInHierarchy()) out.push_back(o);
+    return out;
+}
+
+SceneObject* World::find(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (!o->destroyed_ && o->name() == name && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+Camera* World::mainCamera() const {
+    for (SceneObject* o : findWithTag("MainCamera"))
+        if (auto* cam = o->getComponent<Camera>(); cam && cam->enabled()) return cam;
+    return nullptr;
+}
+
+// ---- building from JSON ----------------------------------------------------------------------
+
+SceneObject* World::instantiate(std::string_view resourcePath, SceneObject* parent) {
+    return instantiateAt(resourcePath, parent, nullptr, nullptr);
+}
+
+SceneObject* World::instantiate(std::string_view resourcePath, const Vec3& position, const Quat& rotation) {
+    return instantiateAt(resourcePath, nullptr, &position, &rotation);
+}
+
+SceneObject* World::instantiateAt(std::string_view resourcePath, SceneObject* parent, const Vec3* position,
+                                  const Quat* rotation) {
+    const nlohmann::json& d = resources_.loadJson(resourcePath);
+    return buildAll(d, parent, resourcePath, [&](SceneObject* root) {
+        if (position) root->setPosition(*position);
+        if (rotation) root->setRotation(*rotation);
+    });
+}
+
+SceneObject* World::build(const nlohmann::json& d, SceneObject* parent, std::string_view source) {
+    return buildAll(d, parent, source, nullptr);
+}
+
+SceneObject* World::buildAll(const nlohmann::json& d, SceneObject* parent, std::string_view source,
+                             const std::function<void(SceneObject*)>& place) {
+    uint64_t firstId = nextId_;
+    std::vector<Component*> created;
+    SceneObject* root = nullptr;
+    try {
+        root = buildTree(d, parent, source, created);
+    } catch (const ContentError&) {
+        // Nothing of a broken template stays in the scene.
+        for (auto& o : objects_)
+            if (o->id() >= firstId && !o->destroyed_ && (!o->parent_ || o->parent_->id() < firstId))
+                destroyNow(o.get());
+        throw;
+    }
+    if (place) place(root);
+    // Awake once the whole tree stands, so a component can find its siblings and children.
+    for (Component* c : created)
+        if (!c->destroyed_) runGuarded(c->typeName() + ".awake", [c] { c->awake(); });
+    return root;
+}
+
+SceneObject* World::buildTree(const nlohmann::json& d, SceneObject* parent, std::string_view source,
+                              std::vector<Component*>& created) {
+    using json_util::get;
+    std::string where(source);
+    if (!d.is_object()) throw ContentError(where + ": an object entry must be a JSON object");
+    SceneObject* o = nullptr;
+    if (auto inc = d.find("template"); inc != d.end()) {
+        if (!inc->is_string()) throw ContentError(where + ": field 'template' must be a resource path");
+        std::string path = inc->get<std::string>();
+        o = buildTree(resources_.loadJson(path), parent, path, created);
+    } else {
+        size_t slash = where.find_last_of('/');
+        o = createObject(slash == std::string::npos ? where : where.substr(slash + 1), parent);
+    }
+    try {
+        if (d.contains("name")) o->setName(get<std::string>(d, "name", o->name()));
+        where += ": object '" + o->name() + "'";
+        if (d.contains("tag")) o->setTag(get<std::string>(d, "tag", "Untagged"));
+        if (d.contains("position")) o->setLocalPosition(json_util::getVec3(d, "position", {}));
+        if (d.contains("rotation")) o->setLocalEulerAngles(json_util::getVec3(d, "rotation", {}));
+        if (d.contains("scale")) o->setLocalScale(json_util::getVec3(d, "scale", {1, 1, 1}));
+        if (d.contains("persistent")) o->setPersistent(get<bool>(d, "persistent", false));
+        if (auto comps = d.find("components"); comps != d.end()) {
+            if (!comps->is_array()) throw ContentError("field 'components' must be an array");
+            for (const auto& cd : *comps) {
+                std::string type = cd.is_object() ? get<std::string>(cd, "type", "") : "";
+                auto c = registry_.create(type);
+                if (!c) throw ContentError("unknown component type '" + type + "'");
+                try {
+                    c->load(cd);
+                } catch (const std::exception& e) {
+                    throw ContentError(type + ": " + e.what());
+                }
+                c->object_ = o;
+                c->typeName_ = type;
+                Component* raw = c.get();
+                o->components_.push_back(std::move(c));
+                registerComponent(raw);
+                created.push_back(raw);
+            }
+        }
+    } catch (const ContentError& e) {
+        throw ContentError(where + ": " + e.what());
+    }
+    if (auto kids = d.find("children"); kids != d.end()) {
+        if (!kids->is_array()) throw ContentError(where + ": field 'children' must be an array");
+        for (const auto& kd : *kids) buildTree(kd, o, source, created);
+    }
+    // Inactive last, so the children above were attached under it.
+    if (d.contains("active")) o->active_ = get<bool>(d, "active", true);
+    return o;
+}
+
+// ---- destruction -----------------------------------------------------------------------------
+
+void World::destroy(SceneObject* object, float delay) {
+    if (!object || object->destroyed_) return;
+    if (delay > 0) {
+        ObjectRef ref(object);
+        timers_.add(time_.time + delay, 0, Clock::Game, [this, ref] {
+            if (auto* o = ref.get()) markDestroy(o);
+        });
+        return;
+    }
+    markDestroy(object);
+}
+
+void World::markDestroy(SceneObject* object) {
+    if (object->destroyPending_) return;
+    object->destroyPending_ = true;
+    destroyQueue_.push_back(object);
+}
+
+void World::destroy(Component* component) {
+    if (!component || component->destroyed_ || component->pendingRemoval_) return;
+    component->pendingRemoval_ = true;
+    componentRemovals_.push_back(component);
+}
+
+void World::destroyNow(SceneObject* object) {
+    if (object->destroyed_) return;
+    // Children first go with their parent; onDisable runs while the tree is still whole.
+    if (object->activeInHierarchy()) object->notifyDisabledRecursive();
+    std::vector<SceneObject*> stack{object}, all;
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        all.push_back(o);
+        for (auto* ch : o->children_) stack.push_back(ch);
+    }
+    if (object->parent_) std::erase(object->parent_->children_, object);
+    object->parent_ = nullptr;
+    for (SceneObject* o : all) {
+        o->destroyed_ = true;
+        auto& tagged = byTag_[o->tag()];
+        auto it = std::lower_bound(tagged.begin(), tagged.end(), o, byId);
+        if (it != tagged.end() && *it == o) tagged.erase(it);
+        for (auto& c : o->components_) {
+            c->destroyed_ = true;
+            timers_.cancelOwnedBy(c.get());
+        }
+    }
+    needsCompaction_ = true;
+}
+
+void World::processDestroys() {
+    for (size_t i = 0; i < componentRemovals_.size(); ++i) {
+        Component* c = componentRemovals_[i];
+        if (c->destroyed_) continue;
+        if (c->isActiveAndEnabled()) runGuarded(c->typeName() + ".onDisable", [c] { c->onDisable(); });
+        c->destroyed_ = true;
+        timers_.cancelOwnedBy(c);
+        needsCompaction_ = true;
+    }
+    componentRemovals_.clear();
+    // A disabled hook may destroy more objects; those go in this same pass.
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) destroyNow(destroyQueue_[i]);
+    destroyQueue_.clear();
+    if (!needsCompaction_) return;
+    needsCompaction_ = false;
+    auto dead = [](Component* c) { return c == nullptr || c->destroyed_; };
+    std::erase_if(components_, dead);
+    std::erase_if(pendingStart_, dead);
+    for (auto& [type, list] : byType_) std::erase_if(list, dead);
+    for (auto& o : objects_)
+        std::erase_if(o->components_, [](const std::shared_ptr<Component>& c) { return c->destroyed_; });
+    std::erase_if(objects_, [](const std::shared_ptr<SceneObject>& o) { return o->destroyed_; });
+}
+
+// ---- scenes ----------------------------------------------------------------------------------
+
+void World::loadScene(const std::string& name) { pendingScene_ = name; }
+
+void World::applySceneLoad() {
+    std::string name = *pendingScene_;
+    pendingScene_.reset();
+    std::vector<SceneObject*> roots;
+    for (auto& o : objects_)
+        if (!o->destroyed_ && !o->parent_ && !o->persistent_) roots.push_back(o.get());
+    for (SceneObject* r : roots) destroyNow(r);
+    processDestroys();
+    sceneName_ = name;
+    runGuarded("loading scene '" + name + "'", [&] {
+        std::string path = "Scenes/" + name;
+        const nlohmann::json& d = resources_.loadJson(path);
+        auto objs = d.find("objects");
+        if (!d.is_object() || objs == d.end() || !objs->is_array())
+            throw ContentError(path + ": a scene needs an \"objects\" array");
+        // One broken object does not keep the rest of the scene from loading.
+        for (const auto& od : *objs)
+            runGuarded("loading scene '" + name + "'", [&] { buildAll(od, nullptr, path, nullptr); });
+    });
+}
+
+// ---- the frame -------------------------------------------------------------------------------
+
+uint64_t World::delayedCall(float delay, std::function<void()> call, Clock clock) {
+    double now = clock == Clock::Game ? time_.time : time_.unscaledTime;
+    return timers_.add(now + delay, 0, clock, std::move(call));
+}
+
+void World::addSystem(Phase phase, std::function<void(World&)> system) {
+    systems_.emplace_back(phase, std::move(system));
+}
+
+void World::runStarts() {
+    std::vector<Component*> batch;
+    batch.swap(pendingStart_);
+    for (Component* c : batch) {
+        if (c->destroyed_ || c->pendingRemoval_) continue;
+        if (!c->isActiveAndEnabled()) {
+            pendingStart_.push_back(c);  // starts once it is enabled and active
+            continue;
+        }
+        if (c->started_) continue;
+        c->started_ = true;
+        runGuarded(c->typeName() + ".start", [c] { c->start(); });
+    }
+}
+
+void World::runUpdates() {
+    size_t n = components_.size();  // those added during the updates start next frame
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || c->destroyed_ || !c->started_ || !c->isActiveAndEnabled()) continue;
+        runGuarded(c->typeName() + ".update", [c] { c->update(); });
+    }
+}
+
+void World::step(float realSeconds) {
+    g_current = this;
+    time_.advance(realSeconds);
+    mainQueue_.drain([this](const std::function<void()>& work) { runGuarded("main-thread work", work); });
+    runStarts();
+    runUpdates();
+    for (auto& [phase, system] : systems_)
+        if (phase == Phase::AfterUpdate) system(*this);
+    timers_.advance(time_.time, time_.unscaledTime,
+                    [this](const std::function<void()>& call) { runGuarded("delayed call", call); });
+    runGuarded("tweens", [this] { tweens_.advance(time_.unscaledDeltaTime); });
+    for (auto& [phase, system] : systems_)
+        if (phase == Phase::LateUpdate) system(*this);
+    processDestroys();
+    if (pendingScene_) applySceneLoad();
+    input_.endFrame();
+}
+
+// ---- state dump ------------------------------------------------------------------------------
+
+void World::addDumpSection(std::string name, std::function<nlohmann::json()> provider) {
+    for (auto& [n, p] : dumpSections_)
+        if (n == name) {
+            p = std::move(provider);
+            return;
+        }
+    dumpSections_.emplace_back(std::move(name), std::move(provider));
+}
+
+nlohmann::json World::dumpState() const {
+    nlohmann::json out = nlohmann::json::object();
+    out["time"] = time_.time;
+    out["frame"] = time_.frameCount;
+    out["objects"] = objectCount();
+    out["prefs"] = prefs_->toJson();
+    for (const auto& [name, provider] : dumpSections_) {
+        try {
+            out[name] = provider();
+        } catch (const std::exception& e) {
+            out[name] = nullptr;
+            log::error("state dump section '" + name + "' failed: " + e.what());
+        }
+    }
+    out["log_tail"] = log::tail(200);
+    return out;
+}
+
+}  // namespace engine
