@@ -1,0 +1,142 @@
+#include "engine/animation/animation_clip.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content_error.h"
+
+namespace engine {
+
+const char* trackPropertyName(TrackProperty p) {
+    switch (p) {
+        case TrackProperty::Position: return "position";
+        case TrackProperty::Euler: return "euler";
+        case TrackProperty::Scale: return "scale";
+    }
+    return "position";
+}
+
+Vec3 AnimationTrack::sample(float time) const {
+    if (time <= keys.front().time) return keys.front().value;
+    if (time >= keys.back().time) return keys.back().value;
+    auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                 [](float t, const Keyframe& k) { return t < k.time; });
+    auto prev = next - 1;
+    float span = next->time - prev->time;
+    float u = span > 0 ? (time - prev->time) / span : 1.0f;
+    return Vec3::lerp(prev->value, next->value, u);
+}
+
+namespace {
+
+[[noreturn]] void fail(const std::string& source, const std::string& where, const std::string& what) {
+    throw ContentError(source + ": " + where + (where.empty() ? "" : ": ") + what);
+}
+
+std::vector<Keyframe> parseKeys(const nlohmann::json& v, float length, const std::string& source,
+                                const std::string& where) {
+    if (!v.is_array() || v.empty()) fail(source, where, "must be a non-empty array of [t, x, y, z] keys");
+    std::vector<Keyframe> keys;
+    for (size_t k = 0; k < v.size(); ++k) {
+        const auto& e = v[k];
+        std::string at = where + " key " + std::to_string(k);
+        if (!e.is_array() || e.size() != 4 || !e[0].is_number() || !e[1].is_number() || !e[2].is_number() ||
+            !e[3].is_number())
+            fail(source, at, "must be [t, x, y, z], not " + e.dump());
+        Keyframe key{e[0].get<float>(), {e[1].get<float>(), e[2].get<float>(), e[3].get<float>()}};
+        if (key.time < 0 || key.time > length)
+            fail(source, at, "time " + e[0].dump() + " lies outside the clip (0 to " + std::to_string(length) + ")");
+        if (!keys.empty() && key.time <= keys.back().time)
+            fail(source, at, "times must increase from key to key");
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+}  // namespace
+
+AnimationClip AnimationClip::parse(const nlohmann::json& j, const std::string& source) {
+    if (!j.is_object()) fail(source, "", "a clip must be a JSON object");
+    AnimationClip clip;
+    clip.source = source;
+    auto len = j.find("length");
+    if (len == j.end() || !len->is_number() || len->get<float>() <= 0)
+        fail(source, "", "field 'length' must be a positive number of seconds");
+    clip.length = len->get<float>();
+    if (auto it = j.find("loop"); it != j.end()) {
+        if (!it->is_boolean()) fail(source, "", "field 'loop' must be true or false");
+        clip.loop = it->get<bool>();
+    }
+    if (auto tracks = j.find("tracks"); tracks != j.end()) {
+        if (!tracks->is_array()) fail(source, "", "field 'tracks' must be an array");
+        for (size_t i = 0; i < tracks->size(); ++i) {
+            const auto& t = (*tracks)[i];
+            std::string where = "tracks[" + std::to_string(i) + "]";
+            if (!t.is_object()) fail(source, where, "a track must be a JSON object");
+            auto path = t.find("path");
+            if (path == t.end() || !path->is_string() || path->get<std::string>().empty())
+                fail(source, where, "field 'path' must name a child of the animated object");
+            where += " '" + path->get<std::string>() + "'";
+            bool any = false;
+            for (TrackProperty p : {TrackProperty::Position, TrackProperty::Euler, TrackProperty::Scale}) {
+                auto keys = t.find(trackPropertyName(p));
+                if (keys == t.end()) continue;
+                any = true;
+                clip.tracks.push_back(
+                    {path->get<std::string>(), p,
+                     parseKeys(*keys, clip.length, source, where + " " + trackPropertyName(p))});
+            }
+            if (!any) fail(source, where, "needs keys under 'position', 'euler' or 'scale'");
+        }
+    }
+    if (auto events = j.find("events"); events != j.end()) {
+        if (!events->is_array()) fail(source, "", "field 'events' must be an array");
+        for (size_t i = 0; i < events->size(); ++i) {
+            const auto& e = (*events)[i];
+            std::string where = "events[" + std::to_string(i) + "]";
+            if (!e.is_object()) fail(source, where, "an event must be a JSON object");
+            auto time = e.find("time");
+            auto fn = e.find("function");
+            if (time == e.end() || !time->is_number()) fail(source, where, "field 'time' must be a number");
+            if (fn == e.end() || !fn->is_string() || fn->get<std::string>().empty())
+                fail(source, where, "field 'function' must name an operation");
+            float at = time->get<float>();
+            if (at < 0 || at > clip.length)
+                fail(source, where, "time " + time->dump() + " lies outside the clip (0 to " +
+                                        std::to_string(clip.length) + ")");
+            // In a loop the end is the next start: one moment, one call.
+            if (clip.loop && at >= clip.length) at = 0;
+            clip.events.push_back({at, fn->get<std::string>()});
+        }
+        std::stable_sort(clip.events.begin(), clip.events.end(),
+                         [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    }
+    return clip;
+}
+
+float AnimationClip::clipTime(double stateTime) const {
+    if (stateTime <= 0) return 0;
+    if (!loop) return static_cast<float>(std::min<double>(stateTime, length));
+    return static_cast<float>(std::fmod(stateTime, static_cast<double>(length)));
+}
+
+void AnimationClip::eventsBetween(double from, double to, bool includeFrom,
+                                  const std::function<void(const AnimationEvent&)>& fire) const {
+    if (events.empty() || to < from) return;
+    auto inWindow = [&](double t) { return (t > from || (includeFrom && t >= from)) && t <= to; };
+    if (!loop) {
+        for (const auto& e : events)
+            if (inWindow(e.time)) fire(e);
+        return;
+    }
+    double len = length;
+    auto first = static_cast<long long>(std::floor(std::max(from, 0.0) / len));
+    auto last = static_cast<long long>(std::floor(to / len));
+    for (long long pass = first; pass <= last; ++pass)
+        for (const auto& e : events)
+            if (inWindow(static_cast<double>(pass) * len + e.time)) fire(e);
+}
+
+}  // namespace engine

@@ -1,0 +1,353 @@
+#include "engine/animation/animator.h"
+
+#include <algorithm>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/animation/animator_controller.h"
+#include "engine/content_error.h"
+#include "engine/json_util.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/ref.h"
+#include "engine/world.h"
+
+namespace engine {
+
+namespace {
+
+using ObserverFactory = std::function<std::unique_ptr<StateObserver>()>;
+
+std::map<std::string, ObserverFactory, std::less<>>& observerFactories() {
+    static std::map<std::string, ObserverFactory, std::less<>> factories;
+    return factories;
+}
+
+struct Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale{1, 1, 1};
+};
+
+const std::string kNoState;
+
+}  // namespace
+
+void registerStateObserver(const std::string& name, ObserverFactory factory) {
+    observerFactories()[name] = std::move(factory);
+}
+
+bool hasStateObserver(const std::string& name) { return observerFactories().count(name) > 0; }
+
+int Animator::stringToHash(std::string_view name) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : name) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return static_cast<int>(h);
+}
+
+struct Animator::Impl {
+    std::string path;
+    std::shared_ptr<const AnimatorController> controller;
+    std::vector<int> values;
+    bool awake = false;
+    bool bound = false;
+
+    struct Binding {
+        ObjectRef object;
+        Pose rest;
+    };
+    std::vector<Binding> bindings;                       // by controller path index
+    std::vector<std::vector<size_t>> trackBindings;      // per state, per clip track
+    std::vector<std::vector<std::unique_ptr<StateObserver>>> observers;  // per state
+
+    int current = -1;
+    int previous = -1;  // the state a "then": "previous" state returns to
+    double time = 0;
+    float blendTime = 0, blendElapsed = 0;
+    std::vector<Pose> blendFrom, scratch;
+    std::set<std::string, std::less<>> warned;
+
+    void warnOnce(const std::string& key, const std::string& line) {
+        if (warned.insert(key).second) log::warn(line);
+    }
+};
+
+Animator::Impl& Animator::impl() {
+    if (!impl_) impl_ = std::make_shared<Impl>();
+    return *impl_;
+}
+
+namespace {
+
+// Loads the controller and makes sure every observer it names exists.
+std::shared_ptr<const AnimatorController> loadChecked(Resources& resources, const std::string& path) {
+    auto c = loadAnimatorController(resources, path);
+    for (const auto& st : c->states)
+        for (const auto& name : st.observers)
+            if (!hasStateObserver(name))
+                throw ContentError(path + ": state '" + st.name + "': unknown state observer '" + name + "'");
+    return c;
+}
+
+}  // namespace
+
+void Animator::load(const nlohmann::json& p) {
+    Impl& m = impl();
+    m.path = json_util::get<std::string>(p, "controller", "");
+    if (m.path.empty()) throw ContentError("field 'controller' must name an animation controller");
+    speed = json_util::get(p, "speed", speed);
+    if (World* w = World::current()) {
+        m.controller = loadChecked(w->resources(), m.path);
+        m.values.clear();
+        for (const auto& param : m.controller->parameters) m.values.push_back(param.defaultValue);
+    }
+}
+
+void Animator::setController(const std::string& resourcePath) {
+    Impl& m = impl();
+    m.path = resourcePath;
+    m.controller.reset();
+    m.bound = false;
+    m.current = -1;
+    m.controller = loadChecked(world().resources(), resourcePath);
+    m.values.clear();
+    for (const auto& param : m.controller->parameters) m.values.push_back(param.defaultValue);
+    if (m.awake) awake();
+}
+
+namespace {
+
+Pose currentPose(const SceneObject& o) { return {o.localPosition(), o.localRotation(), o.localScale()}; }
+
+void fireEntry(Animator& a, Animator::Impl& m, int state);
+
+}  // namespace
+
+void Animator::awake() {
+    Impl& m = impl();
+    m.awake = true;
+    m.bound = false;
+    if (m.path.empty()) return;  // added by code; setController follows
+    if (!m.controller) {
+        m.controller = loadChecked(world().resources(), m.path);
+        m.values.clear();
+        for (const auto& param : m.controller->parameters) m.values.push_back(param.defaultValue);
+    }
+    const AnimatorController& c = *m.controller;
+
+    m.bindings.clear();
+    for (const auto& path : c.paths) {
+        SceneObject* child = object().findChild(path);
+        if (!child) {
+            std::string clip;
+            for (const auto& st : c.states)
+                if (st.clip)
+                    for (const auto& t : st.clip->tracks)
+                        if (clip.empty() && t.path == path) clip = st.clip->source;
+            throw ContentError(clip + ": track '" + path + "': object '" + object().name() + "' has no child '" +
+                               path + "' (controller " + c.source + ")");
+        }
+        m.bindings.push_back({ObjectRef(child), currentPose(*child)});
+    }
+    m.trackBindings.assign(c.states.size(), {});
+    for (size_t s = 0; s < c.states.size(); ++s) {
+        if (!c.states[s].clip) continue;
+        for (const auto& t : c.states[s].clip->tracks)
+            m.trackBindings[s].push_back(
+                static_cast<size_t>(std::find(c.paths.begin(), c.paths.end(), t.path) - c.paths.begin()));
+    }
+    m.observers.clear();
+    m.observers.resize(c.states.size());
+    for (size_t s = 0; s < c.states.size(); ++s)
+        for (const auto& name : c.states[s].observers) {
+            auto it = observerFactories().find(name);
+            if (it == observerFactories().end())
+                throw ContentError(c.source + ": state '" + c.states[s].name + "': unknown state observer '" + name +
+                                   "'");
+            m.observers[s].push_back(it->second());
+        }
+    m.scratch.resize(m.bindings.size());
+    m.blendFrom.resize(m.bindings.size());
+    m.bound = true;
+    m.current = -1;
+    m.previous = -1;
+    fireEntry(*this, m, static_cast<int>(c.defaultState));
+}
+
+namespace {
+
+void applyPose(Animator::Impl& m) {
+    const AnimatorState& st = m.controller->states[static_cast<size_t>(m.current)];
+    for (size_t i = 0; i < m.bindings.size(); ++i) m.scratch[i] = m.bindings[i].rest;
+    if (st.clip) {
+        float t = st.clip->clipTime(m.time);
+        const auto& tracks = st.clip->tracks;
+        const auto& where = m.trackBindings[static_cast<size_t>(m.current)];
+        for (size_t k = 0; k < tracks.size(); ++k) {
+            Pose& p = m.scratch[where[k]];
+            Vec3 v = tracks[k].sample(t);
+            switch (tracks[k].property) {
+                case TrackProperty::Position: p.position = v; break;
+                case TrackProperty::Euler: p.rotation = Quat::euler(v); break;
+                case TrackProperty::Scale: p.scale = v; break;
+            }
+        }
+    }
+    bool blending = m.blendTime > 0 && m.blendElapsed < m.blendTime;
+    float w = blending ? m.blendElapsed / m.blendTime : 1.0f;
+    for (size_t i = 0; i < m.bindings.size(); ++i) {
+        SceneObject* o = m.bindings[i].object.get();
+        if (!o) continue;
+        Pose p = m.scratch[i];
+        if (blending) {
+            const Pose& f = m.blendFrom[i];
+            p.position = Vec3::lerp(f.position, p.position, w);
+            p.rotation = Quat::slerp(f.rotation, p.rotation, w);
+            p.scale = Vec3::lerp(f.scale, p.scale, w);
+        }
+        o->setLocalPosition(p.position);
+        o->setLocalRotation(p.rotation);
+        o->setLocalScale(p.scale);
+    }
+}
+
+void fireEvents(Animator& a, Animator::Impl& m, const AnimationClip& clip, double from, double to, bool includeFrom) {
+    // Receivers may add or remove components: walk a snapshot.
+    clip.eventsBetween(from, to, includeFrom, [&](const AnimationEvent& e) {
+        auto components = a.object().components();
+        bool handled = false;
+        for (const auto& c : components) {
+            if (c->isDestroyed() || !c->enabled()) continue;
+            auto* receiver = dynamic_cast<AnimationEventReceiver*>(c.get());
+            if (!receiver) continue;
+            bool ran = false;
+            a.world().runGuarded("animation event '" + e.function + "' on '" + a.object().name() + "'",
+                                 [&] { ran = receiver->onAnimationEvent(e.function); });
+            handled = handled || ran;
+        }
+        if (!handled)
+            m.warnOnce("event:" + e.function, clip.source + ": event '" + e.function + "' has no receiver on '" +
+                                                   a.object().name() + "'");
+    });
+}
+
+void fireEntry(Animator& a, Animator::Impl& m, int state) {
+    const AnimatorController& c = *m.controller;
+    const AnimatorState& st = c.states[static_cast<size_t>(state)];
+    // Remember what a returning state interrupted; a returning state replayed keeps the first.
+    if (st.then == AnimatorState::kPrevious) {
+        bool currentReturns = m.current >= 0 && c.states[static_cast<size_t>(m.current)].then == AnimatorState::kPrevious;
+        if (!currentReturns) m.previous = m.current;
+    }
+    if (st.blend > 0 && m.current >= 0) {
+        for (size_t i = 0; i < m.bindings.size(); ++i) {
+            SceneObject* o = m.bindings[i].object.get();
+            m.blendFrom[i] = o ? currentPose(*o) : m.bindings[i].rest;
+        }
+        m.blendTime = st.blend;
+    } else {
+        m.blendTime = 0;
+    }
+    m.blendElapsed = 0;
+    m.current = state;
+    m.time = 0;
+    applyPose(m);
+    for (auto& obs : m.observers[static_cast<size_t>(state)])
+        a.world().runGuarded("state observer on '" + st.name + "' of '" + a.object().name() + "'",
+                             [&] { obs->onStateEnter(a, st.hash); });
+    if (st.clip) fireEvents(a, m, *st.clip, 0, 0, true);
+}
+
+bool conditionsHold(const Animator::Impl& m, const AnimatorState& st) {
+    if (st.when.empty()) return false;
+    for (const auto& cond : st.when)
+        if (m.values[cond.parameter] != cond.equals) return false;
+    return true;
+}
+
+}  // namespace
+
+void Animator::update() {
+    if (!impl_ || !impl_->bound) return;
+    Impl& m = *impl_;
+    const AnimatorController& c = *m.controller;
+    for (size_t s = 0; s < c.states.size(); ++s)
+        if (conditionsHold(m, c.states[s])) {
+            fireEntry(*this, m, static_cast<int>(s));
+            return;
+        }
+
+    double dt = static_cast<double>(world().time().deltaTime) * std::max(speed, 0.0f);
+    double from = m.time;
+    m.time += dt;
+    m.blendElapsed += static_cast<float>(dt);
+    const AnimatorState& st = c.states[static_cast<size_t>(m.current)];
+    if (st.clip) fireEvents(*this, m, *st.clip, from, m.time, false);
+    if (st.clip && !st.clip->loop && st.then != AnimatorState::kNone && m.time >= st.clip->length) {
+        int next = st.then;
+        if (next == AnimatorState::kPrevious) next = m.previous >= 0 ? m.previous : static_cast<int>(c.defaultState);
+        fireEntry(*this, m, next);
+        return;
+    }
+    applyPose(m);
+}
+
+void Animator::setInteger(std::string_view name, int value) {
+    Impl& m = impl();
+    if (!m.controller) return;
+    int idx = m.controller->parameterIndex(stringToHash(name));
+    if (idx < 0) {
+        m.warnOnce("param:" + std::string(name), m.controller->source + ": no parameter '" + std::string(name) + "'");
+        return;
+    }
+    m.values[static_cast<size_t>(idx)] = value;
+}
+
+void Animator::setInteger(int hash, int value) {
+    Impl& m = impl();
+    if (!m.controller) return;
+    int idx = m.controller->parameterIndex(hash);
+    if (idx < 0) {
+        m.warnOnce("hash:" + std::to_string(hash),
+                   m.controller->source + ": no parameter with hash " + std::to_string(hash));
+        return;
+    }
+    m.values[static_cast<size_t>(idx)] = value;
+}
+
+int Animator::getInteger(std::string_view name) const { return getInteger(stringToHash(name)); }
+
+int Animator::getInteger(int hash) const {
+    if (!impl_ || !impl_->controller) return 0;
+    int idx = impl_->controller->parameterIndex(hash);
+    return idx < 0 ? 0 : impl_->values[static_cast<size_t>(idx)];
+}
+
+const std::string& Animator::controllerPath() const { return impl_ ? impl_->path : kNoState; }
+
+bool Animator::ready() const { return impl_ && impl_->bound; }
+
+const std::string& Animator::currentState() const {
+    if (!impl_ || !impl_->bound || impl_->current < 0) return kNoState;
+    return impl_->controller->states[static_cast<size_t>(impl_->current)].name;
+}
+
+int Animator::currentStateHash() const {
+    if (!impl_ || !impl_->bound || impl_->current < 0) return 0;
+    return impl_->controller->states[static_cast<size_t>(impl_->current)].hash;
+}
+
+float Animator::stateTime() const { return impl_ ? static_cast<float>(impl_->time) : 0.0f; }
+
+std::vector<std::string> Animator::stateNames() const {
+    std::vector<std::string> names;
+    if (impl_ && impl_->controller)
+        for (const auto& st : impl_->controller->states) names.push_back(st.name);
+    return names;
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// A state machine asset: integer parameters with defaults, states entered from any state when all
+// their conditions hold, the clip each state plays, and the observers told on entry.
+//
+//   {"parameters": {"State": -1},
+//    "default": "daiji",
+//    "blend": 0.08,                      // seconds of cross-fade into a newly entered state
+//    "observers": ["AnimatorEvent"],     // attached to every state
+//    "states": [{"name": "gongji", "clip": "Animations/bubing/gongji", "when": {"State": 1},
+//                "then": "daiji",        // entered when a clip that does not loop has ended
+//                "observers": [...]}]}   // attached to this state as well
+//
+// "then" may name a state or be "previous": back to the state this one interrupted (an attack
+// that began while walking goes on walking).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animation/animation_clip.h"
+
+namespace engine {
+
+class Resources;
+
+struct AnimatorParameter {
+    std::string name;
+    int hash = 0;
+    int defaultValue = 0;
+};
+
+struct AnimatorCondition {
+    size_t parameter = 0;  // index into the controller's parameters
+    int equals = 0;
+};
+
+struct AnimatorState {
+    static constexpr int kNone = -1;
+    static constexpr int kPrevious = -2;
+
+    std::string name;
+    int hash = 0;
+    std::shared_ptr<const AnimationClip> clip;  // none: the state holds the rest pose
+    std::vector<AnimatorCondition> when;        // empty: entered only as default or "then"
+    std::vector<std::string> observers;         // the controller's and the state's own
+    int then = kNone;                           // index, kNone or kPrevious
+    float blend = 0;
+};
+
+struct AnimatorController {
+    std::string source;
+    std::vector<AnimatorParameter> parameters;
+    std::vector<AnimatorState> states;
+    size_t defaultState = 0;
+    // Every child path some clip drives, in first-seen order.
+    std::vector<std::string> paths;
+
+    int parameterIndex(int hash) const;
+    int stateIndex(int hash) const;
+};
+
+// Parsed once per resource root and path and kept; clips are shared between controllers the same
+// way. Throws ContentError naming the asset, the record and the field.
+std::shared_ptr<const AnimatorController> loadAnimatorController(Resources& resources, const std::string& path);
+std::shared_ptr<const AnimationClip> loadAnimationClip(Resources& resources, const std::string& path);
+
+}  // namespace engine
