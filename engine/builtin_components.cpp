@@ -1,3 +1,4 @@
+#include "engine/animation/animator.h"
 #include "engine/audio_source.h"
 #include "engine/camera.h"
 #include "engine/component_registry.h"
@@ -11,6 +12,7 @@ void registerEngineComponents(ComponentRegistry& r) {
     r.add<MeshRenderer>();
     r.add<Light>();
     r.add<AudioSource>();
+    r.add<Animator>();
 }
 
 }  // namespace engine
