@@ -1,0 +1,62 @@
+#include "game/battle/battle_watch.h"
+
+#include "engine/object.h"
+#include "engine/world.h"
+#include "game/battle/draw_energys.h"
+#include "game/battle/scene_manage.h"
+#include "game/shell/game_manager.h"
+
+namespace game::battle {
+
+namespace {
+
+constexpr float kOutcomeDelay = 2;
+constexpr float kVictoryEffectSeconds = 3;
+
+void decide(GameManager& manager, Verdict verdict, const WatchHooks& hooks) {
+    engine::World& world = manager.world();
+    if (verdict == Verdict::Victory)
+        world.runGuarded("Effects/shengli", [&] {
+            world.destroy(world.instantiate("Effects/shengli", engine::Vec3{}, engine::Quat{}), kVictoryEffectSeconds);
+        });
+    manager.isFireGame = false;
+    manager.isPlayerSL = true;
+    if (hooks.decided) hooks.decided(verdict);
+
+    engine::Ref<GameManager> ref(&manager);
+    auto outcome = hooks.outcome;
+    world.delayedCall(kOutcomeDelay, [ref, verdict, outcome] {
+        GameManager* m = ref.get();
+        if (!m) return;
+        m->Over_State = verdict == Verdict::Victory ? 1 : 2;
+        if (outcome) outcome(verdict);
+    });
+}
+
+}  // namespace
+
+Verdict WatchFight(GameManager& manager, size_t lanCount, size_t hongCount, const WatchHooks& hooks) {
+    if (!manager.isFireGame) return Verdict::None;
+    // No blue soldier left is a defeat, also when the red army fell in the same frame: the player
+    // has no army left, and a battle must always end.
+    if (lanCount == 0) {
+        decide(manager, Verdict::Defeat, hooks);
+        return Verdict::Defeat;
+    }
+    if (hongCount == 0) {
+        decide(manager, Verdict::Victory, hooks);
+        return Verdict::Victory;
+    }
+    return Verdict::None;
+}
+
+Verdict WatchFight(GameManager& manager, const WatchHooks& hooks) {
+    size_t lan = 0, hong = 0;
+    if (DrawEnergys* drawing = DrawEnergys::Instance())
+        if (engine::SceneObject* parent = drawing->LanParent.get()) lan = parent->childCount();
+    if (SceneManage* enemy = SceneManage::Instance.get())
+        if (engine::SceneObject* parent = enemy->HongParent.get()) hong = parent->childCount();
+    return WatchFight(manager, lan, hong, hooks);
+}
+
+}  // namespace game::battle

@@ -1,0 +1,110 @@
+#include "game/battle/missile.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/world.h"
+#include "game/battle/people.h"
+
+namespace game {
+
+using engine::Vec3;
+
+namespace {
+
+constexpr float kBehindTarget = 0.4f;
+constexpr float kSplashRadius = 1.2f;
+
+}  // namespace
+
+void Missile::load(const nlohmann::json& p) {
+    if (p.contains("gravity")) gravity = p.at("gravity").get<float>();
+    if (p.contains("height")) height = p.at("height").get<float>();
+}
+
+void Missile::aimAt(engine::SceneObject* shooterTarget) {
+    target = shooterTarget;
+    if (shooterTarget) {
+        releasePosition = shooterTarget->position();
+        releaseForward = shooterTarget->forward();
+    }
+}
+
+void Missile::start() {
+    ismove = true;
+    Vec3 aim;
+    Vec3 facing;
+    if (engine::SceneObject* t = target.get()) {
+        aim = t->position();
+        facing = t->forward();
+    } else if (releasePosition) {
+        // The target died before the launch: fly to where it stood when the shot left.
+        aim = *releasePosition;
+        facing = releaseForward;
+    } else {
+        // Nothing was ever aimed at: drop where it is rather than hang in the air.
+        aim = object().position();
+        facing = {};
+    }
+    Vec3 end = aim + facing.normalized() * -kBehindTarget;
+    path.emplace(object().position(), end, height, gravity);
+    path->isClampStartEnd = true;
+    faceAhead();
+}
+
+void Missile::faceAhead() {
+    // A zero-length arc has no point ahead; lookAt keeps the current facing then.
+    object().lookAt(path->GetPosition(path->time() + world().time().deltaTime));
+}
+
+void Missile::update() {
+    if (!ismove || !path) return;
+    float dt = world().time().deltaTime;
+    path->time(path->time() + 2 * dt);
+    object().setPosition(path->position());
+    faceAhead();
+    if (path->time() >= path->totalTime()) land();
+}
+
+void Missile::land() {
+    if (bing_type == 4) {
+        engine::log::info("<color=red> 我是炮兵 </color>");
+        OnPaoDanSH();
+    } else {
+        world().destroy(&object(), 2);
+    }
+    engine::ObjectRef self(&object());
+    world().delayedCall(
+        0.2f,
+        [self] {
+            if (engine::SceneObject* o = self.get()) o->setTag("Untagged");
+        },
+        engine::Clock::Real);
+    ismove = false;
+}
+
+void Missile::OnPaoDanSH() {
+    engine::World& w = world();
+    const Vec3 here = object().position();
+    // The stone is removed whatever becomes of its effect.
+    w.destroy(&object(), 2);
+    w.runGuarded("Effects/zhadan", [&] { w.destroy(w.instantiate("Effects/zhadan", here, engine::Quat{}), 2); });
+
+    const std::vector<engine::SceneObject*> lan = w.findWithTag("lan");
+    const std::vector<engine::SceneObject*> hong = w.findWithTag("hong");
+    for (engine::SceneObject* o : lan) {
+        People* p = o->getComponent<People>();
+        if (p && Vec3::distance(o->position(), here) < kSplashRadius)
+            p->blood -= attack * People::AttackBFB(p->bing_type, 4);
+    }
+    for (size_t i = 0; i < hong.size(); ++i) {
+        People* p = hong[i]->getComponent<People>();
+        if (p && Vec3::distance(hong[i]->position(), here) < kSplashRadius) {
+            p->blood -= attack * People::AttackBFB(p->bing_type, 4);
+            engine::log::info("<color=red>红色 死亡====</color>" + std::to_string(i));
+        }
+    }
+}
+
+}  // namespace game

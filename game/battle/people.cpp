@@ -1,0 +1,219 @@
+#include "game/battle/people.h"
+
+#include "engine/content_error.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/world.h"
+#include "game/battle/draw_energys.h"
+#include "game/battle/missile.h"
+#include "game/data/data_manager.h"
+#include "game/shell/game_manager.h"
+
+namespace game {
+
+using engine::Vec3;
+
+namespace {
+
+constexpr float kNoTargetDistance = 100000000;
+constexpr float kDeathHeight = -20;
+
+}  // namespace
+
+float People::AttackBFB(int ziji, int bieren) {
+    const data::BingLockBase& defender = DataManager::BingRecord(ziji);
+    switch (bieren) {
+        case 1: return defender.Attack1;
+        case 2: return defender.Attack2;
+        case 3: return defender.Attack3;
+        default: return defender.Attack4;
+    }
+}
+
+void People::start() {
+    dis_number = 0;
+    _animator = object().getComponent<engine::Animator>();
+
+    auto* capsule = object().addComponent<engine::CapsuleCollider>();
+    capsule->center = {0, 1, 0};
+    capsule->height = 2;
+    capsule->radius = 0.45f;
+    capsule->isTrigger = true;
+    _capsuleCollider = capsule;
+
+    object().addComponent<engine::Rigidbody>()->useGravity = false;
+
+    auto* controller = object().addComponent<engine::CharacterController>();
+    controller->center = {0, 0.75f, 0};
+    controller->height = 1.5f;
+    controller->radius = 0.38f;
+    controller->slopeLimit = 0;
+    _Character = controller;
+
+    const data::BingLockBase& record = DataManager::BingRecord(bing_type);
+    count_range = record.FireDis;
+    speed = record.Speed;
+    if (!(record.FireTime > 0))
+        throw engine::ContentError("Configs/BingLockBase: unit type " + std::to_string(bing_type) +
+                                   ": FireTime must be positive, is " + std::to_string(record.FireTime));
+    invokeRepeating([this] { OnAnimator1(); }, 1, record.FireTime);
+
+    duifang_tag = object().tag() == "hong" ? "lan" : "hong";
+}
+
+bool People::fightRunning() const {
+    GameManager* manager = GameManager::Instance();
+    return manager && manager->isFireGame;
+}
+
+bool People::drawingOpen() const {
+    DrawEnergys* drawing = DrawEnergys::Instance();
+    return drawing && drawing->isDrawWar;
+}
+
+void People::writeState(int value) {
+    lastState = value;
+    if (engine::Animator* animator = _animator.get()) animator->setInteger("State", value);
+}
+
+// The whole target rule lives here, so a faster search can replace the scan without changing a
+// single choice: candidates in the engine's order, strictly nearer than the stored bar.
+void People::GetTarget() {
+    std::vector<engine::SceneObject*> candidates;
+    for (engine::SceneObject* o : world().findWithTag(duifang_tag))
+        if (o->getComponent<People>()) candidates.push_back(o);
+
+    if (!target) _distance = kNoTargetDistance;
+
+    int only = 0;
+    if (bing_type == 4) {
+        if (IsCheckType(candidates, 2))
+            only = 2;
+        else if (IsCheckType(candidates, 4))
+            only = 4;
+    }
+
+    const Vec3 here = object().position();
+    for (engine::SceneObject* o : candidates) {
+        if (only != 0 && o->getComponent<People>()->bing_type != only) continue;
+        float d = Vec3::distance(o->position(), here);
+        if (d < _distance) {
+            target = o;
+            _distance = d;
+        }
+    }
+
+    if (engine::SceneObject* t = target.get()) object().lookAt(t->position());
+}
+
+bool People::IsCheckType(const std::vector<engine::SceneObject*>& _target_lan, int _bing_type) const {
+    for (engine::SceneObject* o : _target_lan) {
+        if (!o) continue;
+        if (People* p = o->getComponent<People>(); p && p->bing_type == _bing_type) return true;
+    }
+    return false;
+}
+
+void People::update() {
+    if (fightRunning()) {
+        GetTarget();
+        bool walking = false;
+        if (engine::SceneObject* t = target.get(); t && !drawingOpen()) {
+            Vec3 toTarget = t->position() - object().position();
+            if (toTarget.length() > 0.9f * count_range) {
+                walking = true;
+                if (engine::CharacterController* controller = _Character.get())
+                    controller->move(toTarget.normalized() * world().time().deltaTime * speed);
+                if (!isPlayAnima) {
+                    isPlayAnima = true;
+                    writeState(2);
+                }
+            }
+        }
+        if (!walking && isPlayAnima) {
+            writeState(0);
+            isPlayAnima = false;
+        }
+    }
+
+    if ((blood <= 0 || object().position().y < kDeathHeight) && !object().destroyPending()) die();
+
+    GameManager* manager = GameManager::Instance();
+    if (manager && manager->isPlayerSL) {
+        writeState(3);
+        setEnabled(false);
+    }
+}
+
+void People::die() {
+    const std::string& tag = object().tag();
+    const char* effect = tag == "hong" ? "Effects/siwang_hong" : tag == "lan" ? "Effects/siwang_lan" : nullptr;
+    if (effect) {
+        // A missing effect must not keep a dead soldier standing: log it and remove him anyway.
+        world().runGuarded("death effect", [&] {
+            engine::SceneObject* fx = world().instantiate(effect, object().position(), engine::Quat{});
+            world().destroy(fx, 2);
+        });
+    }
+    world().destroy(&object());
+}
+
+void People::OnAnimator1() {
+    engine::SceneObject* t = target.get();
+    if (!t || !_animator || !fightRunning()) return;
+    if (Vec3::distance(t->position(), object().position()) > count_range) return;
+    writeState(1);
+    if (bing_type == 1 || bing_type == 3) {
+        if (People* enemy = t->getComponent<People>())
+            enemy->blood -= attack * AttackBFB(enemy->bing_type, bing_type);
+    }
+}
+
+void People::OnGongJi() {
+    engine::log::info("攻击======步兵  盾兵 ===============" + object().tag() + "    type== " +
+                      std::to_string(bing_type));
+    engine::SceneObject* t = target.get();
+    if (!t) return;
+    const char* templatePath = nullptr;
+    float heightFactor = 0;
+    if (bing_type == 4) {
+        templatePath = "Effects/shitou";
+        heightFactor = 0.6f;
+    } else if (bing_type == 2) {
+        templatePath = "Effects/jian";
+        heightFactor = 0.3f;
+        if (dis_number == 1) engine::log::info("<color=blue>==============弓箭手===========</color>");
+    } else {
+        return;
+    }
+
+    engine::SceneObject* shot = world().instantiate(templatePath, object().position(), engine::Quat{});
+    shot->setTag(object().tag());
+    Missile* missile = shot->getComponent<Missile>();
+    if (!missile) {
+        world().destroy(shot);
+        throw engine::ContentError(std::string(templatePath) + ": the projectile template has no Missile");
+    }
+    missile->aimAt(t);
+    missile->height = Vec3::distance(object().position(), t->position()) * heightFactor;
+    missile->attack = attack;
+    missile->bing_type = bing_type;
+}
+
+void People::onTriggerEnter(engine::Collider& other) {
+    engine::SceneObject& o = other.object();
+    if (!o.compareTag(duifang_tag)) return;
+    Missile* missile = o.getComponent<Missile>();
+    if (!missile || missile->bing_type == 4) return;
+    blood -= missile->attack * AttackBFB(bing_type, missile->bing_type);
+}
+
+bool People::onAnimationEvent(std::string_view function) {
+    if (function == "OnGongJi") {
+        OnGongJi();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace game

@@ -1,0 +1,115 @@
+#include "game/battle/scene_manage.h"
+
+#include "engine/content_error.h"
+#include "engine/mesh_renderer.h"
+#include "engine/object.h"
+#include "engine/physics/collider.h"
+#include "engine/world.h"
+#include "game/battle/people.h"
+#include "game/data/data_events.h"
+#include "game/data/data_manager.h"
+#include "game/data/formats.h"
+#include "game/shell/game_manager.h"
+
+namespace game {
+
+engine::Ref<SceneManage> SceneManage::Instance;
+
+namespace {
+
+const char* const kHongTemplates[] = {"Peoples/hong/bubing_hong", "Peoples/hong/gongjianshou_hong",
+                                      "Peoples/hong/dunpaibing_hong", "Peoples/hong/paobing_hong"};
+
+}  // namespace
+
+void SceneManage::awake() {
+    Instance = this;
+    HongParent = world().createObject("Hong");
+    all_pos_list.clear();
+    hong_people_list.clear();
+
+    engine::SceneObject* weizhi = object().findChild("weizhi");
+    if (!weizhi) throw engine::ContentError("battlefield \"" + object().name() + "\": no child \"weizhi\"");
+    // The markers stay as invisible, non-colliding points.
+    for (engine::SceneObject* marker : weizhi->children()) {
+        if (auto* box = marker->getComponent<engine::BoxCollider>()) marker->removeComponent(box);
+        if (auto* mesh = marker->getComponent<engine::MeshRenderer>()) mesh->setEnabled(false);
+        all_pos_list.emplace_back(marker);
+    }
+}
+
+void SceneManage::start() {
+    if (GameManager* manager = GameManager::Instance()) OnCreatePeople(manager->game_Level);
+}
+
+void SceneManage::destroyArmy() {
+    for (engine::ObjectRef& soldier : hong_people_list)
+        if (engine::SceneObject* o = soldier.get()) world().destroy(o);
+    hong_people_list.clear();
+}
+
+void SceneManage::OnCreatePeople(int _game_level) {
+    const data::LevelBase& level = DataManager::LevelRecord(_game_level);
+    // Read the whole layout first: a broken one is reported and leaves the standing army alone.
+    const std::vector<int32_t> layout = data::LevelLayout(level, all_pos_list.size());
+    destroyArmy();
+
+    engine::SceneObject* parent = HongParent.get();
+    for (size_t i = 0; i < layout.size(); ++i) {
+        int v = layout[i];
+        if (v < 1) continue;
+        engine::SceneObject* spawn = all_pos_list[i].get();
+        if (!spawn) continue;  // a marker the designer removed at run time holds no soldier
+        engine::SceneObject* soldier = world().instantiate(OnSelectPrefab(v));
+        soldier->setPosition(spawn->position());
+        soldier->setLocalEulerAngles({0, 180, 0});
+        soldier->addComponent<People>()->bing_type = select_number;
+        soldier->setParent(parent, true);
+        soldier->setTag("hong");
+        GetAttackBlood(_game_level, select_number, soldier);
+        hong_people_list.emplace_back(soldier);
+    }
+}
+
+std::string SceneManage::OnSelectPrefab(int select_index) {
+    select_number = select_index;
+    if (select_index >= 1 && select_index <= 4) prefab_hong = kHongTemplates[select_index - 1];
+    return prefab_hong;
+}
+
+void SceneManage::GetAttackBlood(int _level, int _type, engine::SceneObject* _go) {
+    if (!data::StatPairKey(_type) || !_go) return;
+    People* people = _go->getComponent<People>();
+    if (!people) return;
+    data::UnitStats stats = data::LevelStats(DataManager::LevelRecord(_level), _type);
+    people->attack = stats.attack;
+    people->blood = stats.blood;
+}
+
+void SceneManage::changeLevel(int level) {
+    GameManager* manager = GameManager::Instance();
+    if (!manager) return;
+    manager->game_Level = level;
+    world().prefs().setInt(DataEvents::Data_Game_Level, level);
+    OnCreatePeople(level);
+    // The home panel's OnGetGameLevel (level display and power budget) is called here once the
+    // panels exist.
+}
+
+void SceneManage::update() {
+    GameManager* manager = GameManager::Instance();
+    if (!manager) return;
+    engine::Input& input = world().input();
+    if (input.keyDown("A"))
+        changeLevel(manager->game_Level + 1);
+    if (input.keyDown("S") && manager->game_Level >= 2)
+        changeLevel(manager->game_Level - 1);
+}
+
+void SceneManage::onDisable() {
+    if (engine::SceneObject* parent = HongParent.get()) world().destroy(parent);
+    destroyArmy();
+    if (Instance.get() == this) Instance.reset();
+}
+
+}  // namespace game
