@@ -2,13 +2,23 @@
 // Colliders: box, capsule and the character controller (a capsule that moves by sweeps and slides
 // along solid colliders). A collider with isTrigger set notices other colliders entering it: the
 // trigger object's components get onTriggerEnter once per entry.
+//
+// A collider takes part while it is enabled and its object is active in the hierarchy; the world's
+// physics keeps weak references only, so a destroyed collider simply drops out.
+
+#include <cstdint>
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/physics/shapes.h"
 
 namespace engine {
 
 struct Ray;
+
+namespace physics {
+class PhysicsScene;
+}
 
 struct RaycastHit {
     Collider* collider = nullptr;
@@ -22,14 +32,20 @@ public:
     bool isTrigger = false;
     Vec3 center{};  // local to the object
 
+    // The shape where the object stands now, in world space.
+    virtual physics::Shape worldShape() const = 0;
     // World-space bounds (min, max), for broad phases.
-    virtual void worldBounds(Vec3& min, Vec3& max) const = 0;
+    virtual void worldBounds(Vec3& min, Vec3& max) const;
     // Nearest intersection along the ray, if any, at a distance >= 0.
-    virtual bool raycast(const Ray& ray, RaycastHit& hit) const = 0;
+    virtual bool raycast(const Ray& ray, RaycastHit& hit) const;
 
     void load(const nlohmann::json& p) override;
     void awake() override;
     void onDisable() override;
+
+private:
+    friend class physics::PhysicsScene;
+    uint32_t slot_ = 0;  // index in the physics scene's table, kept by the scene
 };
 
 // Axis-aligned in the object's local frame: `size` is scaled and rotated with the object.
@@ -38,40 +54,49 @@ public:
     static constexpr const char* kTypeName = "BoxCollider";
     Vec3 size{1, 1, 1};
 
-    void worldBounds(Vec3& min, Vec3& max) const override;
-    bool raycast(const Ray& ray, RaycastHit& hit) const override;
+    physics::Shape worldShape() const override;
     void load(const nlohmann::json& p) override;
 };
 
-// Upright capsule (along the object's local y axis).
+// Upright capsule (along the object's local y axis). The radius scales with the larger horizontal
+// scale, the height with the y scale; a height below twice the radius makes a sphere.
 class CapsuleCollider : public Collider {
 public:
     static constexpr const char* kTypeName = "CapsuleCollider";
     float radius = 0.5f;
     float height = 2;
 
-    void worldBounds(Vec3& min, Vec3& max) const override;
-    bool raycast(const Ray& ray, RaycastHit& hit) const override;
+    physics::Shape worldShape() const override;
     void load(const nlohmann::json& p) override;
     // The segment between the centres of the two end spheres, and the radius, in world space.
     void worldSegment(Vec3& a, Vec3& b, float& r) const;
 };
 
+// Moves only when told to. There is no gravity: the game keeps its soldiers on the ground, so a
+// surface under the feet (or no higher than stepOffset above them) is stood on and never pushes,
+// while everything else solid pushes the capsule out and the rest of the motion slides along it.
 class CharacterController : public CapsuleCollider {
 public:
     static constexpr const char* kTypeName = "CharacterController";
-    float slopeLimit = 45;  // degrees
+    float slopeLimit = 45;  // degrees; kept from content, the controller climbs nothing
     float stepOffset = 0.3f;
     float skinWidth = 0.02f;
 
     CharacterController() { height = 2; }
     void load(const nlohmann::json& p) override;
     // Moves by `motion`, stopping at and sliding along solid colliders (other controllers,
-    // scenery). Triggers do not block. Returns the motion actually made.
+    // scenery). Triggers and the object's own colliders do not block. Returns the motion made.
     Vec3 move(const Vec3& motion);
+    // Whether the last move ended standing on something.
+    bool isGrounded() const { return grounded_; }
+
+private:
+    bool grounded_ = false;
 };
 
-// Marks an object as a physics body; without gravity it is moved only by the game.
+// Marks an object as a physics body. Nothing is simulated: the game moves its bodies itself (the
+// soldiers through their controllers, projectiles along their arcs), so the flags are read by
+// whoever needs them (the path grid treats bodies as moving, not as scenery).
 class Rigidbody : public Component {
 public:
     static constexpr const char* kTypeName = "Rigidbody";

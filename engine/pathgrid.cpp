@@ -1,0 +1,234 @@
+#include "engine/pathgrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <queue>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content_error.h"
+#include "engine/json_util.h"
+#include "engine/object.h"
+#include "engine/physics/physics.h"
+#include "engine/world.h"
+
+namespace engine {
+
+namespace {
+
+// Keeps a mistyped size from asking for gigabytes.
+constexpr long kMaxCells = 4'000'000;
+
+Vec2 vec2(const nlohmann::json& p, const char* field, Vec2 fallback) {
+    auto it = p.find(field);
+    if (it == p.end()) return fallback;
+    const auto& v = *it;
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+        throw ContentError(std::string("field '") + field + "' must be [x, z]");
+    return {v[0].get<float>(), v[1].get<float>()};
+}
+
+bool goingAway(const SceneObject* o) {
+    for (; o; o = o->parent())
+        if (o->destroyPending() || o->isDestroyed()) return true;
+    return false;
+}
+
+bool movingBody(const Collider& c) {
+    return dynamic_cast<const CharacterController*>(&c) || c.object().getComponent<Rigidbody>();
+}
+
+}  // namespace
+
+void PathGrid::load(const nlohmann::json& p) {
+    center = vec2(p, "center", center);
+    size = vec2(p, "size", size);
+    cellSize = json_util::get<float>(p, "cellSize", cellSize);
+    agentRadius = json_util::get<float>(p, "agentRadius", agentRadius);
+    if (auto it = p.find("heightRange"); it != p.end()) {
+        Vec2 h = vec2(p, "heightRange", {heightMin, heightMax});
+        heightMin = h.x;
+        heightMax = h.y;
+        if (!(heightMin <= heightMax)) throw ContentError("field 'heightRange' must be [low, high] with low <= high");
+    }
+    if (!(cellSize > 0) || !std::isfinite(cellSize)) throw ContentError("field 'cellSize' must be greater than 0");
+    if (!(size.x > 0 && size.y > 0) || !std::isfinite(size.x) || !std::isfinite(size.y))
+        throw ContentError("field 'size' must be two numbers greater than 0");
+    if (!(agentRadius >= 0)) throw ContentError("field 'agentRadius' must be a number of at least 0");
+    double cells = std::ceil(double(size.x) / cellSize) * std::ceil(double(size.y) / cellSize);
+    if (cells > double(kMaxCells))
+        throw ContentError("fields 'size' and 'cellSize' make more than " + std::to_string(kMaxCells) + " cells");
+}
+
+void PathGrid::start() {
+    if (!scanned_) scan();
+}
+
+void PathGrid::scan() {
+    Vec3 at = object().position();
+    nx_ = std::max(1, int(std::ceil(size.x / cellSize - 1e-4f)));
+    nz_ = std::max(1, int(std::ceil(size.y / cellSize - 1e-4f)));
+    originX_ = at.x + center.x - nx_ * cellSize * 0.5f;
+    originZ_ = at.z + center.y - nz_ * cellSize * 0.5f;
+    baseY_ = at.y;
+    blocked_.assign(size_t(nx_) * size_t(nz_), 0);
+
+    const float low = baseY_ + heightMin, high = baseY_ + heightMax;
+    const float grow = cellSize * 0.5f + agentRadius;
+    physics::Obb column;
+    column.center.y = (low + high) * 0.5f;
+    column.half = {grow, (high - low) * 0.5f, grow};
+    for (Collider* c : physics::colliders(world())) {
+        if (c->isTrigger || c->object().compareTag("Plane") || goingAway(&c->object()) || movingBody(*c)) continue;
+        physics::Shape shape = c->worldShape();
+        Vec3 mn, mx;
+        shape.bounds(mn, mx);
+        if (mx.y < low || mn.y > high) continue;
+        int x0 = std::max(0, int(std::floor((mn.x - grow - originX_) / cellSize)));
+        int x1 = std::min(nx_ - 1, int(std::floor((mx.x + grow - originX_) / cellSize)));
+        int z0 = std::max(0, int(std::floor((mn.z - grow - originZ_) / cellSize)));
+        int z1 = std::min(nz_ - 1, int(std::floor((mx.z + grow - originZ_) / cellSize)));
+        for (int iz = z0; iz <= z1; ++iz)
+            for (int ix = x0; ix <= x1; ++ix) {
+                uint8_t& cell = blocked_[size_t(iz) * nx_ + ix];
+                if (cell) continue;
+                Vec3 cc = cellCenter(ix, iz);
+                column.center.x = cc.x;
+                column.center.z = cc.z;
+                if (physics::overlap(shape, physics::Shape::ofBox(column))) cell = 1;
+            }
+    }
+    scanned_ = true;
+    ++scanCount_;
+}
+
+int PathGrid::walkableCount() const { return int(std::count(blocked_.begin(), blocked_.end(), uint8_t(0))); }
+
+bool PathGrid::cellWalkable(int ix, int iz) const {
+    if (ix < 0 || iz < 0 || ix >= nx_ || iz >= nz_ || blocked_.empty()) return false;
+    return blocked_[size_t(iz) * nx_ + ix] == 0;
+}
+
+bool PathGrid::cellAt(float x, float z, int& ix, int& iz) const {
+    if (!scanned_) return false;
+    float fx = std::floor((x - originX_) / cellSize), fz = std::floor((z - originZ_) / cellSize);
+    if (!(fx >= 0 && fz >= 0 && fx < float(nx_) && fz < float(nz_))) return false;
+    ix = int(fx);
+    iz = int(fz);
+    return true;
+}
+
+bool PathGrid::walkable(float x, float z) const {
+    int ix, iz;
+    return cellAt(x, z, ix, iz) && cellWalkable(ix, iz);
+}
+
+Vec3 PathGrid::cellCenter(int ix, int iz) const {
+    return {originX_ + (float(ix) + 0.5f) * cellSize, baseY_, originZ_ + (float(iz) + 0.5f) * cellSize};
+}
+
+bool PathGrid::nearestWalkable(float x, float z, int& ix, int& iz) const {
+    if (!scanned_) return false;
+    int cx = std::clamp(int(std::floor((x - originX_) / cellSize)), 0, nx_ - 1);
+    int cz = std::clamp(int(std::floor((z - originZ_) / cellSize)), 0, nz_ - 1);
+    if (cellWalkable(cx, cz)) {
+        ix = cx;
+        iz = cz;
+        return true;
+    }
+    // Widening square rings; within a ring the nearest centre wins, the first in scan order on ties.
+    int maxRing = std::max(nx_, nz_);
+    for (int ring = 1; ring <= maxRing; ++ring) {
+        float best = std::numeric_limits<float>::max();
+        bool found = false;
+        for (int dz = -ring; dz <= ring; ++dz)
+            for (int dx = -ring; dx <= ring; ++dx) {
+                if (std::max(std::abs(dx), std::abs(dz)) != ring || !cellWalkable(cx + dx, cz + dz)) continue;
+                Vec3 c = cellCenter(cx + dx, cz + dz);
+                float d = (c.x - x) * (c.x - x) + (c.z - z) * (c.z - z);
+                if (d < best) {
+                    best = d;
+                    ix = cx + dx;
+                    iz = cz + dz;
+                    found = true;
+                }
+            }
+        if (found) return true;
+    }
+    return false;
+}
+
+std::vector<Vec3> PathGrid::findPath(const Vec3& from, const Vec3& to) const {
+    int sx, sz, gx, gz;
+    if (!nearestWalkable(from.x, from.z, sx, sz) || !nearestWalkable(to.x, to.z, gx, gz)) return {};
+    const int n = nx_ * nz_;
+    const int start = sz * nx_ + sx, goal = gz * nx_ + gx;
+    const float diag = std::sqrt(2.0f);
+    auto heuristic = [&](int i) {
+        float dx = std::fabs(float(i % nx_ - gx)), dz = std::fabs(float(i / nx_ - gz));
+        return std::max(dx, dz) + (diag - 1) * std::min(dx, dz);
+    };
+    std::vector<float> g(size_t(n), std::numeric_limits<float>::max());
+    std::vector<int> came(size_t(n), -1);
+    std::vector<uint8_t> closed(size_t(n), 0);
+    // (f, h, order, cell): the lowest f first, then the one nearer the goal, then the oldest.
+    struct Open {
+        float f, h;
+        uint32_t order;
+        int cell;
+        bool operator>(const Open& o) const {
+            if (f != o.f) return f > o.f;
+            if (h != o.h) return h > o.h;
+            return order > o.order;
+        }
+    };
+    std::priority_queue<Open, std::vector<Open>, std::greater<Open>> open;
+    uint32_t order = 0;
+    g[size_t(start)] = 0;
+    open.push({heuristic(start), heuristic(start), order++, start});
+    static const int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
+    static const int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+    bool reached = false;
+    while (!open.empty()) {
+        Open cur = open.top();
+        open.pop();
+        if (closed[size_t(cur.cell)]) continue;
+        closed[size_t(cur.cell)] = 1;
+        if (cur.cell == goal) {
+            reached = true;
+            break;
+        }
+        int cx = cur.cell % nx_, cz = cur.cell / nx_;
+        for (int k = 0; k < 8; ++k) {
+            int x = cx + kDx[k], z = cz + kDz[k];
+            if (!cellWalkable(x, z)) continue;
+            // No cutting corners: a diagonal step needs both of its side cells free.
+            if (k >= 4 && (!cellWalkable(cx + kDx[k], cz) || !cellWalkable(cx, cz + kDz[k]))) continue;
+            int next = z * nx_ + x;
+            float cost = g[size_t(cur.cell)] + (k >= 4 ? diag : 1.0f);
+            if (cost < g[size_t(next)]) {
+                g[size_t(next)] = cost;
+                came[size_t(next)] = cur.cell;
+                float h = heuristic(next);
+                open.push({cost + h, h, order++, next});
+            }
+        }
+    }
+    if (!reached) return {};
+    std::vector<int> cells;
+    for (int c = goal; c != -1; c = came[size_t(c)]) cells.push_back(c);
+    std::reverse(cells.begin(), cells.end());
+    std::vector<Vec3> points;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0 && i + 1 < cells.size()) {
+            int a = cells[i - 1], b = cells[i], c = cells[i + 1];
+            if (b - a == c - b) continue;  // straight on: not a turn
+        }
+        points.push_back(cellCenter(cells[i] % nx_, cells[i] / nx_));
+    }
+    return points;
+}
+
+}  // namespace engine

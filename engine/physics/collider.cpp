@@ -1,0 +1,216 @@
+#include "engine/physics/collider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/camera.h"
+#include "engine/content_error.h"
+#include "engine/json_util.h"
+#include "engine/object.h"
+#include "engine/physics/physics_scene.h"
+#include "engine/world.h"
+
+namespace engine {
+
+namespace {
+
+float nonNegative(const nlohmann::json& p, const char* field, float fallback) {
+    float v = json_util::get<float>(p, field, fallback);
+    if (!(v >= 0) || !std::isfinite(v))
+        throw ContentError(std::string("field '") + field + "' must be a number of at least 0");
+    return v;
+}
+
+// Collision pushes below this are rounding, not contact.
+constexpr float kPushEpsilon = 1e-5f;
+constexpr int kPushIterations = 4;
+constexpr int kMaxMoveSteps = 32;
+
+}  // namespace
+
+// ---- Collider --------------------------------------------------------------------------------
+
+void Collider::worldBounds(Vec3& min, Vec3& max) const { worldShape().bounds(min, max); }
+
+bool Collider::raycast(const Ray& ray, RaycastHit& hit) const {
+    Vec3 dir = ray.direction.normalized();
+    if (dir.lengthSquared() == 0) return false;
+    physics::RayHit h;
+    if (!physics::raycast(worldShape(), ray.origin, dir, h)) return false;
+    hit.collider = const_cast<Collider*>(this);
+    hit.distance = h.distance;
+    hit.normal = h.normal;
+    hit.point = ray.origin + dir * h.distance;
+    return true;
+}
+
+void Collider::load(const nlohmann::json& p) {
+    center = json_util::getVec3(p, "center", center);
+    isTrigger = json_util::get<bool>(p, "isTrigger", isTrigger);
+}
+
+void Collider::awake() { physics::PhysicsScene::of(object().world()).add(this); }
+
+void Collider::onDisable() {
+    if (auto* scene = physics::PhysicsScene::find(object().world())) scene->disabled(this);
+}
+
+// ---- BoxCollider -----------------------------------------------------------------------------
+
+void BoxCollider::load(const nlohmann::json& p) {
+    Collider::load(p);
+    size = json_util::getVec3(p, "size", size);
+    if (!(size.x >= 0 && size.y >= 0 && size.z >= 0))
+        throw ContentError("field 'size' must not have a negative component");
+}
+
+physics::Shape BoxCollider::worldShape() const {
+    Mat4 m = object().localToWorld();
+    physics::Obb box;
+    box.center = m.transformPoint(center);
+    Quat rot = object().rotation();
+    const Vec3 unit[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const float half[3] = {size.x * 0.5f, size.y * 0.5f, size.z * 0.5f};
+    float h[3];
+    for (int i = 0; i < 3; ++i) {
+        Vec3 v = m.transformVector(unit[i]);
+        float len = v.length();
+        box.axis[i] = len > 1e-8f ? v / len : rot * unit[i];
+        h[i] = half[i] * len;
+    }
+    // A non-uniform parent scale under a rotation shears the axes: square them up again.
+    Vec3 x = box.axis[0];
+    Vec3 y = (box.axis[1] - x * Vec3::dot(box.axis[1], x)).normalized();
+    Vec3 z = Vec3::cross(x, y);
+    if (Vec3::dot(z, box.axis[2]) < 0) z = -z;
+    if (y.lengthSquared() < 0.5f) {
+        x = rot * unit[0];
+        y = rot * unit[1];
+        z = rot * unit[2];
+    }
+    box.axis[0] = x;
+    box.axis[1] = y;
+    box.axis[2] = z;
+    box.half = {h[0], h[1], h[2]};
+    return physics::Shape::ofBox(box);
+}
+
+// ---- CapsuleCollider -------------------------------------------------------------------------
+
+void CapsuleCollider::load(const nlohmann::json& p) {
+    Collider::load(p);
+    radius = nonNegative(p, "radius", radius);
+    height = nonNegative(p, "height", height);
+}
+
+void CapsuleCollider::worldSegment(Vec3& a, Vec3& b, float& r) const {
+    Vec3 s = object().lossyScale();
+    Vec3 c = object().localToWorld().transformPoint(center);
+    Vec3 up = (object().rotation() * Vec3{0, 1, 0}).normalized();
+    r = radius * std::max(std::fabs(s.x), std::fabs(s.z));
+    float h = height * std::fabs(s.y);
+    float half = std::max(0.0f, h * 0.5f - r);
+    a = c - up * half;
+    b = c + up * half;
+}
+
+physics::Shape CapsuleCollider::worldShape() const {
+    physics::Capsule cap;
+    worldSegment(cap.a, cap.b, cap.radius);
+    return physics::Shape::ofCapsule(cap);
+}
+
+// ---- CharacterController ---------------------------------------------------------------------
+
+void CharacterController::load(const nlohmann::json& p) {
+    CapsuleCollider::load(p);
+    slopeLimit = json_util::get<float>(p, "slopeLimit", slopeLimit);
+    if (!(slopeLimit >= 0 && slopeLimit <= 180)) throw ContentError("field 'slopeLimit' must be from 0 to 180 degrees");
+    stepOffset = nonNegative(p, "stepOffset", stepOffset);
+    skinWidth = nonNegative(p, "skinWidth", skinWidth);
+}
+
+Vec3 CharacterController::move(const Vec3& motion) {
+    if (!isActiveAndEnabled()) return {};
+    SceneObject& self = object();
+    auto& scene = physics::PhysicsScene::of(self.world());
+    const Vec3 start = self.position();
+    physics::Capsule cap;
+    worldSegment(cap.a, cap.b, cap.radius);
+
+    // Everything solid the capsule could meet on its way.
+    Vec3 mn, mx;
+    physics::Shape::ofCapsule(cap).bounds(mn, mx);
+    Vec3 reach{skinWidth, skinWidth, skinWidth};
+    Vec3 lo{std::min(mn.x, mn.x + motion.x), std::min(mn.y, mn.y + motion.y), std::min(mn.z, mn.z + motion.z)};
+    Vec3 hi{std::max(mx.x, mx.x + motion.x), std::max(mx.y, mx.y + motion.y), std::max(mx.z, mx.z + motion.z)};
+    lo -= reach;
+    hi += reach;
+    // Scratch lists reused by every move: thousands of soldiers move each frame.
+    static thread_local std::vector<Collider*> near;
+    static thread_local std::vector<physics::Shape> shapes;
+    scene.solidsNear(self, lo, hi, near);
+    shapes.clear();
+    for (Collider* c : near) {
+        physics::Shape s = c->worldShape();
+        Vec3 smn, smx;
+        s.bounds(smn, smx);
+        if (smn.x <= hi.x && lo.x <= smx.x && smn.y <= hi.y && lo.y <= smx.y && smn.z <= hi.z && lo.z <= smx.z)
+            shapes.push_back(s);
+    }
+
+    // A surface that meets the capsule at its feet (or within a step above them) is ground to
+    // stand on: it neither pushes nor blocks, it only keeps the capsule from sinking into it.
+    auto isFloor = [&](const physics::Contact& k, const physics::Capsule& at) {
+        float foot = std::min(at.a.y, at.b.y) - at.radius;
+        return k.normal.y > 0.1f && k.point.y <= foot + stepOffset + 1e-4f;
+    };
+    auto standing = [&](const physics::Capsule& at) {
+        physics::Capsule probe = at;
+        probe.radius += skinWidth;
+        for (const auto& s : shapes) {
+            physics::Contact k;
+            if (physics::capsuleContact(probe, s, k) && isFloor(k, probe)) return true;
+        }
+        return false;
+    };
+
+    Vec3 m = motion;
+    if (m.y < 0 && standing(cap)) m.y = 0;
+    int steps = 1;
+    if (float len = m.length(); len > 0 && cap.radius > 0)
+        steps = std::clamp(int(std::ceil(len / (0.5f * cap.radius))), 1, kMaxMoveSteps);
+    Vec3 offset{};
+    for (int s = 0; s < steps; ++s) {
+        offset += m / float(steps);
+        // Push out of everything solid, a few rounds for corners and crowds; what remains of the
+        // motion along the surfaces is the slide.
+        for (int iter = 0; iter < kPushIterations; ++iter) {
+            bool pushed = false;
+            for (const auto& shape : shapes) {
+                physics::Capsule at{cap.a + offset, cap.b + offset, cap.radius};
+                physics::Contact k;
+                if (!physics::capsuleContact(at, shape, k) || isFloor(k, at) || k.depth <= kPushEpsilon) continue;
+                offset += k.normal * k.depth;
+                pushed = true;
+            }
+            if (!pushed) break;
+        }
+    }
+    self.setPosition(start + offset);
+    grounded_ = standing({cap.a + offset, cap.b + offset, cap.radius});
+    scene.moved(this);
+    return offset;
+}
+
+// ---- Rigidbody -------------------------------------------------------------------------------
+
+void Rigidbody::load(const nlohmann::json& p) {
+    useGravity = json_util::get<bool>(p, "useGravity", useGravity);
+    isKinematic = json_util::get<bool>(p, "isKinematic", isKinematic);
+}
+
+}  // namespace engine

@@ -1,0 +1,301 @@
+#include "engine/physics/physics_scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/object.h"
+#include "engine/physics/collider.h"
+#include "engine/world.h"
+
+namespace engine::physics {
+
+namespace {
+
+constexpr float kCellSize = 2.0f;
+// A collider spanning more cells than this (the ground, a long wall) is kept out of the grid and
+// tested by every query, so one big box does not fill thousands of cells.
+constexpr long kMaxCells = 256;
+// Between two contact steps a collider farther away than this was placed, not moved: no sweep.
+constexpr float kTeleport = 8.0f;
+constexpr int kMaxSweepSamples = 32;
+
+std::unordered_map<const World*, std::weak_ptr<PhysicsScene>>& scenes() {
+    static std::unordered_map<const World*, std::weak_ptr<PhysicsScene>> map;
+    return map;
+}
+
+bool boxesTouch(const Vec3& amin, const Vec3& amax, const Vec3& bmin, const Vec3& bmax) {
+    return amin.x <= bmax.x && bmin.x <= amax.x && amin.y <= bmax.y && bmin.y <= amax.y && amin.z <= bmax.z &&
+           bmin.z <= amax.z;
+}
+
+Vec3 vmin(const Vec3& a, const Vec3& b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
+Vec3 vmax(const Vec3& a, const Vec3& b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
+
+int sweepSamples(const Shape& shape, const Vec3& sweep) {
+    float d = sweep.length();
+    if (d < 1e-6f) return 1;
+    float step = std::max(shape.thickness() * 0.5f, 0.02f);
+    return std::clamp(int(std::ceil(d / step)), 1, kMaxSweepSamples);
+}
+
+}  // namespace
+
+PhysicsScene* PhysicsScene::find(const World& world) {
+    auto& map = scenes();
+    auto it = map.find(&world);
+    if (it == map.end()) return nullptr;
+    auto s = it->second.lock();
+    return s ? s.get() : nullptr;
+}
+
+PhysicsScene& PhysicsScene::of(World& world) {
+    if (auto* s = find(world)) return *s;
+    auto scene = std::make_shared<PhysicsScene>(world);
+    scenes()[&world] = scene;
+    // Systems must not be added while the world runs its systems (a collider may wake inside one),
+    // so the contact step joins at the start of the next frame; the queued work owns the scene
+    // until then.
+    scene->installPosted = true;
+    World* w = &world;
+    world.mainQueue().post([scene, w] {
+        if (scene->systemInstalled) return;
+        scene->systemInstalled = true;
+        w->addSystem(Phase::AfterUpdate, [scene](World&) { scene->contactStep(); });
+    });
+    return *scene;
+}
+
+PhysicsScene::~PhysicsScene() {
+    auto& map = scenes();
+    auto it = map.find(world_);
+    if (it != map.end() && it->second.expired()) map.erase(it);
+}
+
+Collider* PhysicsScene::alive(Entry& e) const { return e.ref.get() ? e.raw : nullptr; }
+
+int PhysicsScene::cell(float v) const {
+    float c = std::floor(v / kCellSize);
+    return int(std::clamp(c, -1.0e9f, 1.0e9f));
+}
+
+void PhysicsScene::add(Collider* collider) {
+    Entry e;
+    e.ref = Ref<Collider>(collider);
+    e.raw = collider;
+    e.serial = nextSerial_++;
+    collider->slot_ = uint32_t(entries_.size());
+    entries_.push_back(std::move(e));
+    if (gridValid_) pending_.push_back(collider->slot_);
+}
+
+void PhysicsScene::disabled(Collider* collider) {
+    uint32_t i = collider->slot_;
+    if (i >= entries_.size() || entries_[i].raw != collider) return;
+    unlink(i);
+    std::erase(pending_, i);
+}
+
+void PhysicsScene::insert(uint32_t index, const Vec3& min, const Vec3& max) {
+    Entry& e = entries_[index];
+    e.cx0 = cell(min.x);
+    e.cz0 = cell(min.z);
+    e.cx1 = cell(max.x);
+    e.cz1 = cell(max.z);
+    e.gridded = true;
+    e.large = long(e.cx1 - e.cx0 + 1) * long(e.cz1 - e.cz0 + 1) > kMaxCells;
+    if (e.large) {
+        large_.push_back(index);
+        return;
+    }
+    for (int cx = e.cx0; cx <= e.cx1; ++cx)
+        for (int cz = e.cz0; cz <= e.cz1; ++cz) grid_[key(cx, cz)].push_back(index);
+}
+
+void PhysicsScene::unlink(uint32_t index) {
+    Entry& e = entries_[index];
+    if (!e.gridded) return;
+    e.gridded = false;
+    if (e.large) {
+        std::erase(large_, index);
+        return;
+    }
+    for (int cx = e.cx0; cx <= e.cx1; ++cx)
+        for (int cz = e.cz0; cz <= e.cz1; ++cz)
+            if (auto it = grid_.find(key(cx, cz)); it != grid_.end()) std::erase(it->second, index);
+}
+
+void PhysicsScene::moved(Collider* collider) {
+    if (!gridValid_) return;
+    uint32_t i = collider->slot_;
+    if (i >= entries_.size() || entries_[i].raw != collider) return;
+    Entry& e = entries_[i];
+    if (!e.gridded) {
+        if (std::find(pending_.begin(), pending_.end(), i) == pending_.end()) pending_.push_back(i);
+        return;
+    }
+    Vec3 mn, mx;
+    collider->worldShape().bounds(mn, mx);
+    if (!e.large && cell(mn.x) == e.cx0 && cell(mn.z) == e.cz0 && cell(mx.x) == e.cx1 && cell(mx.z) == e.cz1) return;
+    unlink(i);
+    insert(i, mn, mx);
+}
+
+void PhysicsScene::rebuild(bool forContacts) {
+    size_t kept = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (!alive(entries_[i])) continue;
+        if (kept != i) entries_[kept] = std::move(entries_[i]);
+        entries_[kept].raw->slot_ = uint32_t(kept);
+        ++kept;
+    }
+    entries_.resize(kept);
+    for (auto& [k, list] : grid_) list.clear();
+    // After a battlefield goes, its empty cells would linger forever: start the map afresh.
+    if (grid_.size() > 4096 + 8 * entries_.size()) grid_.clear();
+    large_.clear();
+    pending_.clear();
+
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        e.gridded = false;
+        e.live = e.raw->isActiveAndEnabled();
+        if (!e.live) {
+            if (forContacts) {
+                e.hasPrev = false;
+                e.touching.clear();
+            }
+            continue;
+        }
+        e.shape = e.raw->worldShape();
+        Vec3 mn, mx;
+        e.shape.bounds(mn, mx);
+        if (forContacts) {
+            Vec3 c = e.shape.center();
+            e.sweep = e.hasPrev ? c - e.prevCenter : Vec3{};
+            if (e.sweep.length() > kTeleport) e.sweep = {};
+            mn = vmin(mn, mn - e.sweep);
+            mx = vmax(mx, mx - e.sweep);
+        }
+        insert(i, mn, mx);
+    }
+    gridValid_ = true;
+    gridFrame_ = world_->time().frameCount;
+}
+
+void PhysicsScene::ensureGrid() {
+    if (!gridValid_ || gridFrame_ != world_->time().frameCount) rebuild(false);
+}
+
+void PhysicsScene::query(const Vec3& min, const Vec3& max, std::vector<uint32_t>& out) {
+    out.clear();
+    if (stamp_.size() < entries_.size()) stamp_.resize(entries_.size(), 0);
+    if (++stampNow_ == 0) {
+        std::fill(stamp_.begin(), stamp_.end(), 0);
+        stampNow_ = 1;
+    }
+    auto take = [&](uint32_t i) {
+        if (i < stamp_.size() && stamp_[i] != stampNow_) {
+            stamp_[i] = stampNow_;
+            out.push_back(i);
+        }
+    };
+    int cx0 = cell(min.x), cx1 = cell(max.x), cz0 = cell(min.z), cz1 = cell(max.z);
+    if (long(cx1 - cx0 + 1) * long(cz1 - cz0 + 1) > long(grid_.size()) + kMaxCells) {
+        // A query wider than the grid itself: every gridded entry is a candidate.
+        for (uint32_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].gridded) take(i);
+    } else {
+        for (int cx = cx0; cx <= cx1; ++cx)
+            for (int cz = cz0; cz <= cz1; ++cz)
+                if (auto it = grid_.find(key(cx, cz)); it != grid_.end())
+                    for (uint32_t i : it->second) take(i);
+    }
+    for (uint32_t i : large_) take(i);
+    for (uint32_t i : pending_) take(i);
+    std::sort(out.begin(), out.end());
+}
+
+std::vector<Collider*> PhysicsScene::live() {
+    std::vector<Collider*> out;
+    out.reserve(entries_.size());
+    for (Entry& e : entries_)
+        if (Collider* c = alive(e); c && c->isActiveAndEnabled()) out.push_back(c);
+    return out;
+}
+
+void PhysicsScene::solidsNear(const SceneObject& self, const Vec3& min, const Vec3& max, std::vector<Collider*>& out) {
+    out.clear();
+    ensureGrid();
+    std::vector<uint32_t> found;
+    query(min, max, found);
+    for (uint32_t i : found) {
+        Collider* c = alive(entries_[i]);
+        if (!c || c->isTrigger || &c->object() == &self || !c->isActiveAndEnabled()) continue;
+        out.push_back(c);
+    }
+}
+
+bool PhysicsScene::touches(const Entry& t, const Entry& o) const {
+    if (overlap(t.shape, o.shape)) return true;
+    // Fast movers (arrows) may pass through a trigger between two frames: test the way between.
+    int n = std::max(sweepSamples(t.shape, t.sweep), sweepSamples(o.shape, o.sweep));
+    for (int k = 1; k < n; ++k) {
+        float back = 1.0f - float(k) / float(n);
+        if (overlap(t.shape.translated(t.sweep * -back), o.shape.translated(o.sweep * -back))) return true;
+    }
+    return false;
+}
+
+void PhysicsScene::contactStep() {
+    rebuild(true);
+    std::vector<Event> events;
+    std::vector<uint32_t> found;
+    std::vector<uint64_t> now;
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+        Entry& t = entries_[i];
+        if (!t.live || !t.raw->isTrigger) {
+            t.touching.clear();
+            continue;
+        }
+        Vec3 tmin, tmax;
+        t.shape.bounds(tmin, tmax);
+        tmin = vmin(tmin, tmin - t.sweep);
+        tmax = vmax(tmax, tmax - t.sweep);
+        query(tmin, tmax, found);
+        now.clear();
+        const SceneObject* own = &t.raw->object();
+        for (uint32_t j : found) {
+            Entry& o = entries_[j];
+            if (j == i || !o.live || &o.raw->object() == own) continue;
+            Vec3 omin, omax;
+            o.shape.bounds(omin, omax);
+            omin = vmin(omin, omin - o.sweep);
+            omax = vmax(omax, omax - o.sweep);
+            if (!boxesTouch(tmin, tmax, omin, omax) || !touches(t, o)) continue;
+            now.push_back(o.serial);
+            if (!std::binary_search(t.touching.begin(), t.touching.end(), o.serial)) events.push_back({t.ref, o.ref});
+        }
+        // Candidates come in table order, which is serial order: the list stays sorted.
+        t.touching.swap(now);
+    }
+    for (Entry& e : entries_) {
+        e.hasPrev = e.live;
+        if (e.live) e.prevCenter = e.shape.center();
+    }
+
+    for (const Event& ev : events) {
+        Collider* trigger = ev.trigger.get();
+        Collider* other = ev.other.get();
+        if (!trigger || !other || !trigger->isActiveAndEnabled()) continue;
+        // A hook may add components: walk a copy, which also keeps each one alive for its call.
+        std::vector<std::shared_ptr<Component>> comps = trigger->object().components();
+        for (const auto& c : comps) {
+            if (!c->isActiveAndEnabled() || !ev.other.get()) continue;
+            Component* raw = c.get();
+            world_->runGuarded(raw->typeName() + ".onTriggerEnter", [raw, other] { raw->onTriggerEnter(*other); });
+        }
+    }
+}
+
+}  // namespace engine::physics

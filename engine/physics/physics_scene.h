@@ -1,0 +1,98 @@
+#pragma once
+// The physics state of one world: the table of colliders (weak references, in the order they were
+// added), a uniform grid over x/z for broad phases, and the trigger contacts of the last frame.
+// Internal to the engine's physics; game code goes through physics.h and the colliders.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/physics/shapes.h"
+#include "engine/ref.h"
+
+namespace engine {
+
+class World;
+class Collider;
+class SceneObject;
+
+namespace physics {
+
+class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
+public:
+    // The scene of a world, or null when no collider ever woke in it and install() was not called.
+    static PhysicsScene* find(const World& world);
+    // The scene of a world, made on first use.
+    static PhysicsScene& of(World& world);
+
+    explicit PhysicsScene(World& world) : world_(&world) {}
+    ~PhysicsScene();
+    PhysicsScene(const PhysicsScene&) = delete;
+    PhysicsScene& operator=(const PhysicsScene&) = delete;
+
+    void add(Collider* collider);
+    void disabled(Collider* collider);
+    // A controller moved itself: keep its grid cells current for the moves after it this frame.
+    void moved(Collider* collider);
+
+    // Every collider taking part now, in the order they were added.
+    std::vector<Collider*> live();
+    // Solid colliders taking part whose bounds may touch [min, max], not on `self`'s object, in
+    // the order they were added.
+    void solidsNear(const SceneObject& self, const Vec3& min, const Vec3& max, std::vector<Collider*>& out);
+
+    // Finds the trigger entries of this frame and runs their hooks.
+    void contactStep();
+
+    bool systemInstalled = false;
+    bool installPosted = false;
+
+private:
+    struct Entry {
+        Ref<Collider> ref;
+        Collider* raw = nullptr;  // valid only while ref reads as alive
+        uint64_t serial = 0;      // never reused: identifies the collider in contact lists
+        // Grid cells covered at the last build; gridded false when not in the grid.
+        bool gridded = false;
+        int cx0 = 0, cz0 = 0, cx1 = 0, cz1 = 0;
+        bool large = false;
+        // Contact step state.
+        bool live = false;
+        Shape shape;
+        Vec3 sweep;  // displacement since the last contact step
+        bool hasPrev = false;
+        Vec3 prevCenter;
+        std::vector<uint64_t> touching;  // serials inside this trigger last frame, sorted
+    };
+    struct Event {
+        Ref<Collider> trigger;
+        Ref<Collider> other;
+    };
+
+    Collider* alive(Entry& e) const;
+    // Drops dead entries and refills the grid from the colliders' present poses.
+    void rebuild(bool forContacts);
+    void ensureGrid();
+    void insert(uint32_t index, const Vec3& min, const Vec3& max);
+    void unlink(uint32_t index);
+    void query(const Vec3& min, const Vec3& max, std::vector<uint32_t>& out);
+    bool touches(const Entry& trigger, const Entry& other) const;
+    static int64_t key(int cx, int cz) { return (int64_t(cx) << 32) ^ int64_t(uint32_t(cz)); }
+    int cell(float v) const;
+
+    World* world_;
+    std::vector<Entry> entries_;
+    uint64_t nextSerial_ = 1;
+    std::unordered_map<int64_t, std::vector<uint32_t>> grid_;
+    std::vector<uint32_t> large_;    // too big to grid: tested by every query
+    std::vector<uint32_t> pending_;  // added since the last build: tested by every query
+    bool gridValid_ = false;
+    uint64_t gridFrame_ = 0;
+    std::vector<uint32_t> stamp_;
+    uint32_t stampNow_ = 0;
+};
+
+}  // namespace physics
+}  // namespace engine
