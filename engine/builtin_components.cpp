@@ -4,6 +4,8 @@
 #include "engine/component_registry.h"
 #include "engine/light.h"
 #include "engine/mesh_renderer.h"
+#include "engine/pathgrid.h"
+#include "engine/physics/collider.h"
 
 namespace engine {
 
@@ -13,6 +15,11 @@ void registerEngineComponents(ComponentRegistry& r) {
     r.add<Light>();
     r.add<AudioSource>();
     r.add<Animator>();
+    r.add<BoxCollider>();
+    r.add<CapsuleCollider>();
+    r.add<CharacterController>();
+    r.add<Rigidbody>();
+    r.add<PathGrid>();
 }
 
 }  // namespace engine
