@@ -6,6 +6,8 @@
 #include "engine/content_error.h"
 #include "engine/json_util.h"
 #include "engine/world.h"
+#include "game/battle/scene_manage.h"
+#include "game/data/data_events.h"
 
 namespace game {
 
@@ -23,7 +25,7 @@ void GameManager::awake() {
     // Registered first: everything built below reaches the manager through Instance.
     setInstance(this);
     object().setPersistent(true);
-    game_Level = world().prefs().getInt("Data_Game_Level", 0);
+    game_Level = world().prefs().getInt(DataEvents::Data_Game_Level, 0);
 
     // The UI kit set-up goes here with the UI subsystem: the packages "UI/Res_Common" and
     // "UI/AudioClips", design resolution 1200 x 2400 matching width or height, the button click
@@ -83,7 +85,8 @@ void GameManager::buildScene(int number) {
     game_scene = scene;
     builtScene_ = number;
 
-    // The enemy army component (battle subsystem) is added here.
+    // Its creation step runs now; it lays out the red army of game_Level on its first frame.
+    scene->addComponent<SceneManage>();
 
     engine::SceneObject* grid = w.find("A_Star");
     if (!grid) throw engine::ContentError("scene object \"A_Star\" is missing");
