@@ -1,0 +1,138 @@
+#include "app/app.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/script.h"
+#include "engine/log.h"
+#include "engine/platform/platform.h"
+#include "engine/world.h"
+#include "game/battle/battle_command.h"
+#include "game/data/validate.h"
+#include "game/register.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path findAssets(const Options& o) {
+    if (!o.assets.empty()) return o.assets;
+    if (const char* env = std::getenv("TF_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path() / "assets";
+    if (!ec && fs::is_directory(beside, ec)) return beside;
+    return TF_SOURCE_ASSETS;
+}
+
+bool haveDisplay() {
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(var); v && *v) return true;
+    return false;
+}
+
+int runGame(const Options& o, const fs::path& assets) {
+    Script script;
+    if (!o.script.empty()) {
+        std::ifstream in(o.script, std::ios::binary);
+        if (!in) {
+            std::cerr << "tinyfront: cannot read the script '" << o.script.string() << "'\n";
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        if (!ScriptRunner::parse(o.script, text.str(), script, error)) {
+            std::cerr << "tinyfront: " << error << "\n";
+            return 2;
+        }
+    }
+    if (o.mode == Options::Mode::Window && !haveDisplay()) {
+        std::cerr << "tinyfront: no display here; use --offscreen to render without one, or --headless to run "
+                     "without drawing\n";
+        return 1;
+    }
+
+    fs::path prefsFile = o.prefs.empty() ? engine::Preferences::defaultFile() : o.prefs;
+    engine::log::setFile(prefsFile.parent_path() / "tinyfront.log");
+
+    engine::PlatformConfig pc;
+    pc.mode = o.mode == Options::Mode::Headless    ? engine::PlatformConfig::Mode::Headless
+              : o.mode == Options::Mode::Offscreen ? engine::PlatformConfig::Mode::Offscreen
+                                                   : engine::PlatformConfig::Mode::Window;
+    pc.width = o.width;
+    pc.height = o.height;
+    pc.stats = o.stats;
+    std::unique_ptr<engine::Platform> platform = engine::createPlatform(pc);
+    if (!platform) {
+        std::cerr << "tinyfront: cannot open a " << (o.mode == Options::Mode::Offscreen ? "offscreen context" : "window")
+                  << " (see the log line above); --headless runs without drawing\n";
+        return 1;
+    }
+
+    uint64_t seed = o.seed ? *o.seed
+                           : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    engine::World world({assets, prefsFile, seed});
+    world.screen() = {o.width, o.height};
+    game::install(world);
+    world.loadScene(game::kFirstScene);
+    // The scene load is carried out at the end of a frame: step an empty one first.
+    world.step(0);
+
+    ScriptHost host;
+    host.screenshot = [&](const std::string& path) { return platform->screenshot(world, path); };
+    ScriptRunner runner(std::move(script), std::move(host));
+    bool scripted = !o.script.empty();
+    bool fixedStep = o.mode != Options::Mode::Window;
+
+    while (true) {
+        if (!platform->pollEvents(world.input(), world.screen())) break;
+        if (scripted && !runner.beforeFrame(world)) break;
+        if (o.seconds && world.time().time >= *o.seconds) break;
+        float dt = fixedStep ? o.step : platform->frameSeconds();
+        // Sent to the background: the game's clock stands still, as phone games do.
+        if (!fixedStep && platform->suspended()) dt = 0;
+        world.step(dt);
+        platform->present(world);
+        if (world.quitRequested()) break;
+    }
+    if (runner.failed()) {
+        std::cerr << "tinyfront: " << runner.error() << "\n";
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int run(const Options& o) {
+    if (o.help) {
+        std::cout << usage();
+        return 0;
+    }
+    if (o.version) {
+        std::cout << "tinyfront " << TF_VERSION << "\n";
+        return 0;
+    }
+    fs::path assets = findAssets(o);
+    if (!fs::is_directory(assets)) {
+        std::cerr << "tinyfront: the assets folder '" << assets.string() << "' does not exist\n";
+        return 2;
+    }
+    if (o.command == "validate") {
+        if (!o.commandArgs.empty()) {
+            std::cerr << "tinyfront: validate takes only --assets DIR, not '" << o.commandArgs[0] << "'\n"
+                      << usage();
+            return 2;
+        }
+        return game::data::validateContent(assets, std::cout);
+    }
+    if (o.command == "battle") return game::battle::runBattleCommand(o.commandArgs, assets, std::cout, std::cerr);
+    return runGame(o, assets);
+}
+
+}  // namespace app

@@ -1,0 +1,129 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    if constexpr (std::is_floating_point_v<T>) {
+        try {
+            size_t used = 0;
+            double v = std::stod(text, &used);
+            if (used != text.size() || !std::isfinite(v)) return false;
+            out = T(v);
+            return true;
+        } catch (...) {
+            return false;
+        }
+    } else {
+        auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return ec == std::errc() && p == text.data() + text.size();
+    }
+}
+
+bool isCommand(const std::string& word) { return word == "validate" || word == "battle"; }
+
+}  // namespace
+
+std::string usage() {
+    return "usage: tinyfront [options]\n"
+           "       tinyfront validate [--assets DIR]\n"
+           "       tinyfront battle --level N --blue \"T@X,Z;...\" [--upgrade T] [--seed S] [--max-seconds M]\n"
+           "options:\n"
+           "  --headless         no window, no audio device, fixed time steps\n"
+           "  --offscreen        render without a display (screenshots in CI)\n"
+           "  --window WxH       window size in pixels (default 540x1080)\n"
+           "  --stats            frame-time overlay (F3 toggles it)\n"
+           "  --prefs FILE       the preference file (default: the user's data directory)\n"
+           "  --assets DIR       the game's assets\n"
+           "  --seed N           seed of the game's random numbers\n"
+           "  --step S           seconds per frame when headless (default 1/60)\n"
+           "  --script FILE      run an automation script\n"
+           "  --seconds S        stop after S seconds of game time\n"
+           "  --help, --version\n";
+}
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    auto fail = [&](std::string why) {
+        r.error = std::move(why);
+        return r;
+    };
+    bool headless = false, offscreen = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (!o.command.empty()) {
+            // The sub-command takes the rest, but the assets folder stays ours.
+            if (a == "--assets") {
+                if (!value(v)) return fail("--assets needs a folder");
+                o.assets = v;
+            } else {
+                o.commandArgs.push_back(a);
+            }
+            continue;
+        }
+        if (a == "--headless") {
+            headless = true;
+        } else if (a == "--offscreen") {
+            offscreen = true;
+        } else if (a == "--stats") {
+            o.stats = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--prefs") {
+            if (!value(v) || v.empty()) return fail("--prefs needs a file");
+            o.prefs = v;
+        } else if (a == "--assets") {
+            if (!value(v) || v.empty()) return fail("--assets needs a folder");
+            o.assets = v;
+        } else if (a == "--script") {
+            if (!value(v) || v.empty()) return fail("--script needs a file");
+            o.script = v;
+        } else if (a == "--seed") {
+            uint64_t s = 0;
+            if (!value(v) || !parseNumber(v, s)) return fail("--seed needs a whole number, got '" + v + "'");
+            o.seed = s;
+        } else if (a == "--step") {
+            float s = 0;
+            if (!value(v) || !parseNumber(v, s) || s <= 0 || s > 1)
+                return fail("--step needs seconds between 0 and 1, got '" + v + "'");
+            o.step = s;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(v) || !parseNumber(v, s) || s < 0) return fail("--seconds needs a number of seconds, got '" + v + "'");
+            o.seconds = s;
+        } else if (a == "--window") {
+            int w = 0, h = 0;
+            size_t x = std::string::npos;
+            if (value(v)) x = v.find('x');
+            if (x == std::string::npos || !parseNumber(v.substr(0, x), w) || !parseNumber(v.substr(x + 1), h) ||
+                w < 64 || h < 64 || w > 8192 || h > 8192)
+                return fail("--window needs WIDTHxHEIGHT in pixels, got '" + v + "'");
+            o.width = w;
+            o.height = h;
+        } else if (isCommand(a)) {
+            o.command = a;
+        } else {
+            return fail("unknown option '" + a + "'");
+        }
+    }
+    if (headless && offscreen) return fail("--headless and --offscreen exclude each other");
+    o.mode = headless ? Options::Mode::Headless : offscreen ? Options::Mode::Offscreen : Options::Mode::Window;
+    return r;
+}
+
+}  // namespace app

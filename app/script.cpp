@@ -1,0 +1,181 @@
+#include "app/script.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/camera.h"
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace app {
+
+namespace {
+
+struct Shape {
+    size_t words;          // words after the command (the sub-word included)
+    size_t firstNumber;    // index of the first numeric argument
+    const char* synopsis;
+};
+
+const std::map<std::string, Shape>& shapes() {
+    static const std::map<std::string, Shape> s = {
+        {"wait", {1, 0, "wait SECONDS"}},
+        {"frames", {1, 0, "frames N"}},
+        {"key", {1, 1, "key NAME"}},
+        {"pointer", {0, 1, "pointer down X Y | pointer move X Y | pointer up"}},
+        {"tap", {2, 0, "tap X Y"}},
+        {"touch-world", {3, 1, "touch-world down|move|up X Z"}},
+        {"dump", {1, 1, "dump FILE"}},
+        {"screenshot", {1, 1, "screenshot FILE"}},
+        {"quit", {0, 0, "quit"}},
+    };
+    return s;
+}
+
+bool toNumber(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool ScriptRunner::parse(const std::filesystem::path& file, const std::string& text, Script& out,
+                         std::string& error) {
+    out.file = file;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        ScriptCommand c;
+        c.line = lineNo;
+        if (!(words >> c.name)) continue;
+        for (std::string w; words >> w;) c.args.push_back(w);
+        auto where = file.string() + ":" + std::to_string(lineNo) + ": ";
+        auto it = shapes().find(c.name);
+        if (it == shapes().end()) {
+            error = where + "unknown command '" + c.name + "'";
+            return false;
+        }
+        const Shape& shape = it->second;
+        size_t want = shape.words;
+        if (c.name == "pointer") {
+            std::string sub = c.args.empty() ? "" : c.args[0];
+            if (sub == "down" || sub == "move") want = 3;
+            else if (sub == "up") want = 1;
+            else {
+                error = where + "expected " + shape.synopsis;
+                return false;
+            }
+        }
+        if (c.name == "touch-world" && !c.args.empty() && c.args[0] != "down" && c.args[0] != "move" &&
+            c.args[0] != "up") {
+            error = where + "expected " + shape.synopsis;
+            return false;
+        }
+        if (c.args.size() != want) {
+            error = where + "expected " + shape.synopsis;
+            return false;
+        }
+        if (c.name != "key" && c.name != "dump" && c.name != "screenshot") {
+            for (size_t i = shape.firstNumber; i < c.args.size(); ++i) {
+                double v = 0;
+                if (!toNumber(c.args[i], v)) {
+                    error = where + "'" + c.args[i] + "' is not a number (expected " + shape.synopsis + ")";
+                    return false;
+                }
+                c.numbers.push_back(v);
+            }
+        }
+        bool negative = false;
+        for (double v : c.numbers) negative |= v < 0;
+        if ((c.name == "wait" || c.name == "frames" || c.name == "tap" || c.name == "pointer") && negative) {
+            error = where + "negative value (expected " + shape.synopsis + ")";
+            return false;
+        }
+        out.commands.push_back(std::move(c));
+    }
+    return true;
+}
+
+bool ScriptRunner::beforeFrame(engine::World& world) {
+    if (done_) return false;
+    engine::Input& input = world.input();
+    // A key or a tap lasts one frame: released on the frame after it was pressed.
+    for (const auto& k : releaseKeys_) input.releaseKey(k);
+    releaseKeys_.clear();
+    if (releasePointer_) {
+        input.pointerRelease();
+        releasePointer_ = false;
+    }
+    if (framesLeft_ > 0 && --framesLeft_ > 0) return true;
+    if (waitUntil_ >= 0) {
+        if (world.time().unscaledTime + 1e-9 < waitUntil_) return true;
+        waitUntil_ = -1;
+    }
+    while (next_ < script_.commands.size()) {
+        const ScriptCommand& c = script_.commands[next_++];
+        if (!run(c, world)) {
+            done_ = true;
+            return false;
+        }
+        if (waitUntil_ >= 0 || framesLeft_ > 0 || !releaseKeys_.empty() || releasePointer_) return true;
+    }
+    done_ = true;
+    return false;
+}
+
+bool ScriptRunner::run(const ScriptCommand& c, engine::World& world) {
+    engine::Input& input = world.input();
+    auto where = script_.file.string() + ":" + std::to_string(c.line) + ": ";
+    auto fail = [&](const std::string& why) {
+        failed_ = true;
+        error_ = where + why;
+        return false;
+    };
+    if (c.name == "wait") {
+        waitUntil_ = world.time().unscaledTime + c.numbers[0];
+    } else if (c.name == "frames") {
+        framesLeft_ = long(c.numbers[0]);
+    } else if (c.name == "key") {
+        input.pressKey(c.args[0]);
+        releaseKeys_.push_back(c.args[0]);
+    } else if (c.name == "pointer") {
+        if (c.args[0] == "down") input.pointerPress({float(c.numbers[0]), float(c.numbers[1])});
+        else if (c.args[0] == "move") input.pointerMove({float(c.numbers[0]), float(c.numbers[1])});
+        else input.pointerRelease();
+    } else if (c.name == "tap") {
+        input.pointerPress({float(c.numbers[0]), float(c.numbers[1])});
+        releasePointer_ = true;
+    } else if (c.name == "touch-world") {
+        engine::Camera* cam = world.mainCamera();
+        if (!cam) return fail("touch-world needs a main camera, and the scene has none");
+        engine::Vec3 p = cam->worldToScreenPoint({float(c.numbers[0]), 0, float(c.numbers[1])}, world.screen());
+        if (p.z <= 0) return fail("touch-world: the point is behind the camera");
+        if (c.args[0] == "down") input.pointerPress({p.x, p.y});
+        else if (c.args[0] == "move") input.pointerMove({p.x, p.y});
+        else input.pointerRelease();
+    } else if (c.name == "dump") {
+        std::ofstream out(c.args[0], std::ios::binary | std::ios::trunc);
+        if (!out) return fail("cannot write the dump to '" + c.args[0] + "'");
+        out << world.dumpState().dump(2) << '\n';
+        if (!out) return fail("cannot write the dump to '" + c.args[0] + "'");
+    } else if (c.name == "screenshot") {
+        if (!host_.screenshot || !host_.screenshot(c.args[0]))
+            return fail("cannot take a screenshot to '" + c.args[0] + "' (headless draws nothing: use --offscreen)");
+    } else if (c.name == "quit") {
+        done_ = true;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app
