@@ -4,6 +4,7 @@
 #include "engine/component_registry.h"
 #include "engine/light.h"
 #include "engine/mesh_renderer.h"
+#include "engine/particles.h"
 #include "engine/pathgrid.h"
 #include "engine/physics/collider.h"
 
@@ -15,6 +16,7 @@ void registerEngineComponents(ComponentRegistry& r) {
     r.add<Light>();
     r.add<AudioSource>();
     r.add<Animator>();
+    r.add<ParticleSystem>();
     r.add<BoxCollider>();
     r.add<CapsuleCollider>();
     r.add<CharacterController>();

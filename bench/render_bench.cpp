@@ -1,0 +1,100 @@
+// Frame cost of the renderer for armies of growing size, offscreen. Draw calls are reported as a
+// counter: they must stay flat while the soldier count grows.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/camera.h"
+#include "engine/light.h"
+#include "engine/mesh_renderer.h"
+#include "engine/platform/gl_surface.h"
+#include "engine/render/renderer.h"
+#include "engine/world.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 1080;
+
+SceneObject* part(World& w, SceneObject* parent, Primitive mesh, Vec3 at, Vec3 scale, const char* color,
+                  bool shadow = false) {
+    SceneObject* o = w.createObject("part", parent);
+    o->setLocalPosition(at);
+    o->setLocalScale(scale);
+    auto* r = o->addComponent<MeshRenderer>();
+    r->mesh = mesh;
+    r->color = Color::hex(color);
+    r->shadow = shadow;
+    return o;
+}
+
+// Eight primitives, about what a unit template is made of.
+SceneObject* soldier(World& w, Vec3 at, bool blue) {
+    const char* team = blue ? "#2f6fe0" : "#e0352f";
+    SceneObject* root = w.createObject("soldier");
+    root->setPosition(at);
+    part(w, root, Primitive::Capsule, {0, 0.7f, 0}, {0.5f, 0.35f, 0.5f}, team, true);
+    part(w, root, Primitive::Sphere, {0, 1.25f, 0}, {0.35f, 0.35f, 0.35f}, "#f2c9a0");
+    part(w, root, Primitive::Box, {0.3f, 0.7f, 0}, {0.12f, 0.4f, 0.12f}, team);
+    part(w, root, Primitive::Box, {-0.3f, 0.7f, 0}, {0.12f, 0.4f, 0.12f}, team);
+    part(w, root, Primitive::Cylinder, {0.12f, 0.2f, 0}, {0.14f, 0.4f, 0.14f}, "#3b3b46");
+    part(w, root, Primitive::Cylinder, {-0.12f, 0.2f, 0}, {0.14f, 0.4f, 0.14f}, "#3b3b46");
+    part(w, root, Primitive::Cone, {0, 1.5f, 0}, {0.3f, 0.25f, 0.3f}, team);
+    part(w, root, Primitive::Box, {0.4f, 0.9f, 0.2f}, {0.05f, 0.05f, 0.6f}, "#c0c0c0");
+    return root;
+}
+
+void BM_RenderFrame(benchmark::State& state) {
+    std::string error;
+    auto surface = platform::GlSurface::create(true, kWidth, kHeight, error);
+    if (!surface) {
+        state.SkipWithError(("no offscreen GL context: " + error).c_str());
+        return;
+    }
+    render::Renderer renderer;
+    World world{WorldConfig{}};
+    SceneObject* cam = world.createObject("Main Camera");
+    cam->setTag("MainCamera");
+    cam->addComponent<Camera>();
+    cam->setPosition({0, 26, -22});
+    cam->lookAt({0, 0, 0});
+    SceneObject* sun = world.createObject("Sun");
+    sun->addComponent<Light>();
+    sun->setLocalEulerAngles({50, -30, 0});
+    part(world, nullptr, Primitive::Plane, {0, 0, 0}, {40, 1, 40}, "#7cc46a");
+
+    const int count = int(state.range(0));
+    const int side = int(std::ceil(std::sqrt(double(count))));
+    std::vector<SceneObject*> army;
+    for (int i = 0; i < count; ++i) {
+        float x = (float(i % side) / float(side) - 0.5f) * 30.0f;
+        float z = (float(i / side) / float(side) - 0.5f) * 30.0f;
+        army.push_back(soldier(world, {x, 0, z}, i % 2 == 0));
+    }
+
+    int frame = 0;
+    for (auto _ : state) {
+        // Everyone marches a little, so every transform changes as in a fight.
+        for (size_t i = 0; i < army.size(); ++i) {
+            Vec3 p = army[i]->localPosition();
+            p.z += std::sin(float(frame + int(i)) * 0.1f) * 0.01f;
+            army[i]->setLocalPosition(p);
+        }
+        world.step(1.0f / 60.0f);
+        renderer.render(world, kWidth, kHeight);
+        renderer.finish();
+        ++frame;
+    }
+    state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["instances"] = renderer.stats().instances;
+    state.counters["soldiers"] = count;
+}
+
+BENCHMARK(BM_RenderFrame)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

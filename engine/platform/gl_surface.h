@@ -1,0 +1,34 @@
+#pragma once
+// An SDL window with a current OpenGL ES 3.0 context: a real one, or one on SDL's offscreen video
+// driver (EGL through Mesa), which renders exactly the same without a display.
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine::platform {
+
+class GlSurface {
+public:
+    // Null with `error` set when no such context can be had here.
+    static std::unique_ptr<GlSurface> create(bool offscreen, int width, int height, std::string& error);
+    ~GlSurface();
+    GlSurface(const GlSurface&) = delete;
+    GlSurface& operator=(const GlSurface&) = delete;
+
+    SDL_Window* window() const { return window_; }
+    bool offscreen() const { return offscreen_; }
+    // Pixels of the drawable (high-DPI screens have more than the window has points).
+    void drawableSize(int& width, int& height) const;
+    void windowSize(int& width, int& height) const;
+    void swap();
+
+private:
+    GlSurface() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool offscreen_ = false;
+};
+
+}  // namespace engine::platform

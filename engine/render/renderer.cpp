@@ -1,0 +1,542 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "engine/camera.h"
+#include "engine/light.h"
+#include "engine/mesh_renderer.h"
+#include "engine/object.h"
+#include "engine/particles.h"
+#include "engine/render/mesh_data.h"
+#include "engine/render/shaders.h"
+#include "engine/world.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_easy_font.h>
+#pragma GCC diagnostic pop
+
+namespace engine::render {
+namespace {
+
+constexpr int kMeshKinds = 6;
+// A batch is one mesh drawn with one shading mode; colours and poses travel per instance.
+constexpr int kBatchKinds = kMeshKinds * 8;  // mesh x unlit x mirrored x transparent
+constexpr int kInstanceFloats = 20;          // model matrix + colour
+constexpr int kParticleFloats = 10;          // centre, size, colour, rotation, sprite
+constexpr float kShadowHeight = 0.03f;       // just above the ground at y = 0
+
+int batchKey(int mesh, bool unlit, bool mirrored, bool transparent) {
+    return mesh * 8 + (unlit ? 4 : 0) + (mirrored ? 2 : 0) + (transparent ? 1 : 0);
+}
+
+Vec3 linear(const Color& c, float k = 1) { return {c.r * c.r * k, c.g * c.g * k, c.b * c.b * k}; }
+
+float det3(const Mat4& m) {
+    return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+           m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+           m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+}
+
+Vec3 column(const Mat4& m, int c) { return {m.at(0, c), m.at(1, c), m.at(2, c)}; }
+
+// Height of the mesh below its centre, in its own units, to tell how high it floats.
+float halfHeight(Primitive p) {
+    switch (p) {
+        case Primitive::Capsule: return 1.0f;
+        case Primitive::Plane: return 0.0f;
+        default: return 0.5f;
+    }
+}
+
+void setVec3(GLint location, const Vec3& v) { glUniform3f(location, v.x, v.y, v.z); }
+
+}  // namespace
+
+struct Renderer::Target {
+    int width = 0, height = 0;
+    GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+    GLuint resolveFbo = 0, resolveColor = 0, resolveDepth = 0;
+
+    ~Target() {
+        GLuint fbos[] = {msaaFbo, resolveFbo};
+        GLuint rbs[] = {msaaColor, msaaDepth, resolveColor, resolveDepth};
+        glDeleteFramebuffers(2, fbos);
+        glDeleteRenderbuffers(4, rbs);
+    }
+    GLuint drawFbo() const { return msaaFbo ? msaaFbo : resolveFbo; }
+};
+
+Renderer::Renderer()
+    : lit_("lit", shaders::kLitVertex, shaders::kLitFragment),
+      sky_("sky", shaders::kFullscreenVertex, shaders::kSkyFragment),
+      shadow_("shadow", shaders::kShadowVertex, shaders::kShadowFragment),
+      particle_("particle", shaders::kParticleVertex, shaders::kParticleFragment),
+      overlay_("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment) {
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = std::min(4, int(maxSamples));
+    if (samples_ < 2) samples_ = 0;
+
+    for (int i = 0; i < kMeshKinds; ++i) {
+        MeshData data = buildPrimitive(Primitive(i));
+        GpuMesh& g = meshes_[size_t(i)];
+        glGenBuffers(1, &g.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
+                     GL_STATIC_DRAW);
+        glGenBuffers(1, &g.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint16_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        g.indexCount = GLsizei(data.indices.size());
+    }
+    instanceBuffers_.assign(kBatchKinds, 0);
+    glGenBuffers(kBatchKinds, instanceBuffers_.data());
+
+    glGenVertexArrays(1, &emptyVao_);
+
+    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, 1};
+    const uint16_t quad[] = {0, 1, 2, 0, 2, 3};
+    glGenBuffers(1, &quadVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glGenBuffers(1, &quadIbo_);
+
+    auto quadVao = [&](GLuint& vao, GLuint& instances, std::initializer_list<int> widths) {
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glGenBuffers(1, &instances);
+        glBindBuffer(GL_ARRAY_BUFFER, instances);
+        int stride = 0;
+        for (int w : widths) stride += w;
+        int offset = 0;
+        GLuint location = 1;
+        for (int w : widths) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, w, GL_FLOAT, GL_FALSE, stride * 4,
+                                  reinterpret_cast<const void*>(intptr_t(offset * 4)));
+            glVertexAttribDivisor(location, 1);
+            offset += w;
+            ++location;
+        }
+    };
+    quadVao(shadowVao_, shadowInstances_, {4});
+    quadVao(particleVao_, particleInstances_, {4, 4, 2});
+
+    glGenVertexArrays(1, &overlayVao_);
+    glBindVertexArray(overlayVao_);
+    glGenBuffers(1, &overlayVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 24, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void*>(intptr_t(8)));
+    glBindVertexArray(0);
+
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "renderer set-up failed (GL error 0x%04x)", unsigned(e));
+        throw std::runtime_error(buf);
+    }
+}
+
+Renderer::~Renderer() {
+    target_.reset();
+    for (auto& [key, vao] : vaos_) glDeleteVertexArrays(1, &vao);
+    for (GpuMesh& g : meshes_) {
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ibo);
+    }
+    glDeleteBuffers(GLsizei(instanceBuffers_.size()), instanceBuffers_.data());
+    GLuint buffers[] = {quadVbo_, quadIbo_, shadowInstances_, particleInstances_, overlayVbo_};
+    glDeleteBuffers(5, buffers);
+    GLuint arrays[] = {emptyVao_, shadowVao_, particleVao_, overlayVao_};
+    glDeleteVertexArrays(4, arrays);
+}
+
+void Renderer::ensureTarget(int width, int height) {
+    if (target_ && target_->width == width && target_->height == height) return;
+    target_ = std::make_unique<Target>();
+    Target& t = *target_;
+    t.width = width;
+    t.height = height;
+    auto storage = [&](GLuint& rb, GLenum format, int samples) {
+        glGenRenderbuffers(1, &rb);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        if (samples > 0)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    };
+    auto check = [](const char* which) {
+        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "%s frame buffer incomplete (0x%04x)", which, unsigned(status));
+            throw std::runtime_error(buf);
+        }
+    };
+    if (samples_ > 0) {
+        storage(t.msaaColor, GL_RGBA8, samples_);
+        storage(t.msaaDepth, GL_DEPTH_COMPONENT24, samples_);
+        glGenFramebuffers(1, &t.msaaFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.msaaFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msaaColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.msaaDepth);
+        check("multisampled");
+    }
+    storage(t.resolveColor, GL_RGBA8, 0);
+    glGenFramebuffers(1, &t.resolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.resolveFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.resolveColor);
+    if (samples_ == 0) {
+        storage(t.resolveDepth, GL_DEPTH_COMPONENT24, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.resolveDepth);
+    }
+    check("frame");
+}
+
+GLuint Renderer::batchVao(int key, GLuint instanceBuffer) {
+    auto it = vaos_.find(uint64_t(key));
+    if (it != vaos_.end()) return it->second;
+    const GpuMesh& g = meshes_[size_t(key / 8)];
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (GLuint i = 0; i < 5; ++i) {
+        glEnableVertexAttribArray(2 + i);
+        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * 4,
+                              reinterpret_cast<const void*>(intptr_t(i * 16)));
+        glVertexAttribDivisor(2 + i, 1);
+    }
+    vaos_[uint64_t(key)] = vao;
+    return vao;
+}
+
+void Renderer::drawSky(const Mat4& inverseViewProjection, const float* top, const float* horizon) {
+    sky_.use();
+    glUniformMatrix4fv(sky_.uniform("uInverseViewProjection"), 1, GL_FALSE, inverseViewProjection.data());
+    glUniform3fv(sky_.uniform("uTop"), 1, top);
+    glUniform3fv(sky_.uniform("uHorizon"), 1, horizon);
+    glUniform1f(sky_.uniform("uMode"), 0);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+}
+
+void Renderer::render(World& world, int width, int height) {
+    auto started = std::chrono::steady_clock::now();
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    ensureTarget(width, height);
+    stats_ = FrameStats{};
+    stats_.objects = world.objectCount();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target_->drawFbo());
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 0);
+    glClearDepthf(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+
+    // Camera: the same view and projection the ray casts use.
+    Camera* camera = world.mainCamera();
+    const float aspect = float(width) / float(height);
+    Mat4 view, projection;
+    Vec3 cameraPosition{0, 10, -10};
+    Color skyTop = Color::hex("#5aa9e6"), skyHorizon = Color::hex("#d8eefc");
+    float farClip = 500;
+    if (camera) {
+        view = camera->viewMatrix();
+        projection = camera->projectionMatrix(aspect);
+        cameraPosition = camera->object().position();
+        skyTop = camera->skyTop;
+        skyHorizon = camera->skyHorizon;
+        farClip = camera->farClip;
+    } else {
+        view = Mat4::identity();
+        projection = Mat4::perspective(60, aspect, 0.3f, 500);
+    }
+    const Mat4 viewProjection = projection * view;
+    const float top[] = {skyTop.r, skyTop.g, skyTop.b};
+    const float horizon[] = {skyHorizon.r, skyHorizon.g, skyHorizon.b};
+    drawSky(viewProjection.inverse(), top, horizon);
+
+    // Lights: the first sun and the first sky light; a pleasant default for either when absent.
+    Vec3 sunDirection = (Quat::euler({50, -35, 0}) * Vec3{0, 0, 1});
+    Vec3 sunColor = linear(Color{1.0f, 0.96f, 0.88f, 1}, 0.8f);
+    Vec3 skyColor = linear(Color::hex("#cfe6ff"), 0.55f);
+    Vec3 groundColor = linear(Color::hex("#8a7a5c"), 0.55f);
+    bool haveSun = false, haveSky = false;
+    for (Light* light : world.componentsOf<Light>()) {
+        if (light->kind == Light::Kind::Sun && !haveSun) {
+            haveSun = true;
+            sunDirection = light->object().forward();
+            sunColor = linear(light->color, light->intensity);
+        } else if (light->kind == Light::Kind::Sky && !haveSky) {
+            haveSky = true;
+            skyColor = linear(light->color, light->intensity);
+            groundColor = linear(light->groundColor, light->intensity);
+        }
+    }
+
+    // Gather mesh instances into batches, and blob shadows.
+    std::array<std::vector<float>, kBatchKinds> batches;
+    std::vector<float> shadows;
+    for (MeshRenderer* r : world.componentsOf<MeshRenderer>()) {
+        const Mat4 model = r->object().localToWorld();
+        const bool mirrored = det3(model) < 0;
+        const bool transparent = r->color.a < 0.999f;
+        auto& out = batches[size_t(batchKey(int(r->mesh), r->unlit, mirrored, transparent))];
+        out.insert(out.end(), model.m.begin(), model.m.end());
+        out.insert(out.end(), {r->color.r, r->color.g, r->color.b, r->color.a});
+        if (r->shadow) {
+            Vec3 centre = column(model, 3);
+            float sx = column(model, 0).length(), sy = column(model, 1).length(), sz = column(model, 2).length();
+            float bottom = centre.y - halfHeight(r->mesh) * sy;
+            // Higher objects (a stone in flight) throw a lighter, wider shadow.
+            float lift = std::clamp(bottom / 6.0f, 0.0f, 1.0f);
+            float radius = 0.5f * std::max(sx, sz) * (1.25f + 0.5f * lift);
+            float strength = 0.42f * (1.0f - 0.75f * lift);
+            if (bottom > -0.5f && strength > 0.01f) shadows.insert(shadows.end(), {centre.x, centre.z, radius, strength});
+        }
+    }
+
+    const bool viewMirrored = det3(view) < 0;
+    lit_.use();
+    glUniformMatrix4fv(lit_.uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
+    setVec3(lit_.uniform("uSunDirection"), (-sunDirection).normalized());
+    setVec3(lit_.uniform("uSunColor"), sunColor);
+    setVec3(lit_.uniform("uSkyColor"), skyColor);
+    setVec3(lit_.uniform("uGroundColor"), groundColor);
+    setVec3(lit_.uniform("uFogColor"), {skyHorizon.r, skyHorizon.g, skyHorizon.b});
+    setVec3(lit_.uniform("uCameraPosition"), cameraPosition);
+    glUniform2f(lit_.uniform("uFog"), farClip * 0.35f, farClip);
+    const GLint unlitLocation = lit_.uniform("uUnlit"), opaqueLocation = lit_.uniform("uOpaque");
+
+    auto drawBatches = [&](bool transparentPass) {
+        for (int key = 0; key < kBatchKinds; ++key) {
+            if (((key & 1) != 0) != transparentPass) continue;
+            const auto& data = batches[size_t(key)];
+            if (data.empty()) continue;
+            const GLsizei count = GLsizei(data.size() / kInstanceFloats);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[size_t(key)]);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+            glBindVertexArray(batchVao(key, instanceBuffers_[size_t(key)]));
+            // Triangles face outward by the right-hand rule; a mirroring view or model turns them over.
+            bool mirrored = ((key & 2) != 0) != viewMirrored;
+            glFrontFace(mirrored ? GL_CW : GL_CCW);
+            glUniform1f(unlitLocation, (key & 4) ? 1.0f : 0.0f);
+            glUniform1f(opaqueLocation, transparentPass ? 0.0f : 1.0f);
+            glDrawElementsInstanced(GL_TRIANGLES, meshes_[size_t(key / 8)].indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                    count);
+            ++stats_.drawCalls;
+            stats_.instances += count;
+        }
+    };
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    drawBatches(false);
+    glDisable(GL_CULL_FACE);
+
+    // Shadows: darkness into alpha (max), then the frame multiplied by one minus it.
+    if (!shadows.empty()) {
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+        glBlendEquationSeparate(GL_FUNC_ADD, GL_MAX);
+        glBlendFunc(GL_ONE, GL_ONE);
+        shadow_.use();
+        glUniformMatrix4fv(shadow_.uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
+        glUniform1f(shadow_.uniform("uHeight"), kShadowHeight);
+        glBindBuffer(GL_ARRAY_BUFFER, shadowInstances_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(shadows.size() * sizeof(float)), shadows.data(), GL_STREAM_DRAW);
+        glBindVertexArray(shadowVao_);
+        glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, GLsizei(shadows.size() / 4));
+        ++stats_.drawCalls;
+
+        glDisable(GL_DEPTH_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFunc(GL_ZERO, GL_ONE_MINUS_DST_ALPHA);
+        sky_.use();
+        glUniform1f(sky_.uniform("uMode"), 1);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        glEnable(GL_DEPTH_TEST);
+    }
+    // From here on the frame is opaque: alpha 1, and blending leaves it so.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glDepthMask(GL_FALSE);
+
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    lit_.use();
+    drawBatches(true);
+
+    // Particles, soft ones back to front, glowing ones added on top.
+    Vec3 right{view.at(0, 0), view.at(0, 1), view.at(0, 2)};
+    Vec3 up{view.at(1, 0), view.at(1, 1), view.at(1, 2)};
+    Vec3 forward = (Vec3{view.at(2, 0), view.at(2, 1), view.at(2, 2)}) * -1.0f;
+    struct Sorted {
+        float depth;
+        size_t offset;
+    };
+    std::vector<float> alphaParticles, additiveParticles;
+    for (ParticleSystem* ps : world.componentsOf<ParticleSystem>()) {
+        auto& out = ps->blend == ParticleSystem::Blend::Additive ? additiveParticles : alphaParticles;
+        const float sprite = float(int(ps->sprite));
+        for (const Particle& p : ps->particles()) {
+            float t = p.age / p.lifetime;
+            Color c = ps->colorOf(p);
+            out.insert(out.end(), {p.position.x, p.position.y, p.position.z, ps->sizeAt(t), c.r, c.g, c.b, c.a,
+                                   p.rotation * kDeg2Rad, sprite});
+        }
+    }
+    if (alphaParticles.size() > kParticleFloats) {
+        std::vector<Sorted> order;
+        for (size_t o = 0; o < alphaParticles.size(); o += kParticleFloats) {
+            Vec3 p{alphaParticles[o], alphaParticles[o + 1], alphaParticles[o + 2]};
+            order.push_back({Vec3::dot(p - cameraPosition, forward), o});
+        }
+        std::sort(order.begin(), order.end(), [](const Sorted& a, const Sorted& b) { return a.depth > b.depth; });
+        std::vector<float> sorted;
+        sorted.reserve(alphaParticles.size());
+        for (const Sorted& s : order)
+            sorted.insert(sorted.end(), alphaParticles.begin() + long(s.offset),
+                          alphaParticles.begin() + long(s.offset + kParticleFloats));
+        alphaParticles.swap(sorted);
+    }
+    if (!alphaParticles.empty() || !additiveParticles.empty()) {
+        particle_.use();
+        glUniformMatrix4fv(particle_.uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
+        setVec3(particle_.uniform("uRight"), right);
+        setVec3(particle_.uniform("uUp"), up);
+        glBindVertexArray(particleVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
+        for (int pass = 0; pass < 2; ++pass) {
+            const auto& data = pass == 0 ? alphaParticles : additiveParticles;
+            if (data.empty()) continue;
+            if (pass == 0)
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            else
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+            glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, GLsizei(data.size() / kParticleFloats));
+            ++stats_.drawCalls;
+            stats_.particles += int(data.size() / kParticleFloats);
+        }
+    }
+
+    glDisable(GL_DEPTH_TEST);
+    if (statsVisible_) drawOverlay(width, height, world);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+
+    if (target_->msaaFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_->msaaFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_->resolveFbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    stats_.cpuMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    lastCpuMs_ = stats_.cpuMilliseconds;
+}
+
+void Renderer::drawOverlay(int width, int height, const World& world) {
+    const float frameMs = world.time().unscaledDeltaTime * 1000.0f;
+    smoothedFrameMs_ = smoothedFrameMs_ <= 0 ? frameMs : smoothedFrameMs_ * 0.9 + frameMs * 0.1;
+    char text[256];
+    std::snprintf(text, sizeof text, "frame %.1f ms (%.0f fps)\ncpu %.1f ms\ndraw calls %d\nobjects %zu\nparticles %d",
+                  smoothedFrameMs_, smoothedFrameMs_ > 0 ? 1000.0 / smoothedFrameMs_ : 0.0, lastCpuMs_,
+                  stats_.drawCalls + 2, stats_.objects, stats_.particles);
+
+    // Big enough to read on a phone: the built-in font is 7 pixels tall at scale 1.
+    const float scale = std::max(2.0f, float(height) / 480.0f);
+    static char quads[64 * 1024];
+    int count = stb_easy_font_print(0, 0, text, nullptr, quads, sizeof quads);
+    float textWidth = float(stb_easy_font_width(text)) * scale, textHeight = float(stb_easy_font_height(text)) * scale;
+    const float margin = 8 * scale / 2, x0 = margin, y0 = margin;
+
+    std::vector<float> v;
+    auto rect = [&](float ax, float ay, float bx, float by, const float* rgba) {
+        const float corners[6][2] = {{ax, ay}, {bx, ay}, {bx, by}, {ax, ay}, {bx, by}, {ax, by}};
+        for (const auto& c : corners) v.insert(v.end(), {c[0], c[1], rgba[0], rgba[1], rgba[2], rgba[3]});
+    };
+    const float panel[] = {0, 0, 0, 0.55f}, ink[] = {0.75f, 1.0f, 0.6f, 1};
+    rect(x0 - margin / 2, y0 - margin / 2, x0 + textWidth + margin / 2, y0 + textHeight + margin / 2, panel);
+    for (int q = 0; q < count; ++q) {
+        const float* p = reinterpret_cast<const float*>(quads + q * 64);  // 4 vertices of 16 bytes
+        rect(x0 + p[0] * scale, y0 + p[1] * scale, x0 + p[8] * scale, y0 + p[9] * scale, ink);
+    }
+    overlay_.use();
+    glUniform2f(overlay_.uniform("uScreen"), float(width), float(height));
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glBindVertexArray(overlayVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(v.size() / 6));
+    ++stats_.drawCalls;
+}
+
+void Renderer::blitTo(GLuint target, int width, int height) {
+    if (!target_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_->resolveFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBlitFramebuffer(0, 0, target_->width, target_->height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      target_->width == width && target_->height == height ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+Image Renderer::readPixels() {
+    Image img;
+    if (!target_) return img;
+    img.width = target_->width;
+    img.height = target_->height;
+    std::vector<uint8_t> raw(size_t(img.width) * size_t(img.height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_->resolveFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // GL rows start at the bottom; images at the top.
+    img.pixels.resize(raw.size());
+    const size_t row = size_t(img.width) * 4;
+    for (int y = 0; y < img.height; ++y)
+        std::copy_n(raw.begin() + long(size_t(img.height - 1 - y) * row), row, img.pixels.begin() + long(size_t(y) * row));
+    for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
+    return img;
+}
+
+}  // namespace engine::render

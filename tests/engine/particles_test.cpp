@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content_error.h"
+#include "engine/particles.h"
+#include "engine/world.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+class Particles : public ::testing::Test {
+protected:
+    // Through the template path, so properties are loaded before awake as in a real effect.
+    ParticleSystem* make(nlohmann::json properties) {
+        properties["type"] = "ParticleSystem";
+        nlohmann::json description = {{"name", "fx"}, {"position", {2, 1, 3}}, {"components", {properties}}};
+        SceneObject* o = world.build(description, nullptr, "test");
+        return o->getComponent<ParticleSystem>();
+    }
+    void run(float seconds) {
+        for (int i = 0, n = int(seconds / kStep + 0.5f); i < n; ++i) world.step(kStep);
+    }
+    World world{WorldConfig{}};
+};
+
+TEST_F(Particles, BurstLivesItsLifetimeThenTheSystemEnds) {
+    auto* ps = make({{"burst", 25}, {"duration", 0.2}, {"lifetime", {0.5, 1.0}}, {"speed", {1, 2}}});
+    ps->play();
+    EXPECT_TRUE(ps->isPlaying());
+    world.step(kStep);
+    EXPECT_EQ(ps->particleCount(), 25u);
+    for (const Particle& p : ps->particles()) {
+        EXPECT_GE(p.lifetime, 0.5f);
+        EXPECT_LE(p.lifetime, 1.0f);
+    }
+    run(0.45f);
+    EXPECT_EQ(ps->particleCount(), 25u);  // none dies before its minimum lifetime
+    run(0.6f);
+    EXPECT_EQ(ps->particleCount(), 0u);
+    EXPECT_FALSE(ps->isPlaying());
+}
+
+TEST_F(Particles, PlayingAgainRestartsInsteadOfAdding) {
+    auto* ps = make({{"burst", 10}, {"lifetime", 2}});
+    ps->play();
+    world.step(kStep);
+    ps->play();
+    world.step(kStep);
+    EXPECT_EQ(ps->particleCount(), 10u);
+    ps->stop();
+    EXPECT_FALSE(ps->isPlaying());
+    EXPECT_EQ(ps->particleCount(), 0u);
+    ps->play();  // and after its end too
+    world.step(kStep);
+    EXPECT_EQ(ps->particleCount(), 10u);
+}
+
+TEST_F(Particles, RateEmitsOverTheDurationAndLoopingKeepsGoing) {
+    auto* once = make({{"rate", 60}, {"duration", 0.5}, {"lifetime", 5}, {"playOnAwake", false}});
+    auto* looping = make({{"burst", 4}, {"duration", 0.25}, {"loop", true}, {"lifetime", 5}, {"playOnAwake", false}});
+    EXPECT_FALSE(once->isPlaying());
+    once->play();
+    looping->play();
+    run(1.0f);
+    EXPECT_NEAR(double(once->particleCount()), 30.0, 1.0);
+    // The first frame starts the cycle; bursts at 0, 0.25, 0.5 and 0.75 s of the following second.
+    EXPECT_EQ(looping->particleCount(), 4u * 4u);
+    EXPECT_TRUE(looping->isPlaying());
+}
+
+TEST_F(Particles, ShapeGravityAndColourOverLife) {
+    auto* ps = make({{"burst", 200}, {"shape", "hemisphere"}, {"speed", 3}, {"gravity", 10},
+                     {"lifetime", 3}, {"colors", {"#ff0000", "#0000ff00"}}});
+    ps->play();
+    world.step(kStep);
+    for (const Particle& p : ps->particles()) {
+        EXPECT_GE(p.velocity.y, -1e-4f);  // upward half only
+        EXPECT_NEAR(p.velocity.length(), 3.0f, 1e-3f);
+        EXPECT_NEAR(Vec3::distance(p.position, {2, 1, 3}), 0.0f, 1e-4f);
+    }
+    run(1.0f);
+    for (const Particle& p : ps->particles()) EXPECT_LT(p.velocity.y, -5.0f);  // gravity took over
+    Color mid = ps->colorAt(0.5f);
+    EXPECT_NEAR(mid.r, 0.5f, 1e-3f);
+    EXPECT_NEAR(mid.b, 0.5f, 1e-3f);
+    EXPECT_NEAR(mid.a, 0.5f, 1e-3f);
+}
+
+TEST_F(Particles, SameSeedSameParticles) {
+    auto first = [](uint64_t seed) {
+        World w{WorldConfig{{}, {}, seed}};
+        auto* ps = w.createObject("fx")->addComponent<ParticleSystem>();
+        ps->burst = 5;
+        ps->speed = {1, 4};
+        ps->play();
+        w.step(kStep);
+        return ps->particles()[3].velocity;
+    };
+    EXPECT_EQ(first(7), first(7));
+    EXPECT_FALSE(first(7) == first(8));
+}
+
+TEST_F(Particles, DestroysItsObjectWhenDoneIfAsked) {
+    auto* ps = make({{"burst", 3}, {"lifetime", 0.2}, {"duration", 0.1}, {"destroyWhenDone", true}});
+    Ref<SceneObject> fx(&ps->object());
+    run(0.1f);
+    EXPECT_TRUE(fx);
+    run(0.3f);
+    EXPECT_FALSE(fx);
+}
+
+TEST_F(Particles, BadPropertiesAreContentErrorsNamingTheField) {
+    const nlohmann::json bad[] = {
+        {{"shape", "torus"}}, {{"lifetime", {1, 0.5}}}, {{"lifetime", 0}}, {{"burst", -1}},
+        {{"colors", nlohmann::json::array()}}, {{"size", "big"}}, {{"blend", 3}}, {{"duration", 0}},
+    };
+    for (const auto& props : bad) {
+        SCOPED_TRACE(props.dump());
+        ParticleSystem ps;
+        EXPECT_THROW(ps.load(props), ContentError);
+    }
+    ParticleSystem ps;
+    try {
+        ps.load({{"shape", "torus"}});
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("'shape'"), std::string::npos);
+    }
+}
+
+}  // namespace
