@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "app/script.h"
+#include "engine/camera.h"
+#include "engine/world.h"
+#include "support/temp_dir.h"
+
+using app::Script;
+using app::ScriptRunner;
+
+TEST(Script, ParsesCommandsAndComments) {
+    Script s;
+    std::string error;
+    ASSERT_TRUE(ScriptRunner::parse("s.txt", "# start\nwait 0.5\n\nframes 3 # three\nkey Escape\npointer down 10 20\n"
+                                    "pointer up\ntap 1 2\ntouch-world move 0 -5\ndump out.json\nquit\n",
+                                    s, error))
+        << error;
+    ASSERT_EQ(s.commands.size(), 9u);
+    EXPECT_EQ(s.commands[1].name, "frames");
+    EXPECT_EQ(s.commands[1].line, 4);
+    EXPECT_EQ(s.commands[6].numbers, (std::vector<double>{0, -5}));
+}
+
+TEST(Script, ErrorsNameTheLine) {
+    struct Case {
+        const char* text;
+        const char* expect;
+    } cases[] = {
+        {"wait 1\njump 3\n", "s.txt:2: unknown command 'jump'"},
+        {"wait soon\n", "s.txt:1: 'soon' is not a number"},
+        {"wait\n", "s.txt:1: expected wait SECONDS"},
+        {"pointer sideways 1 2\n", "s.txt:1: expected pointer"},
+        {"touch-world down 1\n", "s.txt:1: expected touch-world"},
+        {"frames -2\n", "s.txt:1: negative value"},
+        {"dump\n", "s.txt:1: expected dump FILE"},
+    };
+    for (const auto& c : cases) {
+        Script s;
+        std::string error;
+        EXPECT_FALSE(ScriptRunner::parse("s.txt", c.text, s, error)) << c.text;
+        EXPECT_EQ(error.rfind(c.expect, 0), 0u) << error;
+    }
+}
+
+TEST(Script, WaitsFramesKeysAndTapsDriveTheWorldFrameByFrame) {
+    testing_support::TempDir dir;
+    engine::World world({dir.path(), "", 1});
+    Script s;
+    std::string error;
+    ASSERT_TRUE(ScriptRunner::parse("s.txt", "key A\nframes 2\ntap 5 6\nwait 0.1\ndump " +
+                                    (dir / "d.json").string() + "\n", s, error));
+    ScriptRunner runner(std::move(s), {});
+    int frames = 0, keyFrames = 0, downFrames = 0;
+    while (runner.beforeFrame(world)) {
+        keyFrames += world.input().keyDown("A");
+        downFrames += world.input().pointerDown();
+        world.step(1.0f / 60.0f);
+        ++frames;
+        ASSERT_LT(frames, 100);
+    }
+    EXPECT_FALSE(runner.failed()) << runner.error();
+    EXPECT_EQ(keyFrames, 1);
+    EXPECT_EQ(downFrames, 1);
+    EXPECT_FALSE(world.input().pointerHeld()) << "a tap releases on the next frame";
+    // key (1 frame) + frames 2 + tap (1 frame) + 0.1 s (6 frames)
+    EXPECT_EQ(frames, 1 + 2 + 1 + 6);
+    EXPECT_TRUE(std::filesystem::exists(dir / "d.json"));
+}
+
+TEST(Script, TouchWorldPutsThePointerWhereTheCameraSeesTheGroundPoint) {
+    testing_support::TempDir dir;
+    engine::World world({dir.path(), "", 1});
+    auto* camObj = world.createObject("cam");
+    camObj->setTag("MainCamera");
+    camObj->setPosition({0, 32.3f, -23.8f});
+    camObj->setLocalEulerAngles({54, 0, 0});
+    auto* cam = camObj->addComponent<engine::Camera>();
+    cam->fieldOfView = 50;
+    Script s;
+    std::string error;
+    ASSERT_TRUE(ScriptRunner::parse("s.txt", "touch-world down 3 -4\nframes 1\n", s, error));
+    ScriptRunner runner(std::move(s), {});
+    ASSERT_TRUE(runner.beforeFrame(world));
+    engine::Ray ray = cam->screenPointToRay(world.input().pointerPosition(), world.screen());
+    float t = -ray.origin.y / ray.direction.y;
+    engine::Vec3 ground = ray.origin + ray.direction * t;
+    EXPECT_NEAR(ground.x, 3, 1e-3);
+    EXPECT_NEAR(ground.z, -4, 1e-3);
+    EXPECT_TRUE(world.input().pointerHeld());
+}
