@@ -5,6 +5,7 @@
 #include "engine/camera.h"
 #include "engine/content_error.h"
 #include "engine/json_util.h"
+#include "engine/pathgrid.h"
 #include "engine/world.h"
 #include "game/battle/scene_manage.h"
 #include "game/data/data_events.h"
@@ -90,6 +91,9 @@ void GameManager::buildScene(int number) {
 
     engine::SceneObject* grid = w.find("A_Star");
     if (!grid) throw engine::ContentError("scene object \"A_Star\" is missing");
+    auto* pathGrid = grid->getComponent<engine::PathGrid>();
+    if (!pathGrid) throw engine::ContentError("scene object \"A_Star\" has no PathGrid");
+    pathGrid->scan();
 }
 
 void GameManager::OnStartCamera() {
