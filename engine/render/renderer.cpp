@@ -318,8 +318,8 @@ void Renderer::render(World& world, int width, int height) {
             float bottom = centre.y - halfHeight(r->mesh) * sy;
             // Higher objects (a stone in flight) throw a lighter, wider shadow.
             float lift = std::clamp(bottom / 6.0f, 0.0f, 1.0f);
-            float radius = 0.5f * std::max(sx, sz) * (1.25f + 0.5f * lift);
-            float strength = 0.42f * (1.0f - 0.75f * lift);
+            float radius = 0.5f * std::max(sx, sz) * (1.7f + 0.6f * lift);
+            float strength = 0.5f * (1.0f - 0.75f * lift);
             if (bottom > -0.5f && strength > 0.01f) shadows.insert(shadows.end(), {centre.x, centre.z, radius, strength});
         }
     }

@@ -46,13 +46,19 @@ uniform vec2 uFog;  // start and end distance
 uniform float uUnlit;
 uniform float uOpaque;
 out vec4 fragColor;
+// Bright surfaces in full sun roll off softly instead of clipping to flat white.
+vec3 shoulder(vec3 x) {
+    const float knee = 0.72;
+    vec3 over = max(x - knee, 0.0);
+    return min(x, vec3(knee)) + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
+}
 void main() {
     vec3 n = normalize(vNormal);
     vec3 albedo = vColor.rgb * vColor.rgb;
     float sun = max(dot(n, uSunDirection), 0.0);
     vec3 hemi = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
     vec3 lit = albedo * (hemi + uSunColor * sun);
-    lit = mix(lit, albedo, uUnlit);
+    lit = mix(shoulder(lit), albedo, uUnlit);
     vec3 c = sqrt(lit);
     float fog = smoothstep(uFog.x, uFog.y, distance(vWorld, uCameraPosition));
     c = mix(c, uFogColor, fog * 0.85);
@@ -117,7 +123,7 @@ in float vStrength;
 out vec4 fragColor;
 void main() {
     float d = length(vUv);
-    float a = vStrength * (1.0 - smoothstep(0.25, 1.0, d));
+    float a = vStrength * (1.0 - smoothstep(0.4, 1.0, d));
     fragColor = vec4(0.0, 0.0, 0.0, a);
 }
 )";
