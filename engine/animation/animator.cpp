@@ -271,27 +271,46 @@ bool conditionsHold(const Animator::Impl& m, const AnimatorState& st) {
 
 }  // namespace
 
+namespace {
+
+bool enterFirstThatHolds(Animator& a, Animator::Impl& m) {
+    const auto& states = m.controller->states;
+    for (size_t s = 0; s < states.size(); ++s)
+        if (conditionsHold(m, states[s])) {
+            fireEntry(a, m, static_cast<int>(s));
+            return true;
+        }
+    return false;
+}
+
+bool clipEnded(const AnimatorState& st, double time) { return st.clip && !st.clip->loop && time >= st.clip->length; }
+
+}  // namespace
+
 void Animator::update() {
     if (!impl_ || !impl_->bound) return;
     Impl& m = *impl_;
     const AnimatorController& c = *m.controller;
-    for (size_t s = 0; s < c.states.size(); ++s)
-        if (conditionsHold(m, c.states[s])) {
-            fireEntry(*this, m, static_cast<int>(s));
-            return;
-        }
+    auto current = [&]() -> const AnimatorState& { return c.states[static_cast<size_t>(m.current)]; };
+    bool holding = !current().interruptible && !clipEnded(current(), m.time);
+    if (!holding && enterFirstThatHolds(*this, m)) return;
 
     double dt = static_cast<double>(world().time().deltaTime) * std::max(speed, 0.0f);
     double from = m.time;
     m.time += dt;
     m.blendElapsed += static_cast<float>(dt);
-    const AnimatorState& st = c.states[static_cast<size_t>(m.current)];
+    const AnimatorState& st = current();
     if (st.clip) fireEvents(*this, m, *st.clip, from, m.time, false);
-    if (st.clip && !st.clip->loop && st.then != AnimatorState::kNone && m.time >= st.clip->length) {
-        int next = st.then;
-        if (next == AnimatorState::kPrevious) next = m.previous >= 0 ? m.previous : static_cast<int>(c.defaultState);
-        fireEntry(*this, m, next);
-        return;
+    if (clipEnded(st, m.time)) {
+        // A command that waited for the clip comes before the state's own follow-up.
+        if (holding && enterFirstThatHolds(*this, m)) return;
+        if (st.then != AnimatorState::kNone) {
+            int next = st.then;
+            if (next == AnimatorState::kPrevious)
+                next = m.previous >= 0 ? m.previous : static_cast<int>(c.defaultState);
+            fireEntry(*this, m, next);
+            return;
+        }
     }
     applyPose(m);
 }

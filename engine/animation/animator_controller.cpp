@@ -117,6 +117,12 @@ AnimatorController parseController(Resources& resources, const nlohmann::json& j
             if (!b->is_number() || b->get<float>() < 0) fail(source, where, "field 'blend' must be seconds, 0 or more");
             st.blend = b->get<float>();
         }
+        if (auto it = s.find("interruptible"); it != s.end()) {
+            if (!it->is_boolean()) fail(source, where, "field 'interruptible' must be true or false");
+            st.interruptible = it->get<bool>();
+            if (!st.interruptible && (!st.clip || st.clip->loop))
+                fail(source, where, "only a state whose clip ends can be not interruptible");
+        }
         std::string then;
         if (auto t = s.find("then"); t != s.end()) {
             if (!t->is_string()) fail(source, where, "field 'then' must name a state or be \"previous\"");

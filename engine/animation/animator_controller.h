@@ -8,10 +8,13 @@
 //    "observers": ["AnimatorEvent"],     // attached to every state
 //    "states": [{"name": "gongji", "clip": "Animations/bubing/gongji", "when": {"State": 1},
 //                "then": "daiji",        // entered when a clip that does not loop has ended
+//                "interruptible": false, // conditions wait until the clip has ended
 //                "observers": [...]}]}   // attached to this state as well
 //
 // "then" may name a state or be "previous": back to the state this one interrupted (an attack
-// that began while walking goes on walking).
+// that began while walking goes on walking). A state that is not interruptible plays its clip to
+// the end before the conditions are tested again, so a command written meanwhile waits in its
+// parameter (an attack is not cut off before its release event).
 
 #include <memory>
 #include <string>
@@ -45,6 +48,7 @@ struct AnimatorState {
     std::vector<std::string> observers;         // the controller's and the state's own
     int then = kNone;                           // index, kNone or kPrevious
     float blend = 0;
+    bool interruptible = true;
 };
 
 struct AnimatorController {

@@ -245,6 +245,30 @@ TEST_F(AnimatorTest, ThenPreviousReturnsToTheInterruptedState) {
     EXPECT_EQ(a->currentState(), "walk");
 }
 
+TEST_F(AnimatorTest, UninterruptibleStateKeepsACommandWaitingUntilItsClipEnds) {
+    writeController(kSwing, {{"states",
+                              {{{"name", "idle"}, {"clip", "Anim/idle"}, {"when", {{"State", 0}}}},
+                               {{"name", "attack"}, {"clip", "Anim/attack"}, {"when", {{"State", 1}}},
+                                {"then", "previous"}, {"interruptible", false}},
+                               {{"name", "walk"}, {"clip", "Anim/walk"}, {"when", {{"State", 2}}}}}}});
+    auto* o = build();
+    auto* a = o->getComponent<Animator>();
+    auto* probe = o->getComponent<EventProbe>();
+    a->setInteger("State", 2);
+    step(0.25f);
+    a->setInteger("State", 1);
+    step(0.25f);
+    a->setInteger("State", 0);  // stops walking before the release
+    step(0.125f);
+    EXPECT_EQ(a->currentState(), "attack");
+    EXPECT_EQ(a->getInteger("State"), 0) << "the command waits, unconsumed";
+    step(0.25f);  // 0.375: the release at 0.25 is not lost
+    EXPECT_EQ(probe->count("OnHit"), 1u);
+    step(0.25f);  // the clip ends: the waiting command wins over returning to walk
+    EXPECT_EQ(a->currentState(), "idle");
+    EXPECT_EQ(a->getInteger("State"), -1);
+}
+
 TEST_F(AnimatorTest, MissingChildPathIsAContentErrorNamingThePath) {
     writeController(kSwing);
     auto* o = build(json::array({{{"name", "arm"}}}));  // no arm/hand
