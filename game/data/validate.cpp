@@ -1,6 +1,7 @@
 #include "game/data/validate.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -80,9 +81,24 @@ Assets readAll(const fs::path& root, Faults& faults) {
 
 // The records of one configuration file, each with its JSON entry; broken records are reported and
 // left out.
+int32_t keyOf(const LevelBase& r) {
+    return r.Level;
+}
+int32_t keyOf(const BingLockBase& r) {
+    return r.ID;
+}
+int32_t keyOf(const PlayerUpBase& r) {
+    return r.TNumber;
+}
+int32_t keyOf(const GameTips& r) {
+    return r.ID;
+}
+
 template <class Record>
 struct Rows {
     std::vector<std::pair<std::string, Record>> rows;  // record label, record
+    // Every entry of the list, readable or not, so that a broken record still holds its key.
+    std::vector<std::pair<std::string, const json*>> entries;
     bool present = false;
 };
 
@@ -115,15 +131,17 @@ Rows<Record> readRows(const Assets& a, const std::string& resource, RootList lis
     for (size_t i = 0; i < l->size(); ++i) {
         const json& entry = (*l)[i];
         std::string label = std::string(name) + "[" + std::to_string(i) + "]";
+        out.entries.emplace_back(label, &entry);
         try {
             Record r = reader(entry, file + ": " + label);
+            std::string named = label + " (" + keys.front() + " " + std::to_string(keyOf(r)) + ")";
             // A misspelt key reads as 0 or empty without a word; say so here.
             for (const auto& [key, value] : entry.items())
                 if (std::find(keys.begin(), keys.end(), key) == keys.end())
-                    faults.add(file, label, key, "unknown key (misspelt?)");
+                    faults.add(file, named, key, "unknown key (misspelt?)");
             for (const auto& key : keys)
-                if (!entry.contains(key)) faults.add(file, label, key, "missing");
-            out.rows.emplace_back(label, std::move(r));
+                if (!entry.contains(key)) faults.add(file, named, key, "missing");
+            out.rows.emplace_back(named, std::move(r));
         } catch (const engine::ContentError& e) {
             faults.add(e.what());
         }
@@ -131,32 +149,47 @@ Rows<Record> readRows(const Assets& a, const std::string& resource, RootList lis
     return out;
 }
 
-// Keys must be unique and run from 1 without gaps; returns the highest.
-template <class Record, class Key>
-int32_t checkKeys(const Rows<Record>& rows, const std::string& file, const char* field, Key key,
-                  Faults& faults) {
+// The key an entry is filed under: 0 when it leaves the key out, none when it cannot be read
+// (that is reported with the record).
+std::optional<int32_t> entryKey(const json& entry, const char* field) {
+    if (!entry.is_object()) return std::nullopt;
+    auto it = entry.find(field);
+    if (it == entry.end()) return 0;
+    if (!it->is_number_integer()) return std::nullopt;
+    try {
+        int64_t v = it->get<int64_t>();
+        if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+        return static_cast<int32_t>(v);
+    } catch (const json::exception&) {
+        return std::nullopt;
+    }
+}
+
+// Keys must be unique and run from 1 without gaps; returns the keys seen.
+template <class Record>
+std::map<int32_t, std::string> checkKeys(const Rows<Record>& rows, const std::string& file, const char* field,
+                                         Faults& faults, bool contiguous = true) {
     std::map<int32_t, std::string> seen;
-    for (const auto& [label, r] : rows.rows) {
-        int32_t k = key(r);
-        if (k < 1) {
-            faults.add(file, label, field, std::to_string(k) + " is below 1; numbering starts at 1");
+    for (const auto& [label, entry] : rows.entries) {
+        auto k = entryKey(*entry, field);
+        if (!k) continue;
+        if (*k < 1) {
+            faults.add(file, label, field, std::to_string(*k) + " is below 1; numbering starts at 1");
             continue;
         }
-        auto [it, fresh] = seen.emplace(k, label);
+        auto [it, fresh] = seen.emplace(*k, label);
         if (!fresh)
             faults.add(file, label, field,
-                       "duplicate key " + std::to_string(k) + " (also " + it->second + ")");
+                       "duplicate key " + std::to_string(*k) + " (also " + it->second + ")");
     }
-    if (seen.empty()) {
-        if (rows.present) faults.add(file, "-", field, "the table has no rows");
-        return 0;
-    }
+    if (rows.present && rows.entries.empty()) faults.add(file, "-", field, "the table has no rows");
+    if (!contiguous || seen.empty()) return seen;
     int32_t last = seen.rbegin()->first;
     for (int32_t k = 1; k < last; ++k)
         if (!seen.count(k))
             faults.add(file, std::string(field) + " " + std::to_string(k), field,
                        "missing; keys must run from 1 to " + std::to_string(last) + " without gaps");
-    return last;
+    return seen;
 }
 
 void checkStatPair(const std::string& text, const std::string& file, const std::string& label,
@@ -184,8 +217,7 @@ struct Battlefield {
 void checkLevels(const Assets& a, const std::vector<Battlefield>& fields, Faults& faults) {
     const std::string resource = "Configs/LevelBase", file = fileOf(resource);
     auto rows = readRows<LevelBase>(a, resource, RootList::LevelBase, ReadLevelBase, faults);
-    checkKeys(
-        rows, file, "Level", [](const LevelBase& r) { return r.Level; }, faults);
+    checkKeys(rows, file, "Level", faults);
     for (const auto& [label, r] : rows.rows) {
         if (r.Power < 1) faults.add(file, label, "Power", "the power budget must be at least 1");
         if (r.GoldSucc < 0) faults.add(file, label, "GoldSucc", "a reward must not be negative");
@@ -200,29 +232,34 @@ void checkLevels(const Assets& a, const std::vector<Battlefield>& fields, Faults
         }
         if (std::none_of(values.begin(), values.end(), [](int32_t v) { return v >= 1; }))
             faults.add(file, label, "AllPos", "places no enemy soldier");
+        // One line for every battlefield the layout overflows.
+        std::string overflowed;
+        size_t firstBeyond = values.size(), fewest = 0;
         for (const Battlefield& f : fields) {
             if (f.spawnPoints == 0) continue;  // reported with the battlefield
             for (size_t i = f.spawnPoints; i < values.size(); ++i)
                 if (values[i] >= 1) {
-                    faults.add(file, label, "AllPos",
-                               "element " + std::to_string(i) + " places a soldier but " + f.resource +
-                                   " has only " + std::to_string(f.spawnPoints) + " spawn points");
+                    overflowed += (overflowed.empty() ? "" : ", ") + f.resource;
+                    firstBeyond = std::min(firstBeyond, i);
+                    fewest = fewest == 0 ? f.spawnPoints : std::min(fewest, f.spawnPoints);
                     break;
                 }
         }
+        if (!overflowed.empty())
+            faults.add(file, label, "AllPos",
+                       "element " + std::to_string(firstBeyond) + " places a soldier but " + overflowed +
+                           (overflowed.find(',') == std::string::npos ? " has" : " have") + " only " +
+                           std::to_string(fewest) + " spawn points");
     }
 }
 
 void checkUnits(const Assets& a, Faults& faults) {
     const std::string resource = "Configs/BingLockBase", file = fileOf(resource);
     auto rows = readRows<BingLockBase>(a, resource, RootList::BingLockBase, ReadBingLockBase, faults);
-    std::map<int32_t, std::string> seen;
+    auto seen = checkKeys(rows, file, "ID", faults, false);
     for (const auto& [label, r] : rows.rows) {
-        if (r.ID < 1 || r.ID > kUnitTypes)
+        if (r.ID > kUnitTypes)
             faults.add(file, label, "ID", std::to_string(r.ID) + " is not a unit type; the types are 1 to 4");
-        else if (auto [it, fresh] = seen.emplace(r.ID, label); !fresh)
-            faults.add(file, label, "ID",
-                       "duplicate key " + std::to_string(r.ID) + " (also " + it->second + ")");
         if (r.Power < 1) faults.add(file, label, "Power", "a soldier must cost at least 1 power");
         if (r.FireTime <= 0) faults.add(file, label, "FireTime", "the attack period must be above 0 seconds");
         if (r.FireDis <= 0) faults.add(file, label, "FireDis", "the attack range must be above 0");
@@ -241,10 +278,8 @@ void checkUnits(const Assets& a, Faults& faults) {
 void checkUpgrades(const Assets& a, Faults& faults) {
     const std::string resource = "Configs/PlayerUpBase", file = fileOf(resource);
     auto rows = readRows<PlayerUpBase>(a, resource, RootList::PlayerUpBase, ReadPlayerUpBase, faults);
-    checkKeys(
-        rows, file, "TNumber", [](const PlayerUpBase& r) { return r.TNumber; }, faults);
-    checkKeys(
-        rows, file, "GoldNumber", [](const PlayerUpBase& r) { return r.GoldNumber; }, faults);
+    checkKeys(rows, file, "TNumber", faults);
+    checkKeys(rows, file, "GoldNumber", faults);
     for (const auto& [label, r] : rows.rows) {
         // Row 1's price is never asked: the count starts at 1.
         if (r.GoldNumber >= 2 && r.Gold < 1)
@@ -256,8 +291,7 @@ void checkUpgrades(const Assets& a, Faults& faults) {
 void checkTips(const Assets& a, Faults& faults) {
     const std::string resource = "Configs/GameTips", file = fileOf(resource);
     auto rows = readRows<GameTips>(a, resource, RootList::GameTips, ReadGameTips, faults);
-    checkKeys(
-        rows, file, "ID", [](const GameTips& r) { return r.ID; }, faults);
+    checkKeys(rows, file, "ID", faults);
     for (const auto& [label, r] : rows.rows)
         if (r.Des.empty()) faults.add(file, label, "Des", "the tip has no text");
 }
