@@ -53,7 +53,11 @@ void DrawEnergys::draw() {
     if (!camera) return;
     engine::Ray ray = camera->screenPointToRay(world().input().pointerPosition(), world().screen());
     engine::RaycastHit hit;
-    if (!engine::physics::raycast(world(), ray, hit) || !hit.collider) return;
+    if (engine::physics::raycast(world(), ray, hit)) drawAt(hit);
+}
+
+void DrawEnergys::drawAt(const engine::RaycastHit& hit) {
+    if (!hit.collider) return;
     if (!hit.collider->object().compareTag("Plane") || !(hit.point.z < kPlayerSideZ)) return;
 
     if (lan_people_list.empty()) {

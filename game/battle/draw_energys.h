@@ -11,6 +11,7 @@
 
 namespace engine {
 class SceneObject;
+struct RaycastHit;
 }
 
 namespace game {
@@ -34,6 +35,9 @@ public:
     void BackLast();
     void OnCleanList();
     void GetAttackBlood(int _type, engine::SceneObject* _go);
+
+    // The drawing rule for the first thing the touch ray met this frame.
+    void drawAt(const engine::RaycastHit& hit);
 
     void load(const nlohmann::json& properties) override;
     void awake() override;
