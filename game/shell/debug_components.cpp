@@ -1,7 +1,6 @@
 #include "game/shell/debug_components.h"
 
 #include <charconv>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/camera.h"
@@ -25,7 +24,9 @@ void TestFire::update() {
     if (world().input().keyDown("F")) onss();
 }
 
-void TestFire::onss() { world().instantiate(prefab, object().position(), engine::Quat{}); }
+void TestFire::onss() {
+    world().instantiate(prefab, object().position(), engine::Quat{});
+}
 
 void TestVectics::load(const nlohmann::json& properties) {
     targetName_ = engine::json_util::get<std::string>(properties, "Target", "");

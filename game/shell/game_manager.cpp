@@ -14,9 +14,13 @@ namespace game {
 
 engine::Ref<GameManager> GameManager::_instance;
 
-GameManager* GameManager::Instance() { return _instance.get(); }
+GameManager* GameManager::Instance() {
+    return _instance.get();
+}
 
-void GameManager::setInstance(GameManager* manager) { _instance = manager; }
+void GameManager::setInstance(GameManager* manager) {
+    _instance = manager;
+}
 
 void GameManager::load(const nlohmann::json& properties) {
     AudioClips = engine::json_util::get<std::vector<std::string>>(properties, "AudioClips", {});
@@ -66,7 +70,9 @@ void GameManager::OnCreateSceneTest() {
     buildScene(scene_test);
 }
 
-int GameManager::builtScene() const { return game_scene ? builtScene_ : 0; }
+int GameManager::builtScene() const {
+    return game_scene ? builtScene_ : 0;
+}
 
 void GameManager::destroyScene() {
     builtScene_ = 0;
@@ -101,7 +107,9 @@ void GameManager::OnStartCamera() {
     isPlayerSL = false;
 }
 
-void GameManager::OnFightCamera() { moveCamera(kFightViewPosition, kFightViewEuler, kFightViewFov); }
+void GameManager::OnFightCamera() {
+    moveCamera(kFightViewPosition, kFightViewEuler, kFightViewFov);
+}
 
 void GameManager::moveCamera(const engine::Vec3& position, const engine::Vec3& euler, float fov) {
     engine::World& w = world();

@@ -1,6 +1,7 @@
+#include "game/register.h"
+
 #include "engine/camera.h"
 #include "engine/world.h"
-#include "game/register.h"
 #include "game/shell/debug_components.h"
 #include "game/shell/exit_game.h"
 #include "game/shell/game_manager.h"
@@ -11,7 +12,9 @@ namespace game::shell {
 
 namespace {
 
-nlohmann::json vec3Json(const engine::Vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+nlohmann::json vec3Json(const engine::Vec3& v) {
+    return nlohmann::json::array({v.x, v.y, v.z});
+}
 
 nlohmann::json dumpGame() {
     GameManager* gm = GameManager::Instance();
@@ -22,8 +25,11 @@ nlohmann::json dumpGame() {
     out["audioSourceManager"] =
         gm->audioSourceManager ? nlohmann::json("AudioSourceManager") : nlohmann::json(nullptr);
     if (engine::AudioSource* src = gm->audioSource.get())
-        out["audioSource"] = {{"clip", src->clip}, {"playing", src->isPlaying()}, {"paused", src->isPaused()},
-                              {"loop", src->loop}, {"volume", src->volume}};
+        out["audioSource"] = {{"clip", src->clip},
+                              {"playing", src->isPlaying()},
+                              {"paused", src->isPaused()},
+                              {"loop", src->loop},
+                              {"volume", src->volume}};
     else
         out["audioSource"] = nullptr;
     out["AudioClips"] = gm->AudioClips;
@@ -48,7 +54,8 @@ nlohmann::json dumpCamera(engine::World& world) {
     engine::Camera* camera = world.mainCamera();
     if (!camera) return nullptr;
     const engine::SceneObject& o = camera->object();
-    return {{"position", vec3Json(o.position())}, {"euler", vec3Json(o.localEulerAngles())},
+    return {{"position", vec3Json(o.position())},
+            {"euler", vec3Json(o.localEulerAngles())},
             {"fov", camera->fieldOfView}};
 }
 

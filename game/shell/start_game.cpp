@@ -6,7 +6,9 @@
 
 namespace game {
 
-void StartGame::start() { OnWaitGame(); }
+void StartGame::start() {
+    OnWaitGame();
+}
 
 void StartGame::OnWaitGame() {
     if (GameManager::Instance()) return;

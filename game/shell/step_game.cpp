@@ -8,6 +8,8 @@ void StepGame::awake() {
     invoke([this] { OnEnter(); }, kDelaySeconds);
 }
 
-void StepGame::OnEnter() { world().loadScene("Start"); }
+void StepGame::OnEnter() {
+    world().loadScene("Start");
+}
 
 }  // namespace game

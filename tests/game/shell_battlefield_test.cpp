@@ -207,7 +207,8 @@ TEST_F(ShellBattlefield, RescanMatchesEachNewBattlefield) {
             }
         // The spawn rows and the player's half are open ground.
         for (int r = 0; r < 5; ++r)
-            for (int c = 0; c < 6; ++c) EXPECT_TRUE(grid->walkable(-5.0f + 2 * c, 3.0f + 2 * r)) << "scene" << n;
+            for (int c = 0; c < 6; ++c)
+                EXPECT_TRUE(grid->walkable(-5.0f + 2 * c, 3.0f + 2 * r)) << "scene" << n;
         for (float z : {-9.5f, -5.0f, 0.0f}) EXPECT_TRUE(grid->walkable(0, z)) << "scene" << n;
         world->step(kDt);
     }

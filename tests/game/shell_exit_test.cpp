@@ -4,9 +4,8 @@
 
 #include <cmath>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/log.h"
 #include "engine/world.h"

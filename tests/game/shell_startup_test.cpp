@@ -126,9 +126,10 @@ TEST_F(ShellStartup, DumpShowsEveryManagerFieldTheBattlefieldAndTheCamera) {
     run(3.0f);
     nlohmann::json d = world->dumpState();
     const nlohmann::json& g = d["game"];
-    for (const char* field : {"isInGame", "currentUiManager", "audioSourceManager", "audioSource", "AudioClips",
-                              "game_scene", "isFireGame", "game_Level", "game_ads_time", "game_ads_gold",
-                              "Over_State", "game_power", "isPlayerSL", "scene_test", "scene"})
+    for (const char* field :
+         {"isInGame", "currentUiManager", "audioSourceManager", "audioSource", "AudioClips", "game_scene",
+          "isFireGame", "game_Level", "game_ads_time", "game_ads_gold", "Over_State", "game_power",
+          "isPlayerSL", "scene_test", "scene"})
         EXPECT_TRUE(g.contains(field)) << field;
     EXPECT_EQ(g["game_Level"], 1);
     EXPECT_EQ(g["AudioClips"], nlohmann::json::array({"Audios/bgm_home", "Audios/bgm_battle"}));
