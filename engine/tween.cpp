@@ -35,18 +35,21 @@ uint64_t Tweens::add(float duration, Ease ease, std::function<void(float)> apply
     return id;
 }
 
-uint64_t Tweens::moveTo(SceneObject& o, const Vec3& target, float duration, Ease ease) {
-    Vec3 from = o.position();
+namespace {
+// A vector tween on one object: from its value now to `target`, written through `set`.
+template <class Set>
+std::function<void(float)> lerpVec(SceneObject& o, Vec3 from, Vec3 target, Set set) {
     SceneObject* raw = &o;
-    return add(duration, ease, [raw, from, target](float k) { raw->setPosition(Vec3::lerp(from, target, k)); },
-               o.weak_from_this());
+    return [raw, from, target, set](float k) { (raw->*set)(Vec3::lerp(from, target, k)); };
+}
+}  // namespace
+
+uint64_t Tweens::moveTo(SceneObject& o, const Vec3& target, float duration, Ease ease) {
+    return add(duration, ease, lerpVec(o, o.position(), target, &SceneObject::setPosition), o.weak_from_this());
 }
 
 uint64_t Tweens::moveLocalTo(SceneObject& o, const Vec3& target, float duration, Ease ease) {
-    Vec3 from = o.localPosition();
-    SceneObject* raw = &o;
-    return add(duration, ease,
-               [raw, from, target](float k) { raw->setLocalPosition(Vec3::lerp(from, target, k)); },
+    return add(duration, ease, lerpVec(o, o.localPosition(), target, &SceneObject::setLocalPosition),
                o.weak_from_this());
 }
 
@@ -59,10 +62,7 @@ uint64_t Tweens::rotateLocalTo(SceneObject& o, const Vec3& euler, float duration
 }
 
 uint64_t Tweens::scaleTo(SceneObject& o, const Vec3& target, float duration, Ease ease) {
-    Vec3 from = o.localScale();
-    SceneObject* raw = &o;
-    return add(duration, ease, [raw, from, target](float k) { raw->setLocalScale(Vec3::lerp(from, target, k)); },
-               o.weak_from_this());
+    return add(duration, ease, lerpVec(o, o.localScale(), target, &SceneObject::setLocalScale), o.weak_from_this());
 }
 
 uint64_t Tweens::floatTo(std::function<float()> get, std::function<void(float)> set, float target,
