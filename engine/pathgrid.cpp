@@ -100,8 +100,42 @@ void PathGrid::scan() {
                 if (physics::overlap(shape, physics::Shape::ofBox(column))) cell = 1;
             }
     }
+    labelAreas();
     scanned_ = true;
     ++scanCount_;
+}
+
+void PathGrid::labelAreas() {
+    // Diagonal steps need both side cells free, so four-way flood fills give the same regions.
+    area_.assign(blocked_.size(), 0);
+    int next = 0;
+    std::vector<int> stack;
+    for (int start = 0; start < nx_ * nz_; ++start) {
+        if (blocked_[size_t(start)] || area_[size_t(start)]) continue;
+        ++next;
+        area_[size_t(start)] = next;
+        stack.assign(1, start);
+        while (!stack.empty()) {
+            int c = stack.back();
+            stack.pop_back();
+            int cx = c % nx_, cz = c / nx_;
+            const int nb[4][2] = {{cx + 1, cz}, {cx - 1, cz}, {cx, cz + 1}, {cx, cz - 1}};
+            for (const auto& p : nb) {
+                if (!cellWalkable(p[0], p[1])) continue;
+                int i = p[1] * nx_ + p[0];
+                if (area_[size_t(i)]) continue;
+                area_[size_t(i)] = next;
+                stack.push_back(i);
+            }
+        }
+    }
+}
+
+bool PathGrid::connected(const Vec3& a, const Vec3& b) const {
+    int ax, az, bx, bz;
+    if (!cellAt(a.x, a.z, ax, az) || !cellAt(b.x, b.z, bx, bz)) return false;
+    int aa = area_[size_t(az) * nx_ + ax], ab = area_[size_t(bz) * nx_ + bx];
+    return aa != 0 && aa == ab;
 }
 
 int PathGrid::walkableCount() const { return int(std::count(blocked_.begin(), blocked_.end(), uint8_t(0))); }
@@ -129,11 +163,14 @@ Vec3 PathGrid::cellCenter(int ix, int iz) const {
     return {originX_ + (float(ix) + 0.5f) * cellSize, baseY_, originZ_ + (float(iz) + 0.5f) * cellSize};
 }
 
-bool PathGrid::nearestWalkable(float x, float z, int& ix, int& iz) const {
+bool PathGrid::nearestWalkable(float x, float z, int& ix, int& iz, int area) const {
     if (!scanned_) return false;
     int cx = std::clamp(int(std::floor((x - originX_) / cellSize)), 0, nx_ - 1);
     int cz = std::clamp(int(std::floor((z - originZ_) / cellSize)), 0, nz_ - 1);
-    if (cellWalkable(cx, cz)) {
+    auto fits = [&](int x_, int z_) {
+        return cellWalkable(x_, z_) && (area == 0 || area_[size_t(z_) * nx_ + x_] == area);
+    };
+    if (fits(cx, cz)) {
         ix = cx;
         iz = cz;
         return true;
@@ -145,7 +182,7 @@ bool PathGrid::nearestWalkable(float x, float z, int& ix, int& iz) const {
         bool found = false;
         for (int dz = -ring; dz <= ring; ++dz)
             for (int dx = -ring; dx <= ring; ++dx) {
-                if (std::max(std::abs(dx), std::abs(dz)) != ring || !cellWalkable(cx + dx, cz + dz)) continue;
+                if (std::max(std::abs(dx), std::abs(dz)) != ring || !fits(cx + dx, cz + dz)) continue;
                 Vec3 c = cellCenter(cx + dx, cz + dz);
                 float d = (c.x - x) * (c.x - x) + (c.z - z) * (c.z - z);
                 if (d < best) {
@@ -162,7 +199,16 @@ bool PathGrid::nearestWalkable(float x, float z, int& ix, int& iz) const {
 
 std::vector<Vec3> PathGrid::findPath(const Vec3& from, const Vec3& to) const {
     int sx, sz, gx, gz;
-    if (!nearestWalkable(from.x, from.z, sx, sz) || !nearestWalkable(to.x, to.z, gx, gz)) return {};
+    if (!nearestWalkable(from.x, from.z, sx, sz)) return {};
+    int area = area_[size_t(sz) * nx_ + sx];
+    if (!nearestWalkable(to.x, to.z, gx, gz)) return {};
+    if (area_[size_t(gz) * nx_ + gx] != area) {
+        // A walkable goal in another region cannot be reached; a blocked one is stood in for by
+        // the nearest cell this walker can reach.
+        int tx, tz;
+        if (cellAt(to.x, to.z, tx, tz) && cellWalkable(tx, tz)) return {};
+        if (!nearestWalkable(to.x, to.z, gx, gz, area)) return {};
+    }
     const int n = nx_ * nz_;
     const int start = sz * nx_ + sx, goal = gz * nx_ + gx;
     const float diag = std::sqrt(2.0f);

@@ -107,12 +107,15 @@ void CapsuleCollider::load(const nlohmann::json& p) {
 }
 
 void CapsuleCollider::worldSegment(Vec3& a, Vec3& b, float& r) const {
-    Vec3 s = object().lossyScale();
-    Vec3 c = object().localToWorld().transformPoint(center);
-    Vec3 up = (object().rotation() * Vec3{0, 1, 0}).normalized();
-    r = radius * std::max(std::fabs(s.x), std::fabs(s.z));
-    float h = height * std::fabs(s.y);
-    float half = std::max(0.0f, h * 0.5f - r);
+    // One walk up the hierarchy: the matrix carries position, rotation and scale together.
+    Mat4 m = object().localToWorld();
+    Vec3 c = m.transformPoint(center);
+    Vec3 up = m.transformVector({0, 1, 0});
+    float sy = up.length();
+    up = sy > 1e-8f ? up / sy : object().rotation() * Vec3{0, 1, 0};
+    float sx = m.transformVector({1, 0, 0}).length(), sz = m.transformVector({0, 0, 1}).length();
+    r = radius * std::max(sx, sz);
+    float half = std::max(0.0f, height * sy * 0.5f - r);
     a = c - up * half;
     b = c + up * half;
 }
@@ -149,18 +152,14 @@ Vec3 CharacterController::move(const Vec3& motion) {
     Vec3 hi{std::max(mx.x, mx.x + motion.x), std::max(mx.y, mx.y + motion.y), std::max(mx.z, mx.z + motion.z)};
     lo -= reach;
     hi += reach;
-    // Scratch lists reused by every move: thousands of soldiers move each frame.
-    static thread_local std::vector<Collider*> near;
+    // Scratch list reused by every move: thousands of soldiers move each frame.
     static thread_local std::vector<physics::Shape> shapes;
-    scene.solidsNear(self, lo, hi, near);
-    shapes.clear();
-    for (Collider* c : near) {
-        physics::Shape s = c->worldShape();
+    scene.solidsNear(self, lo, hi, shapes);
+    std::erase_if(shapes, [&](const physics::Shape& s) {
         Vec3 smn, smx;
         s.bounds(smn, smx);
-        if (smn.x <= hi.x && lo.x <= smx.x && smn.y <= hi.y && lo.y <= smx.y && smn.z <= hi.z && lo.z <= smx.z)
-            shapes.push_back(s);
-    }
+        return !(smn.x <= hi.x && lo.x <= smx.x && smn.y <= hi.y && lo.y <= smx.y && smn.z <= hi.z && lo.z <= smx.z);
+    });
 
     // A surface that meets the capsule at its feet (or within a step above them) is ground to
     // stand on: it neither pushes nor blocks, it only keeps the capsule from sinking into it.

@@ -72,7 +72,9 @@ PhysicsScene::~PhysicsScene() {
     if (it != map.end() && it->second.expired()) map.erase(it);
 }
 
-Collider* PhysicsScene::alive(Entry& e) const { return e.ref.get() ? e.raw : nullptr; }
+Collider* PhysicsScene::alive(const Entry& e) {
+    return !e.ref.expired() && !e.raw->isDestroyed() ? e.raw : nullptr;
+}
 
 int PhysicsScene::cell(float v) const {
     float c = std::floor(v / kCellSize);
@@ -81,7 +83,7 @@ int PhysicsScene::cell(float v) const {
 
 void PhysicsScene::add(Collider* collider) {
     Entry e;
-    e.ref = Ref<Collider>(collider);
+    e.ref = collider->weak_from_this();
     e.raw = collider;
     e.serial = nextSerial_++;
     collider->slot_ = uint32_t(entries_.size());
@@ -134,8 +136,9 @@ void PhysicsScene::moved(Collider* collider) {
         if (std::find(pending_.begin(), pending_.end(), i) == pending_.end()) pending_.push_back(i);
         return;
     }
+    e.shape = collider->worldShape();
     Vec3 mn, mx;
-    collider->worldShape().bounds(mn, mx);
+    e.shape.bounds(mn, mx);
     if (!e.large && cell(mn.x) == e.cx0 && cell(mn.z) == e.cz0 && cell(mx.x) == e.cx1 && cell(mx.z) == e.cz1) return;
     unlink(i);
     insert(i, mn, mx);
@@ -160,6 +163,8 @@ void PhysicsScene::rebuild(bool forContacts) {
         Entry& e = entries_[i];
         e.gridded = false;
         e.live = e.raw->isActiveAndEnabled();
+        // Moves only look for solids; the contact step needs triggers too.
+        if (e.live && !forContacts && e.raw->isTrigger) continue;
         if (!e.live) {
             if (forContacts) {
                 e.hasPrev = false;
@@ -176,6 +181,8 @@ void PhysicsScene::rebuild(bool forContacts) {
             if (e.sweep.length() > kTeleport) e.sweep = {};
             mn = vmin(mn, mn - e.sweep);
             mx = vmax(mx, mx - e.sweep);
+            e.sweptMin = mn;
+            e.sweptMax = mx;
         }
         insert(i, mn, mx);
     }
@@ -187,7 +194,7 @@ void PhysicsScene::ensureGrid() {
     if (!gridValid_ || gridFrame_ != world_->time().frameCount) rebuild(false);
 }
 
-void PhysicsScene::query(const Vec3& min, const Vec3& max, std::vector<uint32_t>& out) {
+void PhysicsScene::query(const Vec3& min, const Vec3& max, std::vector<uint32_t>& out, bool sorted) {
     out.clear();
     if (stamp_.size() < entries_.size()) stamp_.resize(entries_.size(), 0);
     if (++stampNow_ == 0) {
@@ -213,7 +220,7 @@ void PhysicsScene::query(const Vec3& min, const Vec3& max, std::vector<uint32_t>
     }
     for (uint32_t i : large_) take(i);
     for (uint32_t i : pending_) take(i);
-    std::sort(out.begin(), out.end());
+    if (sorted) std::sort(out.begin(), out.end());
 }
 
 std::vector<Collider*> PhysicsScene::live() {
@@ -224,15 +231,23 @@ std::vector<Collider*> PhysicsScene::live() {
     return out;
 }
 
-void PhysicsScene::solidsNear(const SceneObject& self, const Vec3& min, const Vec3& max, std::vector<Collider*>& out) {
+void PhysicsScene::solidsNear(const SceneObject& self, const Vec3& min, const Vec3& max, std::vector<Shape>& out) {
     out.clear();
     ensureGrid();
-    std::vector<uint32_t> found;
-    query(min, max, found);
-    for (uint32_t i : found) {
-        Collider* c = alive(entries_[i]);
-        if (!c || c->isTrigger || &c->object() == &self || !c->isActiveAndEnabled()) continue;
-        out.push_back(c);
+    // Grid order is fixed by the frame's history, so moves replay exactly without a sort.
+    query(min, max, found_, false);
+    for (uint32_t i : found_) {
+        const Entry& e = entries_[i];
+        Collider* c = alive(e);
+        if (!c || c->isTrigger || &c->object() == &self) continue;
+        // Gridded entries leave the grid when disabled; the others are checked here.
+        if (!e.gridded) {
+            if (!c->isActiveAndEnabled()) continue;
+            out.push_back(c->worldShape());
+        } else {
+            if (e.large && !c->isActiveAndEnabled()) continue;
+            out.push_back(e.shape);
+        }
     }
 }
 
@@ -258,23 +273,17 @@ void PhysicsScene::contactStep() {
             t.touching.clear();
             continue;
         }
-        Vec3 tmin, tmax;
-        t.shape.bounds(tmin, tmax);
-        tmin = vmin(tmin, tmin - t.sweep);
-        tmax = vmax(tmax, tmax - t.sweep);
-        query(tmin, tmax, found);
+        const Vec3 tmin = t.sweptMin, tmax = t.sweptMax;
+        query(tmin, tmax, found, true);
         now.clear();
         const SceneObject* own = &t.raw->object();
         for (uint32_t j : found) {
             Entry& o = entries_[j];
             if (j == i || !o.live || &o.raw->object() == own) continue;
-            Vec3 omin, omax;
-            o.shape.bounds(omin, omax);
-            omin = vmin(omin, omin - o.sweep);
-            omax = vmax(omax, omax - o.sweep);
-            if (!boxesTouch(tmin, tmax, omin, omax) || !touches(t, o)) continue;
+            if (!boxesTouch(tmin, tmax, o.sweptMin, o.sweptMax) || !touches(t, o)) continue;
             now.push_back(o.serial);
-            if (!std::binary_search(t.touching.begin(), t.touching.end(), o.serial)) events.push_back({t.ref, o.ref});
+            if (!std::binary_search(t.touching.begin(), t.touching.end(), o.serial))
+                events.push_back({Ref<Collider>(t.raw), Ref<Collider>(o.raw)});
         }
         // Candidates come in table order, which is serial order: the list stays sorted.
         t.touching.swap(now);

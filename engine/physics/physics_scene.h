@@ -16,6 +16,7 @@ namespace engine {
 
 class World;
 class Collider;
+class Component;
 class SceneObject;
 
 namespace physics {
@@ -39,9 +40,11 @@ public:
 
     // Every collider taking part now, in the order they were added.
     std::vector<Collider*> live();
-    // Solid colliders taking part whose bounds may touch [min, max], not on `self`'s object, in
-    // the order they were added.
-    void solidsNear(const SceneObject& self, const Vec3& min, const Vec3& max, std::vector<Collider*>& out);
+    // The shapes of the solid colliders taking part whose bounds may touch [min, max], not on
+    // `self`'s object. Shapes are those of the frame's grid build, kept current for controllers
+    // as they move; something placed by other code mid-frame is seen where it was until the next
+    // frame.
+    void solidsNear(const SceneObject& self, const Vec3& min, const Vec3& max, std::vector<Shape>& out);
 
     // Finds the trigger entries of this frame and runs their hooks.
     void contactStep();
@@ -51,8 +54,10 @@ public:
 
 private:
     struct Entry {
-        Ref<Collider> ref;
-        Collider* raw = nullptr;  // valid only while ref reads as alive
+        // Weak, so a freed collider is never touched; expired() is a plain load, cheap enough
+        // for every candidate of every query.
+        std::weak_ptr<Component> ref;
+        Collider* raw = nullptr;  // valid only while ref has not expired
         uint64_t serial = 0;      // never reused: identifies the collider in contact lists
         // Grid cells covered at the last build; gridded false when not in the grid.
         bool gridded = false;
@@ -61,6 +66,7 @@ private:
         // Contact step state.
         bool live = false;
         Shape shape;
+        Vec3 sweptMin, sweptMax;
         Vec3 sweep;  // displacement since the last contact step
         bool hasPrev = false;
         Vec3 prevCenter;
@@ -71,13 +77,13 @@ private:
         Ref<Collider> other;
     };
 
-    Collider* alive(Entry& e) const;
+    static Collider* alive(const Entry& e);
     // Drops dead entries and refills the grid from the colliders' present poses.
     void rebuild(bool forContacts);
     void ensureGrid();
     void insert(uint32_t index, const Vec3& min, const Vec3& max);
     void unlink(uint32_t index);
-    void query(const Vec3& min, const Vec3& max, std::vector<uint32_t>& out);
+    void query(const Vec3& min, const Vec3& max, std::vector<uint32_t>& out, bool sorted);
     bool touches(const Entry& trigger, const Entry& other) const;
     static int64_t key(int cx, int cz) { return (int64_t(cx) << 32) ^ int64_t(uint32_t(cz)); }
     int cell(float v) const;
@@ -90,6 +96,7 @@ private:
     std::vector<uint32_t> pending_;  // added since the last build: tested by every query
     bool gridValid_ = false;
     uint64_t gridFrame_ = 0;
+    std::vector<uint32_t> found_;  // scratch for queries
     std::vector<uint32_t> stamp_;
     uint32_t stampNow_ = 0;
 };

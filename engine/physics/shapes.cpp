@@ -174,7 +174,8 @@ void closestSegmentBox(const Vec3& p0w, const Vec3& p1w, const Obb& box, Vec3& o
         }
     }
     breaks[n++] = 1;
-    std::sort(breaks, breaks + n);
+    for (int i = 1; i < n; ++i)  // at most eight: insertion sort
+        for (int j = i; j > 0 && breaks[j - 1] > breaks[j]; --j) std::swap(breaks[j - 1], breaks[j]);
 
     auto dist2 = [&](float t) {
         Vec3 p = p0 + d * t;

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content_error.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/pathgrid.h"
+#include "engine/physics/physics.h"
+#include "engine/world.h"
+
+using namespace engine;
+
+namespace {
+
+class PathGridTest : public ::testing::Test {
+protected:
+    World world{WorldConfig{}};
+    PathGrid* grid = nullptr;
+
+    void SetUp() override {
+        BoxCollider* g = box("ground", {0, -0.5f, 0}, {20, 1, 20});
+        g->object().setTag("Plane");
+        SceneObject* a = world.createObject("A_Star");
+        grid = a->addComponent<PathGrid>();
+        grid->size = {10, 10};  // 20 x 20 cells of 0.5 from -5 to 5
+    }
+    BoxCollider* box(const char* name, Vec3 pos, Vec3 size) {
+        SceneObject* o = world.createObject(name);
+        o->setPosition(pos);
+        auto* c = o->addComponent<BoxCollider>();
+        c->size = size;
+        return c;
+    }
+    // Cells (by centre) within `reach` of the box footprint [x0, x1] x [z0, z1].
+    int expectedBlocked(float x0, float x1, float z0, float z1, float reach) {
+        int n = 0;
+        for (int iz = 0; iz < grid->cellsZ(); ++iz)
+            for (int ix = 0; ix < grid->cellsX(); ++ix) {
+                Vec3 c = grid->cellCenter(ix, iz);
+                if (c.x > x0 - reach && c.x < x1 + reach && c.z > z0 - reach && c.z < z1 + reach) ++n;
+            }
+        return n;
+    }
+};
+
+TEST_F(PathGridTest, GroundAloneIsAllWalkable) {
+    grid->scan();
+    EXPECT_EQ(grid->cellsX(), 20);
+    EXPECT_EQ(grid->cellsZ(), 20);
+    EXPECT_EQ(grid->walkableCount(), 400);
+    EXPECT_TRUE(grid->walkable(0.1f, 0.1f));
+    EXPECT_FALSE(grid->walkable(6, 0));  // outside the grid
+}
+
+TEST_F(PathGridTest, ScenerySolidsBlockTheirCellsGrownByTheAgentRadius) {
+    box("rock", {1, 0.5f, 1}, {1, 1, 1});  // footprint [0.5, 1.5]^2
+    grid->scan();
+    EXPECT_FALSE(grid->walkable(1, 1));
+    // A cell is blocked when its square grown by 0.25 + 0.4 reaches the rock.
+    int blocked = grid->cellCount() - grid->walkableCount();
+    EXPECT_EQ(blocked, expectedBlocked(0.5f, 1.5f, 0.5f, 1.5f, 0.65f));
+    EXPECT_TRUE(grid->walkable(1, 2.4f));   // centre 2.25: 0.75 from the face
+    EXPECT_FALSE(grid->walkable(1, 1.9f));  // centre 1.75: 0.25 from the face
+}
+
+TEST_F(PathGridTest, WhatIsNotStaticSceneryWithinTheHeightsDoesNotBlock) {
+    box("marker", {0, 0.02f, 0}, {1, 0.04f, 1});  // below the 0.05 floor of the height range
+    box("bird", {2, 4, 2}, {1, 1, 1});            // above its 3 ceiling
+    box("gate", {-2, 1, -2}, {1, 2, 1})->isTrigger = true;
+    BoxCollider* soldier = box("soldier", {-2, 1, 2}, {1, 2, 1});
+    soldier->object().addComponent<Rigidbody>();
+    SceneObject* walker = world.createObject("walker");
+    walker->setPosition({2, 0, -2});
+    walker->addComponent<CharacterController>();
+    box("hidden", {3, 1, 3}, {1, 2, 1})->object().setActive(false);
+    grid->scan();
+    EXPECT_EQ(grid->walkableCount(), 400);
+}
+
+TEST_F(PathGridTest, RescanFollowsMovedAndDestroyedScenery) {
+    BoxCollider* rock = box("rock", {1, 0.5f, 1}, {1, 1, 1});
+    grid->scan();
+    EXPECT_FALSE(grid->walkable(1, 1));
+
+    rock->object().setPosition({-3, 0.5f, -3});
+    grid->scan();
+    EXPECT_TRUE(grid->walkable(1, 1));
+    EXPECT_FALSE(grid->walkable(-3, -3));
+    EXPECT_EQ(grid->cellCount() - grid->walkableCount(), expectedBlocked(-3.5f, -2.5f, -3.5f, -2.5f, 0.65f));
+
+    // A battlefield being replaced: the old one is destroyed this frame, the new one built, and
+    // the rescan in the same frame sees only the new one.
+    SceneObject* oldField = world.createObject("old");
+    rock->object().setParent(oldField);
+    world.destroy(oldField);
+    box("newRock", {2, 0.5f, -2}, {1, 1, 1});
+    grid->scan();
+    EXPECT_TRUE(grid->walkable(-3, -3));
+    EXPECT_FALSE(grid->walkable(2, -2));
+    world.step(1 / 60.f);
+    grid->scan();
+    EXPECT_TRUE(grid->walkable(-3, -3));
+    EXPECT_FALSE(grid->walkable(2, -2));
+}
+
+TEST_F(PathGridTest, AStarGoesRoundAWall) {
+    box("wall", {0, 1, 0}, {0.5f, 2, 6});  // x in [-0.25, 0.25], z in [-3, 3]
+    grid->scan();
+    std::vector<Vec3> path = grid->findPath({-3, 0, 0}, {3, 0, 0});
+    ASSERT_GE(path.size(), 3u);
+    EXPECT_NEAR(path.front().x, -2.75f, 1e-4f);  // the centre of the start cell
+    EXPECT_NEAR(path.back().x, 3.25f, 1e-4f);
+    float length = 0;
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        // Every leg runs over walkable cells.
+        for (int k = 0; k <= 20; ++k) {
+            Vec3 p = Vec3::lerp(path[i], path[i + 1], float(k) / 20);
+            ASSERT_TRUE(grid->walkable(p.x, p.z)) << p.x << "," << p.z;
+        }
+        length += Vec3::distance(path[i], path[i + 1]);
+    }
+    EXPECT_GT(length, 6.5f);   // no way straight through
+    EXPECT_LT(length, 12.5f);  // but round the nearer end, not far about
+    bool wentRound = false;
+    for (const Vec3& p : path) wentRound |= std::fabs(p.z) > 3;
+    EXPECT_TRUE(wentRound);
+}
+
+TEST_F(PathGridTest, AStarEdgeCases) {
+    box("wall", {0, 1, 0}, {0.5f, 2, 12});  // splits the grid in two
+    grid->scan();
+    EXPECT_TRUE(grid->findPath({-3, 0, 0}, {3, 0, 0}).empty());
+    // Same cell: the one point.
+    EXPECT_EQ(grid->findPath({-3, 0, 0}, {-2.9f, 0, 0.1f}).size(), 1u);
+    // A goal inside the wall snaps to the nearest walkable cell on some side.
+    std::vector<Vec3> path = grid->findPath({-3, 0, 0}, {0, 0, 0});
+    ASSERT_FALSE(path.empty());
+    EXPECT_TRUE(grid->walkable(path.back().x, path.back().z));
+    EXPECT_LT(path.back().x, 0);
+    // Straight runs come back as their two ends.
+    EXPECT_EQ(grid->findPath({-4.6f, 0, -4}, {-1.2f, 0, -4}).size(), 2u);
+}
+
+TEST(PathGridContent, LoadsFromATemplateAndRejectsBadValues) {
+    log::setQuiet(true);
+    World world{WorldConfig{}};
+    nlohmann::json good = {{"name", "A_Star"},
+                           {"components",
+                            {{{"type", "PathGrid"},
+                              {"center", {1, -2}},
+                              {"size", {8, 12}},
+                              {"cellSize", 1},
+                              {"agentRadius", 0.3},
+                              {"heightRange", {0.1, 2}}}}}};
+    SceneObject* o = world.build(good, nullptr, "test");
+    auto* g = o->getComponent<PathGrid>();
+    ASSERT_NE(g, nullptr);
+    EXPECT_FALSE(g->scanned());
+    world.step(1 / 60.f);  // scans itself on its first frame
+    EXPECT_TRUE(g->scanned());
+    EXPECT_EQ(g->cellsX(), 8);
+    EXPECT_EQ(g->cellsZ(), 12);
+    EXPECT_TRUE(g->walkable(-2.9f, -7.9f));
+    EXPECT_FALSE(g->walkable(-3.1f, 0));
+    EXPECT_FLOAT_EQ(g->heightMin, 0.1f);
+    EXPECT_FLOAT_EQ(g->agentRadius, 0.3f);
+
+    struct Bad {
+        nlohmann::json props;
+        const char* field;
+    };
+    const Bad bad[] = {
+        {{{"cellSize", 0}}, "cellSize"},
+        {{{"size", {5}}}, "size"},
+        {{{"size", {-1, 4}}}, "size"},
+        {{{"heightRange", {3, 1}}}, "heightRange"},
+        {{{"agentRadius", "wide"}}, "agentRadius"},
+        {{{"size", {100000, 100000}}}, "size"},
+    };
+    for (const Bad& b : bad) {
+        nlohmann::json comp = b.props;
+        comp["type"] = "PathGrid";
+        nlohmann::json d = {{"name", "A_Star"}, {"components", {comp}}};
+        try {
+            world.build(d, nullptr, "Scenes/broken");
+            ADD_FAILURE() << "accepted " << b.props.dump();
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(b.field), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("Scenes/broken"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(world.find("A_Star"), o);  // nothing of a broken template stays
+    log::setQuiet(false);
+}
+
+}  // namespace

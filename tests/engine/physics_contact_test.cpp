@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/content_error.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/physics/physics.h"
+#include "engine/world.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kStep = 1 / 60.f;
+
+// Writes down every entry its object is told about.
+struct Recorder : Component {
+    static constexpr const char* kTypeName = "Recorder";
+    std::vector<std::string> entries;
+    void onTriggerEnter(Collider& other) override { entries.push_back(other.object().name()); }
+};
+
+struct Thrower : Component {
+    static constexpr const char* kTypeName = "Thrower";
+    void onTriggerEnter(Collider&) override { throw ContentError("no such template"); }
+};
+
+class ContactTest : public ::testing::Test {
+protected:
+    World world{WorldConfig{}};
+
+    void SetUp() override { log::setQuiet(true); }
+    void TearDown() override { log::setQuiet(false); }
+
+    // The soldier's trigger capsule (centre (0, 1, 0), height 2, radius 0.45) with a recorder.
+    Recorder* soldier(const char* name, Vec3 pos) {
+        SceneObject* o = world.createObject(name);
+        o->setPosition(pos);
+        auto* c = o->addComponent<CapsuleCollider>();
+        c->center = {0, 1, 0};
+        c->height = 2;
+        c->radius = 0.45f;
+        c->isTrigger = true;
+        return o->addComponent<Recorder>();
+    }
+    // A projectile: a small trigger box with a kinematic rigid body.
+    SceneObject* arrow(const char* name, Vec3 pos) {
+        SceneObject* o = world.createObject(name);
+        o->setPosition(pos);
+        auto* c = o->addComponent<BoxCollider>();
+        c->size = {0.1f, 0.1f, 0.6f};
+        c->isTrigger = true;
+        auto* rb = o->addComponent<Rigidbody>();
+        rb->isKinematic = true;
+        rb->useGravity = false;
+        return o;
+    }
+    void flyTo(SceneObject* o, Vec3 to, float perFrame) {
+        Vec3 from = o->position();
+        int n = int(std::ceil(Vec3::distance(from, to) / perFrame));
+        for (int i = 1; i <= n; ++i) {
+            o->setPosition(Vec3::lerp(from, to, float(i) / float(n)));
+            world.step(kStep);
+        }
+    }
+};
+
+TEST_F(ContactTest, AnArrowThroughASoldierEntersOncePerPass) {
+    Recorder* s = soldier("s", {0, 0, 0});
+    SceneObject* a = arrow("jian", {-3, 1, 0});
+    world.step(kStep);
+    flyTo(a, {3, 1, 0}, 0.1f);
+    EXPECT_EQ(s->entries, std::vector<std::string>{"jian"});
+    // Back through: a new entry.
+    flyTo(a, {-3, 1, 0}, 0.1f);
+    EXPECT_EQ(s->entries, (std::vector<std::string>{"jian", "jian"}));
+    // Resting inside: no more entries.
+    flyTo(a, {0, 1, 0}, 0.1f);
+    for (int i = 0; i < 30; ++i) world.step(kStep);
+    EXPECT_EQ(s->entries.size(), 3u);
+}
+
+TEST_F(ContactTest, AFastArrowThatJumpsAcrossInOneFrameStillEnters) {
+    Recorder* s = soldier("s", {0, 0, 0});
+    SceneObject* a = arrow("jian", {-1.5f, 1, 0});
+    world.step(kStep);
+    a->setPosition({1.5f, 1, 0});  // 3 units in one frame: never overlapping at a frame's end
+    world.step(kStep);
+    EXPECT_EQ(s->entries.size(), 1u);
+    world.step(kStep);
+    EXPECT_EQ(s->entries.size(), 1u);
+}
+
+TEST_F(ContactTest, OnlyTheTriggersObjectIsToldAndEveryEnabledComponentOnIt) {
+    Recorder* s = soldier("s", {0, 0, 0});
+    auto* second = s->object().addComponent<Recorder>();
+    auto* off = s->object().addComponent<Recorder>();
+    off->setEnabled(false);
+    // A solid box walks in: the box's object has no trigger and hears nothing.
+    SceneObject* box = world.createObject("box");
+    box->setPosition({5, 1, 0});
+    box->addComponent<BoxCollider>();
+    auto* boxEar = box->addComponent<Recorder>();
+    world.step(kStep);
+    flyTo(box, {0, 1, 0}, 0.2f);
+    EXPECT_EQ(s->entries, std::vector<std::string>{"box"});
+    EXPECT_EQ(second->entries, std::vector<std::string>{"box"});
+    EXPECT_TRUE(off->entries.empty());
+    EXPECT_TRUE(boxEar->entries.empty());
+}
+
+TEST_F(ContactTest, TwoTriggersEachHearTheOther) {
+    Recorder* a = soldier("a", {0, 0, 0});
+    Recorder* b = soldier("b", {5, 0, 0});
+    world.step(kStep);
+    flyTo(&b->object(), {0.5f, 0, 0}, 0.2f);
+    EXPECT_EQ(a->entries, std::vector<std::string>{"b"});
+    EXPECT_EQ(b->entries, std::vector<std::string>{"a"});
+}
+
+TEST_F(ContactTest, CollidersOfTheSameObjectNeverEnter) {
+    Recorder* s = soldier("s", {0, 0, 0});
+    auto* cc = s->object().addComponent<CharacterController>();
+    cc->center = {0, 0.75f, 0};
+    cc->height = 1.5f;
+    cc->radius = 0.38f;
+    for (int i = 0; i < 5; ++i) world.step(kStep);
+    EXPECT_TRUE(s->entries.empty());
+}
+
+TEST_F(ContactTest, InactiveOrDisabledCollidersTakeNoPartAndReenterWhenBack) {
+    Recorder* s = soldier("s", {0, 0, 0});
+    SceneObject* a = arrow("jian", {0, 1, 0});
+    a->setActive(false);
+    world.step(kStep);
+    world.step(kStep);
+    EXPECT_TRUE(s->entries.empty());
+
+    a->setActive(true);
+    world.step(kStep);
+    EXPECT_EQ(s->entries.size(), 1u);
+
+    // Switched off and on while still inside: that is a new entry.
+    a->setActive(false);
+    world.step(kStep);
+    a->setActive(true);
+    world.step(kStep);
+    EXPECT_EQ(s->entries.size(), 2u);
+
+    // The soldier's own trigger switched off: it hears nothing, and on again it hears the arrow anew.
+    auto* trigger = s->object().getComponent<CapsuleCollider>();
+    trigger->setEnabled(false);
+    world.step(kStep);
+    EXPECT_EQ(s->entries.size(), 2u);
+    trigger->setEnabled(true);
+    world.step(kStep);
+    EXPECT_EQ(s->entries.size(), 3u);
+}
+
+TEST_F(ContactTest, DestroyedCollidersDropOutSafely) {
+    Recorder* s = soldier("s", {0, 0, 0});
+    SceneObject* a = arrow("jian", {0, 1, 0});
+    world.step(kStep);
+    EXPECT_EQ(s->entries.size(), 1u);
+    world.destroy(a);
+    world.step(kStep);
+    world.step(kStep);
+    EXPECT_EQ(s->entries.size(), 1u);
+    // Destroying the soldier while an arrow is inside it leaves the world running.
+    arrow("jian2", {0, 1, 0});
+    world.destroy(&s->object());
+    world.step(kStep);
+    world.step(kStep);
+    EXPECT_TRUE(physics::colliders(world).size() == 1u);
+}
+
+TEST_F(ContactTest, AFailingHookStopsOnlyItself) {
+    Recorder* s = soldier("s", {0, 0, 0});
+    // The thrower sits before a second recorder on the same object.
+    s->object().addComponent<Thrower>();
+    auto* after = s->object().addComponent<Recorder>();
+    log::clear();
+    arrow("jian", {0, 1, 0});
+    world.step(kStep);
+    EXPECT_EQ(s->entries.size(), 1u);
+    EXPECT_EQ(after->entries.size(), 1u);
+    EXPECT_EQ(log::count("no such template"), 1u);
+}
+
+TEST_F(ContactTest, ManySoldiersOnlyThoseTheArrowCrossesAreHit) {
+    std::vector<Recorder*> soldiers;
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j) soldiers.push_back(soldier("s", {float(i) * 1.5f - 7.5f, 0, float(j) * 1.5f - 7.5f}));
+    // Rows stand at z = ..., 0, 1.5, ...; between two rows the arrow passes 0.25 clear of both.
+    SceneObject* a = arrow("jian", {-10, 1, 0.75f});
+    a->setLocalEulerAngles({0, 90, 0});  // flying along x, as it faces
+    world.step(kStep);
+    flyTo(a, {10, 1, 0.75f}, 0.4f);
+    for (Recorder* r : soldiers) EXPECT_TRUE(r->entries.empty());
+    a->setPosition({-10, 1, 0});  // placed, not flown: no sweep across the field
+    world.step(kStep);
+    flyTo(a, {10, 1, 0}, 0.4f);
+    int hit = 0;
+    for (Recorder* r : soldiers) {
+        float z = r->object().position().z;
+        EXPECT_EQ(r->entries.size(), std::abs(z) < 1e-3f ? 1u : 0u);
+        hit += int(r->entries.size());
+    }
+    EXPECT_EQ(hit, 10);
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/physics/physics.h"
+#include "engine/world.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kRadius = 0.38f;
+
+class ControllerTest : public ::testing::Test {
+protected:
+    World world{WorldConfig{}};
+
+    BoxCollider* box(const char* name, Vec3 pos, Vec3 size, Vec3 euler = {}) {
+        SceneObject* o = world.createObject(name);
+        o->setPosition(pos);
+        o->setLocalEulerAngles(euler);
+        auto* c = o->addComponent<BoxCollider>();
+        c->size = size;
+        return c;
+    }
+    BoxCollider* ground() {
+        BoxCollider* g = box("ground", {0, -0.5f, 0}, {200, 1, 200});
+        g->object().setTag("Plane");
+        return g;
+    }
+    // Set up as the game sets up a soldier: a trigger capsule, a rigid body without gravity and
+    // the controller, all on one object standing on the ground.
+    CharacterController* soldier(const char* name, Vec3 pos) {
+        SceneObject* o = world.createObject(name);
+        o->setPosition(pos);
+        auto* trigger = o->addComponent<CapsuleCollider>();
+        trigger->center = {0, 1, 0};
+        trigger->height = 2;
+        trigger->radius = 0.45f;
+        trigger->isTrigger = true;
+        o->addComponent<Rigidbody>()->useGravity = false;
+        auto* cc = o->addComponent<CharacterController>();
+        cc->center = {0, 0.75f, 0};
+        cc->height = 1.5f;
+        cc->radius = kRadius;
+        cc->slopeLimit = 0;
+        return cc;
+    }
+    static float horizontalDistance(const SceneObject& a, const SceneObject& b) {
+        Vec3 d = a.position() - b.position();
+        return std::sqrt(d.x * d.x + d.z * d.z);
+    }
+};
+
+TEST_F(ControllerTest, WalksAlongTheGroundWithoutBeingPushedOrBlocked) {
+    ground();
+    CharacterController* s = soldier("s", {0, 0, 0});
+    for (int i = 0; i < 100; ++i) {
+        Vec3 made = s->move({0.05f, 0, 0.02f});
+        ASSERT_NEAR(made.x, 0.05f, 1e-6f);
+        ASSERT_NEAR(made.z, 0.02f, 1e-6f);
+        ASSERT_EQ(made.y, 0);
+    }
+    EXPECT_NEAR(s->object().position().x, 5, 1e-3f);
+    EXPECT_EQ(s->object().position().y, 0);
+    EXPECT_TRUE(s->isGrounded());
+    // Standing still on the ground leaves it where it is.
+    EXPECT_EQ(s->move({}), Vec3{});
+    // A direction with a small downward part (a target a little lower) does not sink it.
+    s->move({0.1f, -0.05f, 0});
+    EXPECT_EQ(s->object().position().y, 0);
+}
+
+TEST_F(ControllerTest, SlidesAlongAWall) {
+    ground();
+    box("wall", {1.5f, 1, 0}, {1, 2, 20});  // its face at x = 1
+    CharacterController* s = soldier("s", {0, 0, 0});
+    for (int i = 0; i < 40; ++i) s->move(Vec3{1, 0, 1}.normalized() * 0.1f);
+    Vec3 p = s->object().position();
+    EXPECT_LE(p.x, 1 - kRadius + 1e-4f);  // stopped at the face
+    EXPECT_GT(p.x, 1 - kRadius - 0.01f);  // and pressed against it
+    EXPECT_NEAR(p.z, 40 * 0.1f / std::sqrt(2.0f), 0.05f);  // the along-wall part kept going
+    EXPECT_EQ(p.y, 0);
+}
+
+TEST_F(ControllerTest, IsPushedOutAlongARotatedWallsNormal) {
+    ground();
+    box("wall", {2, 1, 0}, {1, 2, 20}, {0, 45, 0});
+    CharacterController* s = soldier("s", {0, 0, 0});
+    for (int i = 0; i < 60; ++i) s->move({0.1f, 0, 0});
+    // Yawed 45 degrees the wall's local x is (cos45, 0, -sin45): its near face is the plane
+    // through centre - 0.5 x with the normal -x.
+    Vec3 n = Vec3{-1, 0, 1}.normalized();
+    Vec3 onFace{2 - 0.5f * std::cos(kPi / 4), 0, 0.5f * std::sin(kPi / 4)};
+    float gap = Vec3::dot(s->object().position() - onFace, n);
+    EXPECT_NEAR(gap, kRadius, 2e-3f);
+    EXPECT_GT(s->object().position().z, 0.5f);  // slid along it
+}
+
+TEST_F(ControllerTest, TwoSoldiersDoNotPassThroughEachOther) {
+    ground();
+    CharacterController* a = soldier("a", {0, 0, 0});
+    CharacterController* b = soldier("b", {3, 0, 0});
+    for (int frame = 0; frame < 60; ++frame) {
+        a->move({0.1f, 0, 0});
+        b->move({-0.1f, 0, 0});
+        ASSERT_GE(horizontalDistance(a->object(), b->object()), 2 * kRadius - 1e-4f) << "frame " << frame;
+    }
+    EXPECT_EQ(a->object().position().y, 0);
+    EXPECT_EQ(b->object().position().y, 0);
+
+    // Off-centre, the walker slides round the one standing still.
+    CharacterController* c = soldier("c", {10, 0, 0.3f});
+    CharacterController* d = soldier("d", {12, 0, 0});
+    for (int frame = 0; frame < 50; ++frame) {
+        c->move({0.1f, 0, 0});
+        ASSERT_GE(horizontalDistance(c->object(), d->object()), 2 * kRadius - 1e-4f);
+    }
+    EXPECT_GT(c->object().position().x, 13);
+    EXPECT_NEAR(d->object().position().x, 12, 1e-6f);
+}
+
+TEST_F(ControllerTest, ACrowdPressedTogetherStaysApart) {
+    ground();
+    std::vector<CharacterController*> crowd;
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j) crowd.push_back(soldier("s", {float(i) * 3 - 7.5f, 0, float(j) * 3 - 7.5f}));
+    for (int frame = 0; frame < 150; ++frame) {
+        world.step(1 / 60.f);
+        for (CharacterController* s : crowd) {
+            Vec3 toCentre = -s->object().position();
+            toCentre.y = 0;
+            s->move(toCentre.normalized() * 0.08f);
+        }
+    }
+    float closest = 1e9f, farthest = 0;
+    for (size_t i = 0; i < crowd.size(); ++i) {
+        farthest = std::max(farthest, crowd[i]->object().position().length());
+        for (size_t j = i + 1; j < crowd.size(); ++j)
+            closest = std::min(closest, horizontalDistance(crowd[i]->object(), crowd[j]->object()));
+    }
+    EXPECT_GT(closest, 2 * kRadius - 0.02f);  // a few push rounds leave at most a sliver
+    EXPECT_LT(farthest, 4.5f);                // and they did gather
+}
+
+TEST_F(ControllerTest, TriggersOwnCollidersAndLowMarkersDoNotBlock) {
+    ground();
+    SceneObject* gate = world.createObject("gate");
+    gate->setPosition({1, 0, 0});
+    auto* t = gate->addComponent<BoxCollider>();
+    t->size = {0.5f, 3, 3};
+    t->isTrigger = true;
+    box("marker", {3, 0.025f, 0}, {1, 0.05f, 1});  // a flat spawn marker on the ground
+    CharacterController* s = soldier("s", {0, 0, 0});
+    for (int i = 0; i < 50; ++i) s->move({0.1f, 0, 0});
+    EXPECT_NEAR(s->object().position().x, 5, 1e-3f);
+    EXPECT_EQ(s->object().position().y, 0);
+}
+
+TEST_F(ControllerTest, InactiveAndDestroyedObstaclesTakeNoPart) {
+    ground();
+    BoxCollider* wall = box("wall", {1.5f, 1, 0}, {1, 2, 4});
+    wall->object().setActive(false);
+    CharacterController* s = soldier("s", {0, 0, 0});
+    for (int i = 0; i < 30; ++i) s->move({0.1f, 0, 0});
+    EXPECT_NEAR(s->object().position().x, 3, 1e-3f);
+
+    wall->object().setActive(true);
+    s->object().setPosition({0, 0, 0});
+    world.step(1 / 60.f);
+    for (int i = 0; i < 30; ++i) s->move({0.1f, 0, 0});
+    EXPECT_LE(s->object().position().x, 1 - kRadius + 1e-4f);
+
+    world.destroy(&wall->object());
+    world.step(1 / 60.f);
+    for (int i = 0; i < 30; ++i) s->move({0.1f, 0, 0});
+    EXPECT_GT(s->object().position().x, 2);
+
+    // A disabled controller does not move at all.
+    s->setEnabled(false);
+    Vec3 before = s->object().position();
+    EXPECT_EQ(s->move({1, 0, 0}), Vec3{});
+    EXPECT_EQ(s->object().position(), before);
+}
+
+TEST_F(ControllerTest, OneLongMoveDoesNotTunnelThroughAThinWall) {
+    ground();
+    box("wall", {2, 1, 0}, {0.1f, 2, 4});
+    CharacterController* s = soldier("s", {0, 0, 0});
+    s->move({5, 0, 0});
+    EXPECT_LT(s->object().position().x, 2 - 0.05f - kRadius + 1e-3f);
+}
+
+TEST_F(ControllerTest, SoldierUnderAParentMovesInWorldSpace) {
+    ground();
+    SceneObject* army = world.createObject("Lan");
+    army->setPosition({5, 0, 5});
+    CharacterController* s = soldier("s", {6, 0, 6});
+    s->object().setParent(army);
+    box("wall", {7.5f, 1, 6}, {1, 2, 4});
+    for (int i = 0; i < 20; ++i) s->move({0.1f, 0, 0});
+    EXPECT_NEAR(s->object().position().x, 7 - kRadius, 1e-3f);
+    EXPECT_NEAR(s->object().localPosition().x, 2 - kRadius, 1e-3f);
+}
+
+}  // namespace
