@@ -234,6 +234,10 @@ int runBattleCommand(const std::vector<std::string>& args, const fs::path& asset
     }
 
     engine::log::setQuiet(true);
+    // The tables are process-wide; this battle reads them afresh from these assets.
+    DataManager::Clear();
+    engine::World world(engine::WorldConfig{assets, "", a.seed});
+    // Made after the world and so gone before it: the renderer lets go of the world first.
     std::unique_ptr<engine::Platform> platform;
     if (a.window || a.offscreen) {
         engine::PlatformConfig pc;
@@ -245,10 +249,6 @@ int runBattleCommand(const std::vector<std::string>& args, const fs::path& asset
             return 1;
         }
     }
-
-    // The tables are process-wide; this battle reads them afresh from these assets.
-    DataManager::Clear();
-    engine::World world(engine::WorldConfig{assets, "", a.seed});
     game::install(world);
     world.prefs().setInt(DataEvents::Data_Game_Level, a.level);
     if (a.upgrade) world.prefs().setInt(DataEvents::Data_UpGrade_Total_Number, *a.upgrade);
@@ -344,7 +344,7 @@ int runBattleCommand(const std::vector<std::string>& args, const fs::path& asset
     line["lan_left"] = lanLeft;
     line["hong_left"] = hongLeft;
     line["battlefield"] = manager->builtScene();
-    out << line.dump() << "\n";
+    out << line.dump() << std::endl;
     return 0;
 }
 
