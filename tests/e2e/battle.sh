@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# One battle end to end through the battle command: a full budget of infantry in a line wins
+# level 1, an empty army loses it, a seed replays exactly, and bad arguments exit 2.
+set -u
+bin=$1
+root=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+budget=$(python3 -c "
+import json, sys
+rows = json.load(open(sys.argv[1]))['LevelBase']
+print([r for r in rows if r['Level'] == 1][0]['Power'])" "$root/assets/Configs/LevelBase.json") || fail "cannot read level 1"
+cost=$(python3 -c "
+import json, sys
+rows = json.load(open(sys.argv[1]))['BingLockBase']
+print([r for r in rows if r['ID'] == 1][0]['Power'])" "$root/assets/Configs/BingLockBase.json") || fail "cannot read infantry"
+count=$((budget / cost))
+
+# One line of infantry across the player's half, one more than the budget pays for.
+blue=""
+for ((i = 0; i <= count; i++)); do
+    x=$(python3 -c "print(round(-5 + 10 * $i / max($count, 1), 2))")
+    blue="$blue${blue:+;}1@$x,-3"
+done
+
+check() {  # check <file> <python condition> <message>
+    python3 - "$1" "$2" <<'PY' || fail "$3: $(cat "$1")"
+import json, sys
+lines = open(sys.argv[1]).read().splitlines()
+assert len(lines) == 1, "one line expected"
+r = json.loads(lines[0])
+assert list(r) == ["outcome", "seconds", "placed", "power_left", "lan_left", "hong_left", "battlefield"], list(r)
+assert eval(sys.argv[2]), sys.argv[2]
+PY
+}
+
+"$bin" battle --level 1 --blue "$blue" --seed 11 >"$tmp/win" 2>"$tmp/err" || fail "battle run: $(cat "$tmp/err")"
+check "$tmp/win" "r['outcome'] == 'victory' and r['placed'] == $count and r['power_left'] == $budget - $count * $cost \
+    and r['hong_left'] == 0 and r['lan_left'] >= 1 and 1 <= r['battlefield'] <= 6 and r['seconds'] > 0" \
+    "a full budget of infantry wins level 1"
+[ -s "$tmp/err" ] && fail "the battle command writes nothing on stderr: $(head -3 "$tmp/err")"
+
+"$bin" battle --level 1 --blue "$blue" --seed 11 >"$tmp/again" 2>/dev/null || fail "second run"
+cmp -s "$tmp/win" "$tmp/again" || fail "the same seed must print the same line: $(cat "$tmp/win") / $(cat "$tmp/again")"
+
+"$bin" battle --level 1 --blue "" --seed 11 >"$tmp/lose" 2>/dev/null || fail "empty army run"
+check "$tmp/lose" "r['outcome'] == 'defeat' and r['placed'] == 0 and r['lan_left'] == 0 and r['hong_left'] >= 1 \
+    and r['power_left'] == $budget" "an empty army loses level 1"
+
+"$bin" battle --level 1 --blue "$blue" --seed 11 --max-seconds 0.5 >"$tmp/short" 2>/dev/null || fail "short run"
+check "$tmp/short" "r['outcome'] == 'timeout' and r['seconds'] >= 0.5" "a fight cut short is a timeout"
+
+for bad in "--level 0 --blue ''" "--level 1 --blue 9@0,-3" "--level 1 --blue 1@0,5" "--level 1" "--level 1 --blue '' --seed x"; do
+    eval "\"$bin\" battle $bad" >"$tmp/out" 2>"$tmp/err"
+    [ $? -eq 2 ] || fail "bad arguments ($bad) must exit 2"
+    [ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "one error line for ($bad): $(cat "$tmp/err")"
+    [ -s "$tmp/out" ] && fail "no result line for ($bad)"
+done
+echo "battle e2e: ok"
