@@ -159,6 +159,20 @@ TEST_F(ShellBattlefield, CameraTweensOneSecondBetweenTheViews) {
     EXPECT_NEAR(cam->fieldOfView, 60.0f, 1e-3);
 }
 
+TEST_F(ShellBattlefield, ANewCameraCommandMidwayEndsAtTheNewestView) {
+    engine::Camera* cam = world->mainCamera();
+    ASSERT_NE(cam, nullptr);
+    gm->OnFightCamera();
+    run(0.5f);
+    gm->OnStartCamera();
+    run(0.6f);  // the first tweens have ended; the newer ones still run
+    EXPECT_GT(cam->object().position().y, 4.2f + 0.01f);
+    run(0.5f);
+    expectNear(cam->object().position(), GameManager::kStartViewPosition);
+    expectNear(cam->object().localEulerAngles(), GameManager::kStartViewEuler);
+    EXPECT_NEAR(cam->fieldOfView, 60.0f, 1e-3);
+}
+
 // Solid scenery colliders of a battlefield (neither ground nor trigger).
 std::vector<engine::BoxCollider*> sceneryColliders(engine::SceneObject& battlefield) {
     std::vector<engine::BoxCollider*> all, out;
