@@ -85,6 +85,9 @@ BigInt TimeManger::DateStringFromNow(const std::string& dt) {
     engine::Preferences* p = prefs();
     std::string money = p ? p->getString(DataEvents::Data_shouyi_money) : std::string();
 
+    // No start recorded yet (the offline time was never reset): there was no absence to pay for,
+    // rather than one counted from 1970.
+    if (dt.find_first_not_of(" \t") == std::string::npos) return 0;
     auto start = ParseBigInt(dt);
     if (!start) {
         engine::log::error("TimeManger: " + DataEvents::Data_player_offline_time + " \"" + dt +

@@ -175,6 +175,8 @@ TEST_F(Clock, EarningsSinceTheStoredStart) {
 TEST_F(Clock, DamagedSavedValuesEarnNothingAndSaySo) {
     world.prefs().setString(DataEvents::Data_shouyi_money, "5");
     engine::log::clear();
+    EXPECT_EQ(TimeManger::DateStringFromNow(""), 0) << "never reset: no absence, not one since 1970";
+    EXPECT_EQ(engine::log::count("error: "), 0u);
     EXPECT_EQ(TimeManger::DateStringFromNow("12:30"), 0);
     EXPECT_EQ(engine::log::count("error: TimeManger: Data_player_offline_time \"12:30\""), 1u);
     EXPECT_EQ(TimeManger::DateStringFromNow("99999999999999999999999"), 0) << "a start far ahead";
