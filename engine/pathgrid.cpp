@@ -77,15 +77,47 @@ void PathGrid::scan() {
 
     const float low = baseY_ + heightMin, high = baseY_ + heightMax;
     const float grow = cellSize * 0.5f + agentRadius;
-    physics::Obb column;
-    column.center.y = (low + high) * 0.5f;
-    column.half = {grow, (high - low) * 0.5f, grow};
+    std::vector<physics::Shape> ground;
+    struct Solid {
+        physics::Shape shape;
+        Vec3 min, max;
+    };
+    std::vector<Solid> solids;
     for (Collider* c : physics::colliders(world())) {
-        if (c->isTrigger || c->object().compareTag("Plane") || goingAway(&c->object()) || movingBody(*c)) continue;
+        if (c->isTrigger || goingAway(&c->object()) || movingBody(*c)) continue;
+        if (c->object().compareTag("Plane")) {
+            ground.push_back(c->worldShape());
+            continue;
+        }
         physics::Shape shape = c->worldShape();
         Vec3 mn, mx;
         shape.bounds(mn, mx);
         if (mx.y < low || mn.y > high) continue;
+        solids.push_back({shape, mn, mx});
+    }
+
+    // Only cells with ground under them can be walked: past the field's edge there is nothing.
+    for (int iz = 0; iz < nz_; ++iz)
+        for (int ix = 0; ix < nx_; ++ix) {
+            Vec3 top = cellCenter(ix, iz);
+            top.y = high;
+            bool onGround = false;
+            physics::RayHit hit;
+            for (const auto& g : ground)
+                if (physics::raycast(g, top, {0, -1, 0}, hit)) {
+                    onGround = true;
+                    break;
+                }
+            if (!onGround) blocked_[size_t(iz) * nx_ + ix] = 1;
+        }
+
+    physics::Obb column;
+    column.center.y = (low + high) * 0.5f;
+    column.half = {grow, (high - low) * 0.5f, grow};
+    for (const Solid& solid : solids) {
+        const physics::Shape& shape = solid.shape;
+        const Vec3& mn = solid.min;
+        const Vec3& mx = solid.max;
         int x0 = std::max(0, int(std::floor((mn.x - grow - originX_) / cellSize)));
         int x1 = std::min(nx_ - 1, int(std::floor((mx.x + grow - originX_) / cellSize)));
         int z0 = std::max(0, int(std::floor((mn.z - grow - originZ_) / cellSize)));

@@ -1,9 +1,10 @@
 #pragma once
-// A walkable grid over the ground and A* over it. scan() rebuilds the grid from the scenery: a
-// cell is blocked where a solid, static collider reaches into the cell's column (the cell grown
-// by the agent's radius, between the two heights of heightRange above the grid's object). Ground
-// (objects tagged "Plane") is walked on, moving bodies (character controllers, rigid bodies) are
-// not scenery, and objects on their way out (destruction pending) are already gone.
+// A walkable grid over the ground and A* over it. scan() rebuilds the grid from the colliders: a
+// cell is walkable when ground (a solid collider on an object tagged "Plane") lies under its
+// centre and no other solid, static collider reaches into the cell's column (the cell grown by the
+// agent's radius, between the two heights of heightRange above the grid's object). Moving bodies
+// (character controllers, rigid bodies) are not scenery, and objects on their way out (destruction
+// pending) are already gone.
 
 #include <cstdint>
 #include <vector>

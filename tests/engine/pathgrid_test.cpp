@@ -109,6 +109,20 @@ TEST_F(PathGridTest, RescanFollowsMovedAndDestroyedScenery) {
     EXPECT_FALSE(grid->walkable(2, -2));
 }
 
+TEST_F(PathGridTest, CellsWithoutGroundUnderThemAreNotWalkable) {
+    world.destroy(world.find("ground"));
+    BoxCollider* small = box("small ground", {-2.5f, -0.5f, 0}, {5, 1, 10});  // the x < 0 half
+    small->object().setTag("Plane");
+    grid->scan();
+    EXPECT_EQ(grid->walkableCount(), 200);
+    EXPECT_TRUE(grid->walkable(-0.1f, 0));
+    EXPECT_FALSE(grid->walkable(0.1f, 0));
+    // A goal past the edge ends at the edge.
+    std::vector<Vec3> path = grid->findPath({-4, 0, 0}, {4, 0, 0});
+    ASSERT_FALSE(path.empty());
+    EXPECT_NEAR(path.back().x, -0.25f, 1e-4f);
+}
+
 TEST_F(PathGridTest, AStarGoesRoundAWall) {
     box("wall", {0, 1, 0}, {0.5f, 2, 6});  // x in [-0.25, 0.25], z in [-3, 3]
     grid->scan();
@@ -158,6 +172,10 @@ TEST(PathGridContent, LoadsFromATemplateAndRejectsBadValues) {
                               {"cellSize", 1},
                               {"agentRadius", 0.3},
                               {"heightRange", {0.1, 2}}}}}};
+    SceneObject* ground = world.createObject("ground");
+    ground->setTag("Plane");
+    ground->setPosition({0, -0.5f, 0});
+    ground->addComponent<BoxCollider>()->size = {40, 1, 40};
     SceneObject* o = world.build(good, nullptr, "test");
     auto* g = o->getComponent<PathGrid>();
     ASSERT_NE(g, nullptr);
@@ -197,6 +215,63 @@ TEST(PathGridContent, LoadsFromATemplateAndRejectsBadValues) {
     }
     EXPECT_EQ(world.find("A_Star"), o);  // nothing of a broken template stays
     log::setQuiet(false);
+}
+
+// The battlefields as shipped, with the A_Star grid of the scene "Start": the scenery blocks its
+// cells, the edge of the field bounds the grid, and the two halves stay connected.
+TEST(PathGridBattlefield, EveryBattlefieldLeavesAWayBetweenTheArmies) {
+    const char* env = std::getenv("TF_ASSETS");
+    std::filesystem::path assets = env ? env : TF_SOURCE_ASSETS;
+    if (!std::filesystem::exists(assets / "Scenes" / "Start.json")) GTEST_SKIP() << "no assets at " << assets;
+    for (int n = 1; n <= 6; ++n) {
+        SCOPED_TRACE("Scenes/scene" + std::to_string(n));
+        WorldConfig config;
+        config.assets = assets;
+        World world{config};
+        nlohmann::json aStar;
+        for (const auto& o : world.resources().loadJson("Scenes/Start")["objects"])
+            if (o.value("name", "") == "A_Star") aStar = o;
+        ASSERT_TRUE(aStar.is_object());
+        auto* grid = world.build(aStar, nullptr, "Scenes/Start")->getComponent<PathGrid>();
+        ASSERT_NE(grid, nullptr);
+        SceneObject* field = world.instantiate("Scenes/scene" + std::to_string(n));
+        field->setPosition({0, 0, 0});
+        grid->scan();
+
+        std::vector<Collider*> grounds;
+        for (Collider* c : physics::colliders(world))
+            if (c->object().compareTag("Plane")) grounds.push_back(c);
+        ASSERT_FALSE(grounds.empty());
+        int groundCells = 0;
+        for (int iz = 0; iz < grid->cellsZ(); ++iz)
+            for (int ix = 0; ix < grid->cellsX(); ++ix) {
+                Vec3 c = grid->cellCenter(ix, iz);
+                RaycastHit hit;
+                bool onGround = false;
+                for (Collider* g : grounds) onGround |= g->raycast({{c.x, 50, c.z}, {0, -1, 0}}, hit);
+                if (!onGround) {
+                    EXPECT_FALSE(grid->cellWalkable(ix, iz)) << c.x << "," << c.z;
+                }
+                groundCells += onGround;
+            }
+        for (Collider* c : physics::colliders(world)) {
+            if (c->isTrigger || c->object().compareTag("Plane")) continue;
+            Vec3 mn, mx;
+            c->worldBounds(mn, mx);
+            Vec3 mid = (mn + mx) * 0.5f;
+            int ix, iz;
+            if (mn.y > grid->heightMax || mx.y < grid->heightMin || !grid->cellAt(mid.x, mid.z, ix, iz)) continue;
+            EXPECT_FALSE(grid->cellWalkable(ix, iz)) << c->object().name();
+        }
+        EXPECT_GT(groundCells, 0);
+        // Most of the ground stays open to walk on.
+        EXPECT_GT(grid->walkableCount(), groundCells * 6 / 10);
+        std::vector<Vec3> path = grid->findPath({0, 0, -5}, {0, 0, 8});
+        ASSERT_FALSE(path.empty());
+        EXPECT_LT(Vec3::distance(path.front(), {0, 0, -5}), 1.5f);
+        EXPECT_LT(Vec3::distance(path.back(), {0, 0, 8}), 1.5f);
+        EXPECT_TRUE(grid->connected(path.front(), path.back()));
+    }
 }
 
 }  // namespace
