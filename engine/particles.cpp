@@ -74,6 +74,7 @@ void ParticleSystem::load(const nlohmann::json& p) {
     shape = choice(p, "shape", shape,
                    {{"sphere", Shape::Sphere}, {"hemisphere", Shape::Hemisphere}, {"cone", Shape::Cone}});
     blend = choice(p, "blend", blend, {{"alpha", Blend::Alpha}, {"additive", Blend::Additive}});
+    align = choice(p, "align", align, {{"camera", Align::Camera}, {"ground", Align::Ground}});
     sprite = choice(p, "sprite", sprite, {{"soft", Sprite::Soft}, {"square", Sprite::Square}, {"ring", Sprite::Ring}});
 
     if (duration <= 0) throw ContentError("field 'duration' must be above 0");

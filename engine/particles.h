@@ -14,6 +14,7 @@
 //   "blend": "alpha" | "additive"                  "sprite": "soft" | "square" | "ring"
 //   "maxParticles": cap                            "destroyWhenDone": destroy the object at the end
 //   "palette": ["#..", ...] each particle takes one at random, times its colour over life (confetti)
+//   "align": "camera" | "ground"  billboards face the camera, or lie flat (shock waves on the ground)
 // Hemisphere and cone emit around the object's up axis.
 
 #include <cstdint>
@@ -41,6 +42,7 @@ public:
     enum class Shape { Sphere, Hemisphere, Cone };
     enum class Blend { Alpha, Additive };
     enum class Sprite { Soft, Square, Ring };
+    enum class Align { Camera, Ground };
 
     float duration = 1;
     bool loop = false;
@@ -61,6 +63,7 @@ public:
     Vec2 spin{0, 0};
     Blend blend = Blend::Alpha;
     Sprite sprite = Sprite::Soft;
+    Align align = Align::Camera;
     int maxParticles = 1000;
     bool destroyWhenDone = false;
 

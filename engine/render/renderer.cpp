@@ -130,7 +130,7 @@ Renderer::Renderer()
             ++location;
         }
     };
-    quadVao(shadowVao_, shadowInstances_, {4});
+    quadVao(shadowVao_, shadowInstances_, {4, 4});
     quadVao(particleVao_, particleInstances_, {4, 4, 2});
 
     glGenVertexArrays(1, &overlayVao_);
@@ -313,14 +313,26 @@ void Renderer::render(World& world, int width, int height) {
         out.insert(out.end(), model.m.begin(), model.m.end());
         out.insert(out.end(), {r->color.r, r->color.g, r->color.b, r->color.a});
         if (r->shadow) {
-            Vec3 centre = column(model, 3);
-            float sx = column(model, 0).length(), sy = column(model, 1).length(), sz = column(model, 2).length();
-            float bottom = centre.y - halfHeight(r->mesh) * sy;
+            const Vec3 centre = column(model, 3), ax = column(model, 0), ay = column(model, 1), az = column(model, 2);
+            const float bottom = centre.y - halfHeight(r->mesh) * ay.length();
             // Higher objects (a stone in flight) throw a lighter, wider shadow.
-            float lift = std::clamp(bottom / 6.0f, 0.0f, 1.0f);
-            float radius = 0.5f * std::max(sx, sz) * (1.7f + 0.6f * lift);
-            float strength = 0.5f * (1.0f - 0.75f * lift);
-            if (bottom > -0.5f && strength > 0.01f) shadows.insert(shadows.end(), {centre.x, centre.z, radius, strength});
+            const float lift = std::clamp(bottom / 6.0f, 0.0f, 1.0f);
+            const float strength = 0.5f * (1.0f - 0.75f * lift);
+            if (bottom > -0.5f && strength > 0.01f) {
+                // The footprint: the object's own x and z axes flattened onto the ground, a little
+                // wider than the object so that the shadow shows around it. Round things get a
+                // minimum size so a thin pole still casts a readable spot.
+                const bool square = r->mesh == Primitive::Box;
+                const float grow = (square ? 0.62f : 0.85f) * (1.0f + 0.4f * lift);
+                Vec2 u{ax.x * grow, ax.z * grow}, v{az.x * grow, az.z * grow};
+                if (!square) {
+                    // Round meshes are round from above whatever their turn: use the larger radius.
+                    float radius = std::max({std::hypot(u.x, u.y), std::hypot(v.x, v.y), 0.15f});
+                    u = {radius, 0};
+                    v = {0, radius};
+                }
+                shadows.insert(shadows.end(), {centre.x, centre.z, u.x, u.y, v.x, v.y, strength, square ? 1.0f : 0.0f});
+            }
         }
     }
 
@@ -377,7 +389,7 @@ void Renderer::render(World& world, int width, int height) {
         glBindBuffer(GL_ARRAY_BUFFER, shadowInstances_);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(shadows.size() * sizeof(float)), shadows.data(), GL_STREAM_DRAW);
         glBindVertexArray(shadowVao_);
-        glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, GLsizei(shadows.size() / 4));
+        glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, GLsizei(shadows.size() / 8));
         ++stats_.drawCalls;
 
         glDisable(GL_DEPTH_TEST);
@@ -415,7 +427,8 @@ void Renderer::render(World& world, int width, int height) {
     std::vector<float> alphaParticles, additiveParticles;
     for (ParticleSystem* ps : world.componentsOf<ParticleSystem>()) {
         auto& out = ps->blend == ParticleSystem::Blend::Additive ? additiveParticles : alphaParticles;
-        const float sprite = float(int(ps->sprite));
+        // Sprite kind in the low bits, lying flat on the ground above them.
+        const float sprite = float(int(ps->sprite) + (ps->align == ParticleSystem::Align::Ground ? 4 : 0));
         for (const Particle& p : ps->particles()) {
             float t = p.age / p.lifetime;
             Color c = ps->colorOf(p);

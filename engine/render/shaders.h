@@ -103,26 +103,34 @@ void main() {
 // overlapping shadows of one soldier's parts do not stack up into black.
 inline constexpr const char* kShadowVertex = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 aShadow;  // x, z, radius, strength
+layout(location = 1) in vec4 aFootprint;  // centre x, z and the first half axis on the ground
+layout(location = 2) in vec4 aShadow;     // second half axis, strength, squareness
 uniform mat4 uViewProjection;
 uniform float uHeight;
 out vec2 vUv;
 out float vStrength;
+out float vSquare;
 void main() {
     vUv = aCorner;
-    vStrength = aShadow.w;
-    vec3 world = vec3(aShadow.x + aCorner.x * aShadow.z, uHeight, aShadow.y + aCorner.y * aShadow.z);
-    gl_Position = uViewProjection * vec4(world, 1.0);
+    vStrength = aShadow.z;
+    vSquare = aShadow.w;
+    vec2 p = aFootprint.xy + aFootprint.zw * aCorner.x + aShadow.xy * aCorner.y;
+    gl_Position = uViewProjection * vec4(p.x, uHeight, p.y, 1.0);
 }
 )";
 
+// Ellipses under round things, rounded rectangles under boxes (walls, crates, carts).
 inline constexpr const char* kShadowFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in float vStrength;
+in float vSquare;
 out vec4 fragColor;
 void main() {
-    float d = length(vUv);
+    vec2 q = abs(vUv);
+    float round = length(vUv);
+    float square = pow(pow(q.x, 6.0) + pow(q.y, 6.0), 1.0 / 6.0);
+    float d = mix(round, square, vSquare);
     float a = vStrength * (1.0 - smoothstep(0.4, 1.0, d));
     fragColor = vec4(0.0, 0.0, 0.0, a);
 }
@@ -133,7 +141,7 @@ inline constexpr const char* kParticleVertex = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCentre;  // xyz, size
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aSpin;    // rotation (radians), sprite kind
+layout(location = 3) in vec2 aSpin;    // rotation (radians), sprite kind + 4 when lying on the ground
 uniform mat4 uViewProjection;
 uniform vec3 uRight;
 uniform vec3 uUp;
@@ -143,10 +151,14 @@ flat out int vSprite;
 void main() {
     float c = cos(aSpin.x), s = sin(aSpin.x);
     vec2 r = vec2(aCorner.x * c - aCorner.y * s, aCorner.x * s + aCorner.y * c);
-    vec3 world = aCentre.xyz + (uRight * r.x + uUp * r.y) * (aCentre.w * 0.5);
+    int code = int(aSpin.y + 0.5);
+    bool flat_ = code >= 4;
+    vec3 right = flat_ ? vec3(1.0, 0.0, 0.0) : uRight;
+    vec3 up = flat_ ? vec3(0.0, 0.0, 1.0) : uUp;
+    vec3 world = aCentre.xyz + (right * r.x + up * r.y) * (aCentre.w * 0.5);
     vUv = aCorner;
     vColor = aColor;
-    vSprite = int(aSpin.y + 0.5);
+    vSprite = code - (flat_ ? 4 : 0);
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
