@@ -78,6 +78,7 @@ Collider* PhysicsScene::alive(const Entry& e) {
 
 int PhysicsScene::cell(float v) const {
     float c = std::floor(v / kCellSize);
+    if (std::isnan(c)) return 0;  // a broken position must not become an undefined cast
     return int(std::clamp(c, -1.0e9f, 1.0e9f));
 }
 

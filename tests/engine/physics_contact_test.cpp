@@ -82,6 +82,21 @@ TEST_F(ContactTest, AnArrowThroughASoldierEntersOncePerPass) {
     EXPECT_EQ(s->entries.size(), 3u);
 }
 
+TEST(ContactInstall, InstallingTwiceOrBeforeAnyColliderStillGivesOneEntry) {
+    World world{WorldConfig{}};
+    physics::install(world);
+    physics::install(world);
+    SceneObject* s = world.createObject("s");
+    auto* trigger = s->addComponent<CapsuleCollider>();
+    trigger->isTrigger = true;
+    auto* ear = s->addComponent<Recorder>();
+    SceneObject* box = world.createObject("box");
+    box->addComponent<BoxCollider>();
+    physics::install(world);
+    for (int i = 0; i < 3; ++i) world.step(kStep);
+    EXPECT_EQ(ear->entries, std::vector<std::string>{"box"});
+}
+
 TEST_F(ContactTest, AFastArrowThatJumpsAcrossInOneFrameStillEnters) {
     Recorder* s = soldier("s", {0, 0, 0});
     SceneObject* a = arrow("jian", {-1.5f, 1, 0});
