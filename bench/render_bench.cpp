@@ -76,6 +76,7 @@ void BM_RenderFrame(benchmark::State& state) {
     }
 
     int frame = 0;
+    double renderCpu = 0;
     for (auto _ : state) {
         // Everyone marches a little, so every transform changes as in a fight.
         for (size_t i = 0; i < army.size(); ++i) {
@@ -85,12 +86,15 @@ void BM_RenderFrame(benchmark::State& state) {
         }
         world.step(1.0f / 60.0f);
         renderer.render(world, kWidth, kHeight);
+        renderCpu += renderer.stats().cpuMilliseconds;
         renderer.finish();
         ++frame;
     }
     state.counters["draw_calls"] = renderer.stats().drawCalls;
     state.counters["instances"] = renderer.stats().instances;
     state.counters["soldiers"] = count;
+    // Building and submitting the frame on the game's thread, without waiting for the GPU.
+    state.counters["render_cpu_ms"] = frame > 0 ? renderCpu / frame : 0;
 }
 
 BENCHMARK(BM_RenderFrame)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
