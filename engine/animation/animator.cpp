@@ -52,6 +52,7 @@ int Animator::stringToHash(std::string_view name) {
 struct Animator::Impl {
     std::string path;
     std::shared_ptr<const AnimatorController> controller;
+    const Resources* loadedFrom = nullptr;  // the asset root the controller came from
     std::vector<int> values;
     bool awake = false;
     bool bound = false;
@@ -102,6 +103,7 @@ void Animator::load(const nlohmann::json& p) {
     speed = json_util::get(p, "speed", speed);
     if (World* w = World::current()) {
         m.controller = loadChecked(w->resources(), m.path);
+        m.loadedFrom = &w->resources();
         m.values.clear();
         for (const auto& param : m.controller->parameters) m.values.push_back(param.defaultValue);
     }
@@ -114,6 +116,7 @@ void Animator::setController(const std::string& resourcePath) {
     m.bound = false;
     m.current = -1;
     m.controller = loadChecked(world().resources(), resourcePath);
+    m.loadedFrom = &world().resources();
     m.values.clear();
     for (const auto& param : m.controller->parameters) m.values.push_back(param.defaultValue);
     if (m.awake) awake();
@@ -132,8 +135,10 @@ void Animator::awake() {
     m.awake = true;
     m.bound = false;
     if (m.path.empty()) return;  // added by code; setController follows
-    if (!m.controller) {
+    // With two worlds alive the template may have been read while the other one was current.
+    if (!m.controller || m.loadedFrom != &world().resources()) {
         m.controller = loadChecked(world().resources(), m.path);
+        m.loadedFrom = &world().resources();
         m.values.clear();
         for (const auto& param : m.controller->parameters) m.values.push_back(param.defaultValue);
     }

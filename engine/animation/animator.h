@@ -5,7 +5,7 @@
 // components at a clip time.
 //
 // Template form:
-//   {"type": "Animator", "controller": "Animations/soldier"}
+//   {"type": "Animator", "controller": "Animations/soldier", "speed": 1}
 // Controller asset (Animations/soldier.json), see animator_controller.h:
 //   {"parameters": {"State": -1},
 //    "default": "daiji",
