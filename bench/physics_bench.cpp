@@ -69,8 +69,8 @@ void BM_BattleFrame(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) world->step(1 / 60.f);
     for (auto _ : state) world->step(1 / 60.f);
     // Seconds per soldier per frame.
-    state.counters["per_soldier"] =
-        benchmark::Counter(soldiers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_soldier"] = benchmark::Counter(
+        soldiers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BattleFrame)->Arg(250)->Arg(2000)->Unit(benchmark::kMillisecond);
 

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <queue>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/content_error.h"
 #include "engine/json_util.h"
@@ -51,15 +50,18 @@ void PathGrid::load(const nlohmann::json& p) {
         Vec2 h = vec2(p, "heightRange", {heightMin, heightMax});
         heightMin = h.x;
         heightMax = h.y;
-        if (!(heightMin <= heightMax)) throw ContentError("field 'heightRange' must be [low, high] with low <= high");
+        if (!(heightMin <= heightMax))
+            throw ContentError("field 'heightRange' must be [low, high] with low <= high");
     }
-    if (!(cellSize > 0) || !std::isfinite(cellSize)) throw ContentError("field 'cellSize' must be greater than 0");
+    if (!(cellSize > 0) || !std::isfinite(cellSize))
+        throw ContentError("field 'cellSize' must be greater than 0");
     if (!(size.x > 0 && size.y > 0) || !std::isfinite(size.x) || !std::isfinite(size.y))
         throw ContentError("field 'size' must be two numbers greater than 0");
     if (!(agentRadius >= 0)) throw ContentError("field 'agentRadius' must be a number of at least 0");
     double cells = std::ceil(double(size.x) / cellSize) * std::ceil(double(size.y) / cellSize);
     if (cells > double(kMaxCells))
-        throw ContentError("fields 'size' and 'cellSize' make more than " + std::to_string(kMaxCells) + " cells");
+        throw ContentError("fields 'size' and 'cellSize' make more than " + std::to_string(kMaxCells) +
+                           " cells");
 }
 
 void PathGrid::start() {
@@ -170,7 +172,9 @@ bool PathGrid::connected(const Vec3& a, const Vec3& b) const {
     return aa != 0 && aa == ab;
 }
 
-int PathGrid::walkableCount() const { return int(std::count(blocked_.begin(), blocked_.end(), uint8_t(0))); }
+int PathGrid::walkableCount() const {
+    return int(std::count(blocked_.begin(), blocked_.end(), uint8_t(0)));
+}
 
 bool PathGrid::cellWalkable(int ix, int iz) const {
     if (ix < 0 || iz < 0 || ix >= nx_ || iz >= nz_ || blocked_.empty()) return false;

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/camera.h"
 #include "engine/content_error.h"
@@ -33,7 +32,9 @@ constexpr int kMaxMoveSteps = 32;
 
 // ---- Collider --------------------------------------------------------------------------------
 
-void Collider::worldBounds(Vec3& min, Vec3& max) const { worldShape().bounds(min, max); }
+void Collider::worldBounds(Vec3& min, Vec3& max) const {
+    worldShape().bounds(min, max);
+}
 
 bool Collider::raycast(const Ray& ray, RaycastHit& hit) const {
     Vec3 dir = ray.direction.normalized();
@@ -52,7 +53,9 @@ void Collider::load(const nlohmann::json& p) {
     isTrigger = json_util::get<bool>(p, "isTrigger", isTrigger);
 }
 
-void Collider::awake() { physics::PhysicsScene::of(object().world()).add(this); }
+void Collider::awake() {
+    physics::PhysicsScene::of(object().world()).add(this);
+}
 
 void Collider::onDisable() {
     if (auto* scene = physics::PhysicsScene::find(object().world())) scene->disabled(this);
@@ -131,7 +134,8 @@ physics::Shape CapsuleCollider::worldShape() const {
 void CharacterController::load(const nlohmann::json& p) {
     CapsuleCollider::load(p);
     slopeLimit = json_util::get<float>(p, "slopeLimit", slopeLimit);
-    if (!(slopeLimit >= 0 && slopeLimit <= 180)) throw ContentError("field 'slopeLimit' must be from 0 to 180 degrees");
+    if (!(slopeLimit >= 0 && slopeLimit <= 180))
+        throw ContentError("field 'slopeLimit' must be from 0 to 180 degrees");
     stepOffset = nonNegative(p, "stepOffset", stepOffset);
     skinWidth = nonNegative(p, "skinWidth", skinWidth);
 }
@@ -148,8 +152,10 @@ Vec3 CharacterController::move(const Vec3& motion) {
     Vec3 mn, mx;
     physics::Shape::ofCapsule(cap).bounds(mn, mx);
     Vec3 reach{skinWidth, skinWidth, skinWidth};
-    Vec3 lo{std::min(mn.x, mn.x + motion.x), std::min(mn.y, mn.y + motion.y), std::min(mn.z, mn.z + motion.z)};
-    Vec3 hi{std::max(mx.x, mx.x + motion.x), std::max(mx.y, mx.y + motion.y), std::max(mx.z, mx.z + motion.z)};
+    Vec3 lo{std::min(mn.x, mn.x + motion.x), std::min(mn.y, mn.y + motion.y),
+            std::min(mn.z, mn.z + motion.z)};
+    Vec3 hi{std::max(mx.x, mx.x + motion.x), std::max(mx.y, mx.y + motion.y),
+            std::max(mx.z, mx.z + motion.z)};
     lo -= reach;
     hi += reach;
     // Scratch list reused by every move: thousands of soldiers move each frame.
@@ -158,7 +164,8 @@ Vec3 CharacterController::move(const Vec3& motion) {
     std::erase_if(shapes, [&](const physics::Shape& s) {
         Vec3 smn, smx;
         s.bounds(smn, smx);
-        return !(smn.x <= hi.x && lo.x <= smx.x && smn.y <= hi.y && lo.y <= smx.y && smn.z <= hi.z && lo.z <= smx.z);
+        return !(smn.x <= hi.x && lo.x <= smx.x && smn.y <= hi.y && lo.y <= smx.y && smn.z <= hi.z &&
+                 lo.z <= smx.z);
     });
 
     // A surface that meets the capsule at its feet (or within a step above them) is ground to
@@ -192,7 +199,8 @@ Vec3 CharacterController::move(const Vec3& motion) {
             for (const auto& shape : shapes) {
                 physics::Capsule at{cap.a + offset, cap.b + offset, cap.radius};
                 physics::Contact k;
-                if (!physics::capsuleContact(at, shape, k) || isFloor(k, at) || k.depth <= kPushEpsilon) continue;
+                if (!physics::capsuleContact(at, shape, k) || isFloor(k, at) || k.depth <= kPushEpsilon)
+                    continue;
                 offset += k.normal * k.depth;
                 pushed = true;
             }

@@ -29,8 +29,12 @@ bool boxesTouch(const Vec3& amin, const Vec3& amax, const Vec3& bmin, const Vec3
            bmin.z <= amax.z;
 }
 
-Vec3 vmin(const Vec3& a, const Vec3& b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
-Vec3 vmax(const Vec3& a, const Vec3& b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
+Vec3 vmin(const Vec3& a, const Vec3& b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+}
+Vec3 vmax(const Vec3& a, const Vec3& b) {
+    return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+}
 
 int sweepSamples(const Shape& shape, const Vec3& sweep) {
     float d = sweep.length();
@@ -140,7 +144,8 @@ void PhysicsScene::moved(Collider* collider) {
     e.shape = collider->worldShape();
     Vec3 mn, mx;
     e.shape.bounds(mn, mx);
-    if (!e.large && cell(mn.x) == e.cx0 && cell(mn.z) == e.cz0 && cell(mx.x) == e.cx1 && cell(mx.z) == e.cz1) return;
+    if (!e.large && cell(mn.x) == e.cx0 && cell(mn.z) == e.cz0 && cell(mx.x) == e.cx1 && cell(mx.z) == e.cz1)
+        return;
     unlink(i);
     insert(i, mn, mx);
 }
@@ -232,7 +237,8 @@ std::vector<Collider*> PhysicsScene::live() {
     return out;
 }
 
-void PhysicsScene::solidsNear(const SceneObject& self, const Vec3& min, const Vec3& max, std::vector<Shape>& out) {
+void PhysicsScene::solidsNear(const SceneObject& self, const Vec3& min, const Vec3& max,
+                              std::vector<Shape>& out) {
     out.clear();
     ensureGrid();
     // Grid order is fixed by the frame's history, so moves replay exactly without a sort.
@@ -303,7 +309,8 @@ void PhysicsScene::contactStep() {
         for (const auto& c : comps) {
             if (!c->isActiveAndEnabled() || !ev.other.get()) continue;
             Component* raw = c.get();
-            world_->runGuarded(raw->typeName() + ".onTriggerEnter", [raw, other] { raw->onTriggerEnter(*other); });
+            world_->runGuarded(raw->typeName() + ".onTriggerEnter",
+                               [raw, other] { raw->onTriggerEnter(*other); });
         }
     }
 }

@@ -10,7 +10,9 @@ namespace {
 
 constexpr float kTiny = 1e-12f;
 
-float comp(const Vec3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+float comp(const Vec3& v, int i) {
+    return i == 0 ? v.x : (i == 1 ? v.y : v.z);
+}
 
 Vec3 toLocal(const Obb& b, const Vec3& p) {
     Vec3 d = p - b.center;
@@ -87,7 +89,9 @@ bool boxBox(const Obb& a, const Obb& b) {
 
 }  // namespace
 
-Vec3 Shape::center() const { return kind == Kind::Box ? box.center : (capsule.a + capsule.b) * 0.5f; }
+Vec3 Shape::center() const {
+    return kind == Kind::Box ? box.center : (capsule.a + capsule.b) * 0.5f;
+}
 
 Shape Shape::translated(const Vec3& offset) const {
     Shape s = *this;
@@ -101,9 +105,11 @@ void Shape::bounds(Vec3& min, Vec3& max) const {
     if (kind == Kind::Capsule) {
         Vec3 r{capsule.radius, capsule.radius, capsule.radius};
         min = Vec3{std::min(capsule.a.x, capsule.b.x), std::min(capsule.a.y, capsule.b.y),
-                   std::min(capsule.a.z, capsule.b.z)} - r;
+                   std::min(capsule.a.z, capsule.b.z)} -
+              r;
         max = Vec3{std::max(capsule.a.x, capsule.b.x), std::max(capsule.a.y, capsule.b.y),
-                   std::max(capsule.a.z, capsule.b.z)} + r;
+                   std::max(capsule.a.z, capsule.b.z)} +
+              r;
         return;
     }
     Vec3 e;
@@ -122,7 +128,8 @@ float Shape::thickness() const {
     return 2 * std::min({box.half.x, box.half.y, box.half.z});
 }
 
-void closestSegmentSegment(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1, Vec3& onP, Vec3& onQ) {
+void closestSegmentSegment(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1, Vec3& onP,
+                           Vec3& onQ) {
     Vec3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
     float a = d1.lengthSquared(), e = d2.lengthSquared(), f = Vec3::dot(d2, r);
     float s = 0, t = 0;
@@ -190,9 +197,12 @@ void closestSegmentBox(const Vec3& p0w, const Vec3& p1w, const Obb& box, Vec3& o
         for (int i = 0; i < 3; ++i) {
             float pi = comp(pm, i);
             float bound;
-            if (pi < -h[i]) bound = -h[i];
-            else if (pi > h[i]) bound = h[i];
-            else continue;
+            if (pi < -h[i])
+                bound = -h[i];
+            else if (pi > h[i])
+                bound = h[i];
+            else
+                continue;
             num += (comp(p0, i) - bound) * comp(d, i);
             den += comp(d, i) * comp(d, i);
         }
@@ -356,9 +366,12 @@ bool capsuleContact(const Capsule& me, const Shape& other, Contact& contact) {
     contact.depth = bestDepth;
     Vec3 local = clampToBox(toLocal(box, p), box.half);
     float h = comp(box.half, bestAxis) * bestSign;
-    if (bestAxis == 0) local.x = h;
-    else if (bestAxis == 1) local.y = h;
-    else local.z = h;
+    if (bestAxis == 0)
+        local.x = h;
+    else if (bestAxis == 1)
+        local.y = h;
+    else
+        local.z = h;
     contact.point = toWorld(box, local);
     return true;
 }

@@ -61,7 +61,8 @@ bool raycast(const Shape& shape, const Vec3& origin, const Vec3& direction, RayH
 bool overlap(const Shape& a, const Shape& b);
 
 // Closest points between two segments.
-void closestSegmentSegment(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1, Vec3& onP, Vec3& onQ);
+void closestSegmentSegment(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1, Vec3& onP,
+                           Vec3& onQ);
 // Closest points between a segment and an oriented box (onBox is on or inside the box).
 void closestSegmentBox(const Vec3& p0, const Vec3& p1, const Obb& box, Vec3& onSegment, Vec3& onBox);
 

@@ -1,16 +1,16 @@
+#include "engine/pathgrid.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/content_error.h"
 #include "engine/log.h"
 #include "engine/object.h"
-#include "engine/pathgrid.h"
 #include "engine/physics/physics.h"
 #include "engine/world.h"
 
@@ -260,7 +260,8 @@ TEST(PathGridBattlefield, EveryBattlefieldLeavesAWayBetweenTheArmies) {
             c->worldBounds(mn, mx);
             Vec3 mid = (mn + mx) * 0.5f;
             int ix, iz;
-            if (mn.y > grid->heightMax || mx.y < grid->heightMin || !grid->cellAt(mid.x, mid.z, ix, iz)) continue;
+            if (mn.y > grid->heightMax || mx.y < grid->heightMin || !grid->cellAt(mid.x, mid.z, ix, iz))
+                continue;
             EXPECT_FALSE(grid->cellWalkable(ix, iz)) << c->object().name();
         }
         EXPECT_GT(groundCells, 0);

@@ -207,7 +207,8 @@ TEST_F(ContactTest, AFailingHookStopsOnlyItself) {
 TEST_F(ContactTest, ManySoldiersOnlyThoseTheArrowCrossesAreHit) {
     std::vector<Recorder*> soldiers;
     for (int i = 0; i < 10; ++i)
-        for (int j = 0; j < 10; ++j) soldiers.push_back(soldier("s", {float(i) * 1.5f - 7.5f, 0, float(j) * 1.5f - 7.5f}));
+        for (int j = 0; j < 10; ++j)
+            soldiers.push_back(soldier("s", {float(i) * 1.5f - 7.5f, 0, float(j) * 1.5f - 7.5f}));
     // Rows stand at z = ..., 0, 1.5, ...; between two rows the arrow passes 0.25 clear of both.
     SceneObject* a = arrow("jian", {-10, 1, 0.75f});
     a->setLocalEulerAngles({0, 90, 0});  // flying along x, as it faces

@@ -13,14 +13,20 @@ namespace {
 
 TEST(ColliderContent, LoadsTemplatePropertiesAndRejectsBadValues) {
     World world{WorldConfig{}};
-    nlohmann::json d = {
-        {"name", "soldier"},
-        {"components",
-         {{{"type", "CapsuleCollider"}, {"center", {0, 1, 0}}, {"radius", 0.45}, {"height", 2}, {"isTrigger", true}},
-          {{"type", "CharacterController"}, {"center", {0, 0.75, 0}}, {"radius", 0.38}, {"height", 1.5},
-           {"slopeLimit", 0}},
-          {{"type", "Rigidbody"}, {"useGravity", false}, {"isKinematic", true}},
-          {{"type", "BoxCollider"}, {"size", {1, 2, 3}}}}}};
+    nlohmann::json d = {{"name", "soldier"},
+                        {"components",
+                         {{{"type", "CapsuleCollider"},
+                           {"center", {0, 1, 0}},
+                           {"radius", 0.45},
+                           {"height", 2},
+                           {"isTrigger", true}},
+                          {{"type", "CharacterController"},
+                           {"center", {0, 0.75, 0}},
+                           {"radius", 0.38},
+                           {"height", 1.5},
+                           {"slopeLimit", 0}},
+                          {{"type", "Rigidbody"}, {"useGravity", false}, {"isKinematic", true}},
+                          {{"type", "BoxCollider"}, {"size", {1, 2, 3}}}}}};
     SceneObject* o = world.build(d, nullptr, "test");
     auto* cap = dynamic_cast<CapsuleCollider*>(o->components()[0].get());
     auto* cc = o->getComponent<CharacterController>();

@@ -79,8 +79,8 @@ TEST_F(ControllerTest, SlidesAlongAWall) {
     CharacterController* s = soldier("s", {0, 0, 0});
     for (int i = 0; i < 40; ++i) s->move(Vec3{1, 0, 1}.normalized() * 0.1f);
     Vec3 p = s->object().position();
-    EXPECT_LE(p.x, 1 - kRadius + 1e-4f);  // stopped at the face
-    EXPECT_GT(p.x, 1 - kRadius - 0.01f);  // and pressed against it
+    EXPECT_LE(p.x, 1 - kRadius + 1e-4f);                   // stopped at the face
+    EXPECT_GT(p.x, 1 - kRadius - 0.01f);                   // and pressed against it
     EXPECT_NEAR(p.z, 40 * 0.1f / std::sqrt(2.0f), 0.05f);  // the along-wall part kept going
     EXPECT_EQ(p.y, 0);
 }
@@ -126,7 +126,8 @@ TEST_F(ControllerTest, ACrowdPressedTogetherStaysApart) {
     ground();
     std::vector<CharacterController*> crowd;
     for (int i = 0; i < 6; ++i)
-        for (int j = 0; j < 6; ++j) crowd.push_back(soldier("s", {float(i) * 3 - 7.5f, 0, float(j) * 3 - 7.5f}));
+        for (int j = 0; j < 6; ++j)
+            crowd.push_back(soldier("s", {float(i) * 3 - 7.5f, 0, float(j) * 3 - 7.5f}));
     for (int frame = 0; frame < 150; ++frame) {
         world.step(1 / 60.f);
         for (CharacterController* s : crowd) {

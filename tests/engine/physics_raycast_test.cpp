@@ -35,7 +35,9 @@ protected:
         c->isTrigger = true;
         return c;
     }
-    bool cast(Vec3 origin, Vec3 dir, RaycastHit& hit) { return physics::raycast(world, {origin, dir.normalized()}, hit); }
+    bool cast(Vec3 origin, Vec3 dir, RaycastHit& hit) {
+        return physics::raycast(world, {origin, dir.normalized()}, hit);
+    }
 };
 
 void expectNear(const Vec3& a, const Vec3& b) {
@@ -55,10 +57,33 @@ TEST_F(RaycastTest, HitsBoxesWithTheirScaleAndRotation) {
     const float diag = std::sqrt(2.0f);
     const Case cases[] = {
         {"plain box, front face", {0, 0, 5}, {2, 2, 2}, {}, {1, 1, 1}, {0, 0, 0}, {0, 0, 1}, 4, {0, 0, -1}},
-        {"size scaled by the object", {6, 0, 0}, {1, 1, 1}, {}, {4, 1, 1}, {0, 0, 0}, {1, 0, 0}, 4, {-1, 0, 0}},
-        {"rotated 45 degrees: the edge comes first", {0, 0, 5}, {2, 2, 2}, {0, 45, 0}, {1, 1, 1}, {0, 0, 0}, {0, 0, 1},
-         5 - diag, {0, 0, -1}},
-        {"from above onto the top face", {0, -0.5f, 0}, {20, 1, 20}, {}, {1, 1, 1}, {3, 10, 2}, {0, -1, 0}, 10, {0, 1, 0}},
+        {"size scaled by the object",
+         {6, 0, 0},
+         {1, 1, 1},
+         {},
+         {4, 1, 1},
+         {0, 0, 0},
+         {1, 0, 0},
+         4,
+         {-1, 0, 0}},
+        {"rotated 45 degrees: the edge comes first",
+         {0, 0, 5},
+         {2, 2, 2},
+         {0, 45, 0},
+         {1, 1, 1},
+         {0, 0, 0},
+         {0, 0, 1},
+         5 - diag,
+         {0, 0, -1}},
+        {"from above onto the top face",
+         {0, -0.5f, 0},
+         {20, 1, 20},
+         {},
+         {1, 1, 1},
+         {3, 10, 2},
+         {0, -1, 0},
+         10,
+         {0, 1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
