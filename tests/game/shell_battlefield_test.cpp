@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -182,7 +183,16 @@ std::vector<engine::BoxCollider*> sceneryColliders(engine::SceneObject& battlefi
     return out;
 }
 
-TEST_F(ShellBattlefield, RescanMatchesEachNewBattlefield) {
+// The ground collider of a battlefield (the one tagged "Plane").
+engine::BoxCollider* groundOf(engine::SceneObject& battlefield) {
+    std::vector<engine::BoxCollider*> all;
+    battlefield.getComponentsInChildren(all);
+    for (auto* c : all)
+        if (c->object().compareTag("Plane")) return c;
+    return nullptr;
+}
+
+TEST_F(ShellBattlefield, RescanOpensEachBattlefieldsGroundAndNothingBeyond) {
     engine::SceneObject* star = world->find("A_Star");
     ASSERT_NE(star, nullptr);
     auto* grid = star->getComponent<engine::PathGrid>();
@@ -192,40 +202,92 @@ TEST_F(ShellBattlefield, RescanMatchesEachNewBattlefield) {
         gm->OnCreateSceneTest();
         ASSERT_EQ(gm->builtScene(), n);
         EXPECT_EQ(grid->scanCount(), scans + 1);
+        auto* ground = groundOf(*gm->game_scene);
+        ASSERT_NE(ground, nullptr);
+        Vec3 glo, ghi;
+        ground->worldBounds(glo, ghi);
         auto colliders = sceneryColliders(*gm->game_scene);
-        int inside = 0;
-        for (auto* c : colliders) {
-            Vec3 lo, hi;
-            c->worldBounds(lo, hi);
-            float x = (lo.x + hi.x) / 2, z = (lo.z + hi.z) / 2;
-            int ix, iz;
-            if (lo.y > grid->heightMax || !grid->cellAt(x, z, ix, iz)) continue;
-            ++inside;
-            EXPECT_FALSE(grid->walkable(x, z)) << "scene" << n << " " << c->object().name();
-        }
-        EXPECT_GT(inside, 10) << "scene" << n;
-        // Every blocked cell comes from this battlefield: the old one's scenery is gone already.
         float reach = grid->agentRadius + grid->cellSize;
+        int open = 0;
         for (int ix = 0; ix < grid->cellsX(); ++ix)
             for (int iz = 0; iz < grid->cellsZ(); ++iz) {
-                if (grid->cellWalkable(ix, iz)) continue;
                 Vec3 p = grid->cellCenter(ix, iz);
-                bool explained = false;
+                bool onGround = p.x > glo.x && p.x < ghi.x && p.z > glo.z && p.z < ghi.z;
+                bool nearScenery = false;
                 for (auto* c : colliders) {
                     Vec3 lo, hi;
                     c->worldBounds(lo, hi);
                     if (p.x > lo.x - reach && p.x < hi.x + reach && p.z > lo.z - reach && p.z < hi.z + reach)
-                        explained = true;
+                        nearScenery = true;
                 }
-                EXPECT_TRUE(explained) << "scene" << n << " blocked at " << p.x << "," << p.z;
+                bool walkable = grid->cellWalkable(ix, iz);
+                if (!onGround) {
+                    EXPECT_FALSE(walkable) << "scene" << n << " off the ground at " << p.x << "," << p.z;
+                } else if (!nearScenery) {
+                    EXPECT_TRUE(walkable) << "scene" << n << " ground blocked at " << p.x << "," << p.z;
+                }
+                open += walkable;
             }
-        // The spawn rows and the player's half are open ground.
+        // The fighting rectangle alone is 12 x 22 units: over a thousand open cells.
+        EXPECT_GT(open, 1000) << "scene" << n;
         for (int r = 0; r < 5; ++r)
             for (int c = 0; c < 6; ++c)
                 EXPECT_TRUE(grid->walkable(-5.0f + 2 * c, 3.0f + 2 * r)) << "scene" << n;
-        for (float z : {-9.5f, -5.0f, 0.0f}) EXPECT_TRUE(grid->walkable(0, z)) << "scene" << n;
         world->step(kDt);
     }
+}
+
+// Six tiny battlefields, each with one rock in its own place: the rescan must see only the
+// battlefield just built, not the one still waiting for the end of the frame.
+TEST(ShellRescan, SeesOnlyTheNewBattlefield) {
+    engine::log::setQuiet(true);
+    game::DataManager::Clear();
+    namespace fs = std::filesystem;
+    testing_support::TempDir dir;
+    fs::path root = dir / "assets";
+    fs::create_directories(root / "Scenes");
+    for (const auto& e : fs::directory_iterator(testing_support::repoAssets()))
+        if (e.path().filename() != "Scenes") fs::create_symlink(e.path(), root / e.path().filename());
+    for (const char* keep : {"Launch.json", "Start.json"})
+        fs::create_symlink(testing_support::repoAssets() / "Scenes" / keep, root / "Scenes" / keep);
+    auto rockX = [](int n) { return -5.0f + 2 * (n - 1); };
+    for (int n = 1; n <= 6; ++n) {
+        nlohmann::json markers = nlohmann::json::array();
+        for (int i = 0; i < 30; ++i)
+            markers.push_back({{"name", "pos_" + std::to_string(i)},
+                               {"template", "Props/spawn_marker"},
+                               {"position", {-5 + 2 * (i % 6), 0.02, 3 + 2 * (i / 6)}}});
+        nlohmann::json field = {{"name", "scene" + std::to_string(n)},
+                                {"children",
+                                 {{{"name", "ground"},
+                                   {"tag", "Plane"},
+                                   {"position", {0, -0.5, 1}},
+                                   {"scale", {13, 1, 23}},
+                                   {"components", {{{"type", "BoxCollider"}}}}},
+                                  {{"name", "weizhi"}, {"children", markers}},
+                                  {{"name", "rock"},
+                                   {"position", {rockX(n), 0, -5}},
+                                   {"components", {{{"type", "BoxCollider"}, {"center", {0, 0.5, 0}}}}}}}}};
+        dir.write("assets/Scenes/scene" + std::to_string(n) + ".json", field.dump(1));
+    }
+    {
+        engine::World world(engine::WorldConfig{root, "", 5});
+        game::install(world);
+        world.loadScene(game::kFirstScene);
+        for (int i = 0; i < 120; ++i) world.step(kDt);
+        GameManager* gm = GameManager::Instance();
+        ASSERT_NE(gm, nullptr);
+        auto* grid = world.find("A_Star")->getComponent<engine::PathGrid>();
+        ASSERT_NE(grid, nullptr);
+        for (int k = 0; k < 7; ++k) {
+            gm->OnCreateSceneTest();
+            int built = gm->builtScene();
+            for (int m = 1; m <= 6; ++m)
+                EXPECT_EQ(grid->walkable(rockX(m), -5), m != built) << "built " << built << ", rock of " << m;
+            world.step(kDt);
+        }
+    }
+    game::DataManager::Clear();
 }
 
 // The layout all engineers rely on, checked on every template as a designer may change it.
