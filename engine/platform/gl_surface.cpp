@@ -15,6 +15,8 @@ std::unique_ptr<GlSurface> GlSurface::create(bool offscreen, int width, int heig
     } else if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && std::strcmp(driver, "offscreen") == 0) {
         unsetenv("SDL_VIDEODRIVER");
     }
+    // On Android the back key must reach the game (it asks before quitting), not close the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;
@@ -51,7 +53,8 @@ std::unique_ptr<GlSurface> GlSurface::create(bool offscreen, int width, int heig
         return nullptr;
     }
     // Offscreen frames are only read back; a window waits for the display's refresh.
-    SDL_GL_SetSwapInterval(offscreen ? 0 : 1);
+    s->vsync_ = !offscreen && SDL_GL_SetSwapInterval(1) == 0;
+    if (!offscreen) SDL_SetWindowMinimumSize(s->window_, 180, 320);
     return s;
 }
 
@@ -65,6 +68,18 @@ void GlSurface::drawableSize(int& width, int& height) const { SDL_GL_GetDrawable
 
 void GlSurface::windowSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
 
-void GlSurface::swap() { SDL_GL_SwapWindow(window_); }
+void GlSurface::swap() {
+    SDL_GL_SwapWindow(window_);
+    if (vsync_ || offscreen_) return;
+    // Without a display refresh to wait for, hold the window to about 60 frames a second.
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    const uint64_t frame = frequency / 60;
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (lastSwap_ && now - lastSwap_ < frame) {
+        SDL_Delay(Uint32((frame - (now - lastSwap_)) * 1000 / frequency));
+        now = SDL_GetPerformanceCounter();
+    }
+    lastSwap_ = now;
+}
 
 }  // namespace engine::platform

@@ -2,6 +2,7 @@
 // An SDL window with a current OpenGL ES 3.0 context: a real one, or one on SDL's offscreen video
 // driver (EGL through Mesa), which renders exactly the same without a display.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,8 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool offscreen_ = false;
+    bool vsync_ = false;
+    uint64_t lastSwap_ = 0;
 };
 
 }  // namespace engine::platform

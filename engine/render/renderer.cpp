@@ -96,6 +96,7 @@ Renderer::Renderer()
         g.indexCount = GLsizei(data.indices.size());
     }
     instanceBuffers_.assign(kBatchKinds, 0);
+    batches_.resize(kBatchKinds);
     glGenBuffers(kBatchKinds, instanceBuffers_.data());
 
     glGenVertexArrays(1, &emptyVao_);
@@ -303,8 +304,11 @@ void Renderer::render(World& world, int width, int height) {
     }
 
     // Gather mesh instances into batches, and blob shadows.
-    std::array<std::vector<float>, kBatchKinds> batches;
-    std::vector<float> shadows;
+    // Kept between frames so that their memory is reused.
+    auto& batches = batches_;
+    auto& shadows = shadows_;
+    for (auto& b : batches) b.clear();
+    shadows.clear();
     for (MeshRenderer* r : world.componentsOf<MeshRenderer>()) {
         const Mat4 model = r->object().localToWorld();
         const bool mirrored = det3(model) < 0;
@@ -424,7 +428,10 @@ void Renderer::render(World& world, int width, int height) {
         float depth;
         size_t offset;
     };
-    std::vector<float> alphaParticles, additiveParticles;
+    auto& alphaParticles = alphaParticles_;
+    auto& additiveParticles = additiveParticles_;
+    alphaParticles.clear();
+    additiveParticles.clear();
     for (ParticleSystem* ps : world.componentsOf<ParticleSystem>()) {
         auto& out = ps->blend == ParticleSystem::Blend::Additive ? additiveParticles : alphaParticles;
         // Sprite kind in the low bits, lying flat on the ground above them.
@@ -443,8 +450,8 @@ void Renderer::render(World& world, int width, int height) {
             order.push_back({Vec3::dot(p - cameraPosition, forward), o});
         }
         std::sort(order.begin(), order.end(), [](const Sorted& a, const Sorted& b) { return a.depth > b.depth; });
-        std::vector<float> sorted;
-        sorted.reserve(alphaParticles.size());
+        std::vector<float>& sorted = sortedParticles_;
+        sorted.clear();
         for (const Sorted& s : order)
             sorted.insert(sorted.end(), alphaParticles.begin() + long(s.offset),
                           alphaParticles.begin() + long(s.offset + kParticleFloats));
@@ -494,10 +501,11 @@ void Renderer::drawOverlay(int width, int height, const World& world) {
     char text[256];
     std::snprintf(text, sizeof text, "frame %.1f ms (%.0f fps)\ncpu %.1f ms\ndraw calls %d\nobjects %zu\nparticles %d",
                   smoothedFrameMs_, smoothedFrameMs_ > 0 ? 1000.0 / smoothedFrameMs_ : 0.0, lastCpuMs_,
-                  stats_.drawCalls + 2, stats_.objects, stats_.particles);
+                  stats_.drawCalls, stats_.objects, stats_.particles);
 
-    // Big enough to read on a phone: the built-in font is 7 pixels tall at scale 1.
-    const float scale = std::max(2.0f, float(height) / 480.0f);
+    // Readable on a phone yet small beside the game: the built-in font is 7 pixels tall at scale 1,
+    // and whole scales keep it crisp.
+    const float scale = std::max(1.0f, std::floor(std::min(float(width) / 270.0f, float(height) / 480.0f)));
     static char quads[64 * 1024];
     int count = stb_easy_font_print(0, 0, text, nullptr, quads, sizeof quads);
     float textWidth = float(stb_easy_font_width(text)) * scale, textHeight = float(stb_easy_font_height(text)) * scale;

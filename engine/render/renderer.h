@@ -79,6 +79,8 @@ private:
     GLuint particleVao_ = 0, particleInstances_ = 0;
     GLuint overlayVao_ = 0, overlayVbo_ = 0;
     std::vector<GLuint> instanceBuffers_;
+    std::vector<std::vector<float>> batches_;  // per batch kind: model matrix and colour per instance
+    std::vector<float> shadows_, alphaParticles_, additiveParticles_, sortedParticles_;
     std::unique_ptr<Target> target_;
     int samples_ = 0;
     bool statsVisible_ = false;
