@@ -1,6 +1,7 @@
 #include "engine/animation/animator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -68,6 +69,7 @@ struct Animator::Impl {
     int current = -1;
     int previous = -1;  // the state a "then": "previous" state returns to
     double time = 0;
+    double phase = 0;  // where in its loop the clip started (desynchronised states)
     float blendTime = 0, blendElapsed = 0;
     std::vector<Pose> blendFrom, scratch;
     std::set<std::string, std::less<>> warned;
@@ -189,7 +191,7 @@ void applyPose(Animator::Impl& m) {
     const AnimatorState& st = m.controller->states[static_cast<size_t>(m.current)];
     for (size_t i = 0; i < m.bindings.size(); ++i) m.scratch[i] = m.bindings[i].rest;
     if (st.clip) {
-        float t = st.clip->clipTime(m.time);
+        float t = st.clip->clipTime(m.time + m.phase);
         const auto& tracks = st.clip->tracks;
         const auto& where = m.trackBindings[static_cast<size_t>(m.current)];
         for (size_t k = 0; k < tracks.size(); ++k) {
@@ -260,11 +262,18 @@ void fireEntry(Animator& a, Animator::Impl& m, int state) {
     m.blendElapsed = 0;
     m.current = state;
     m.time = 0;
+    m.phase = 0;
+    if (st.desync && st.clip && st.clip->loop) {
+        // A fixed fraction per object (golden-ratio steps over creation order): a crowd does not
+        // breathe or march in lockstep, and every run replays the same.
+        double k = static_cast<double>(a.object().id()) * 0.6180339887498949;
+        m.phase = (k - std::floor(k)) * st.clip->length;
+    }
     applyPose(m);
     for (auto& obs : m.observers[static_cast<size_t>(state)])
         a.world().runGuarded("state observer on '" + st.name + "' of '" + a.object().name() + "'",
                              [&] { obs->onStateEnter(a, st.hash); });
-    if (st.clip) fireEvents(a, m, *st.clip, 0, 0, true);
+    if (st.clip) fireEvents(a, m, *st.clip, m.phase, m.phase, true);
 }
 
 bool conditionsHold(const Animator::Impl& m, const AnimatorState& st) {
@@ -305,7 +314,7 @@ void Animator::update() {
     m.time += dt;
     m.blendElapsed += static_cast<float>(dt);
     const AnimatorState& st = current();
-    if (st.clip) fireEvents(*this, m, *st.clip, from, m.time, false);
+    if (st.clip) fireEvents(*this, m, *st.clip, from + m.phase, m.time + m.phase, false);
     if (clipEnded(st, m.time)) {
         // A command that waited for the clip comes before the state's own follow-up.
         if (holding && enterFirstThatHolds(*this, m)) return;

@@ -123,6 +123,10 @@ AnimatorController parseController(Resources& resources, const nlohmann::json& j
             if (!st.interruptible && (!st.clip || st.clip->loop))
                 fail(source, where, "only a state whose clip ends can be not interruptible");
         }
+        if (auto it = s.find("desync"); it != s.end()) {
+            if (!it->is_boolean()) fail(source, where, "field 'desync' must be true or false");
+            st.desync = it->get<bool>();
+        }
         std::string then;
         if (auto t = s.find("then"); t != s.end()) {
             if (!t->is_string()) fail(source, where, "field 'then' must name a state or be \"previous\"");

@@ -9,6 +9,7 @@
 //    "states": [{"name": "gongji", "clip": "Animations/bubing/gongji", "when": {"State": 1},
 //                "then": "daiji",        // entered when a clip that does not loop has ended
 //                "interruptible": false, // conditions wait until the clip has ended
+//                "desync": true,         // a looping clip starts at a phase of its own per object
 //                "observers": [...]}]}   // attached to this state as well
 //
 // "then" may name a state or be "previous": back to the state this one interrupted (an attack
@@ -49,6 +50,7 @@ struct AnimatorState {
     int then = kNone;                           // index, kNone or kPrevious
     float blend = 0;
     bool interruptible = true;
+    bool desync = false;
 };
 
 struct AnimatorController {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -267,6 +268,25 @@ TEST_F(AnimatorTest, UninterruptibleStateKeepsACommandWaitingUntilItsClipEnds) {
     step(0.25f);  // the clip ends: the waiting command wins over returning to walk
     EXPECT_EQ(a->currentState(), "idle");
     EXPECT_EQ(a->getInteger("State"), -1);
+}
+
+TEST_F(AnimatorTest, DesynchronisedLoopStartsAtAPhaseOfItsOwnAndStillPassesEachEventOncePerLoop) {
+    json walk = {{"length", 1},
+                 {"loop", true},
+                 {"tracks", {{{"path", "arm"}, {"position", {{0, 0, 0, 0}, {1, 2, 0, 0}}}}}},
+                 {"events", {{{"time", 0.5}, {"function", "OnStep"}}}}};
+    writeController(kSwing, {{"states", {{{"name", "idle"}, {"clip", "Anim/walk"}, {"desync", true}}}}});
+    write("Anim/walk", walk);
+    auto* first = build();
+    json d = {{"name", "second"},
+              {"components", {{{"type", "Animator"}, {"controller", "Anim/ctl"}}, {{"type", "EventProbe"}}}},
+              {"children", {{{"name", "arm"}, {"children", {{{"name", "hand"}}}}}}}};
+    auto* second = world_->build(d, nullptr, "test");
+    for (int i = 0; i < 8; ++i) step(0.25f);  // two loops
+    EXPECT_GT(std::abs(first->findChild("arm")->localPosition().x - second->findChild("arm")->localPosition().x),
+              0.05f);
+    EXPECT_EQ(first->getComponent<EventProbe>()->count("OnStep"), 2u);
+    EXPECT_EQ(second->getComponent<EventProbe>()->count("OnStep"), 2u);
 }
 
 TEST_F(AnimatorTest, MissingChildPathIsAContentErrorNamingThePath) {
