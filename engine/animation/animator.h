@@ -18,7 +18,8 @@
 // Each frame (in the animator's update) the states are tested in their order and the first whose
 // conditions all hold is entered, even when it is the current state: that restarts its clip and its
 // events, which is how writing the same value again replays a state. Otherwise the current state
-// advances by the frame's game time times `speed`, firing the events it passes.
+// advances by the frame's game time times `speed`, firing the events it passes. A state that is
+// not interruptible defers the test until its clip has ended; "then" follows a clip that ended.
 
 #include <functional>
 #include <map>
