@@ -289,6 +289,23 @@ TEST_F(AnimatorTest, DesynchronisedLoopStartsAtAPhaseOfItsOwnAndStillPassesEachE
     EXPECT_EQ(second->getComponent<EventProbe>()->count("OnStep"), 2u);
 }
 
+TEST_F(AnimatorTest, AddedByCodeAndOutlivingADestroyedPart) {
+    writeController(kSwing);
+    auto* o = build(json::array({{{"name", "arm"}, {"children", {{{"name", "hand"}}}}}}));
+    auto* extra = o->addComponent<Animator>();
+    EXPECT_FALSE(extra->ready());
+    extra->setController("Anim/ctl");
+    ASSERT_TRUE(extra->ready());
+    EXPECT_EQ(extra->currentState(), "idle");
+
+    world_->destroy(o->findChild("arm/hand"));
+    step(0.25f);
+    extra->setInteger("State", 1);  // drives a part that is gone: nothing to move, nothing to crash
+    step(0.25f);
+    step(0.25f);
+    EXPECT_EQ(extra->currentState(), "attack");
+}
+
 TEST_F(AnimatorTest, MissingChildPathIsAContentErrorNamingThePath) {
     writeController(kSwing);
     auto* o = build(json::array({{{"name", "arm"}}}));  // no arm/hand
