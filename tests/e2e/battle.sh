@@ -52,6 +52,26 @@ check "$tmp/lose" "r['outcome'] == 'defeat' and r['placed'] == 0 and r['lan_left
 "$bin" battle --level 1 --blue "$blue" --seed 11 --max-seconds 0.5 >"$tmp/short" 2>/dev/null || fail "short run"
 check "$tmp/short" "r['outcome'] == 'timeout' and r['seconds'] >= 0.5" "a fight cut short is a timeout"
 
+# The state dump of the real game: the red army of level 1 stands idle; key A rebuilds it for level 2.
+printf 'wait 2.5\ndump %s/d1.json\nkey A\nwait 0.2\ndump %s/d2.json\n' "$tmp" "$tmp" >"$tmp/s.txt"
+"$bin" --headless --seed 4 --prefs "$tmp/p.json" --script "$tmp/s.txt" 2>"$tmp/err" || fail "headless run: $(cat "$tmp/err")"
+python3 - "$tmp" "$root/assets/Configs/LevelBase.json" <<'PY' || fail "state dump of the armies"
+import json, sys
+rows = {r["Level"]: r for r in json.load(open(sys.argv[2]))["LevelBase"]}
+def red(level):
+    return sum(1 for v in rows[level]["AllPos"].split(",") if int(v) > 0)
+for name, level in (("d1", 1), ("d2", 2)):
+    d = json.load(open(f"{sys.argv[1]}/{name}.json"))
+    assert d["armies"] == {"lan": 0, "hong": red(level)}, (name, d["armies"])
+    assert d["projectiles"] == 0, d["projectiles"]
+    soldiers = d["soldiers"]
+    assert len(soldiers) == red(level), len(soldiers)
+    for s in soldiers:
+        assert set(s) == {"tag", "bing_type", "blood", "attack", "position", "target", "state"}, s
+        assert s["tag"] == "hong" and 1 <= s["bing_type"] <= 4 and s["blood"] > 0 and len(s["position"]) == 3
+        assert s["target"] is None and s["state"] is None, s
+PY
+
 for bad in "--level 0 --blue ''" "--level 1 --blue 9@0,-3" "--level 1 --blue 1@0,5" "--level 1" "--level 1 --blue '' --seed x"; do
     eval "\"$bin\" battle $bad" >"$tmp/out" 2>"$tmp/err"
     [ $? -eq 2 ] || fail "bad arguments ($bad) must exit 2"
