@@ -104,6 +104,7 @@ void ParticleSystem::stop() {
 }
 
 Color ParticleSystem::colorAt(float t) const {
+    if (colors.empty()) return Color{};
     if (colors.size() == 1) return colors[0];
     float x = std::clamp(t, 0.0f, 1.0f) * float(colors.size() - 1);
     size_t i = std::min(size_t(x), colors.size() - 2);

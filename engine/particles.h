@@ -53,7 +53,7 @@ public:
     Vec2 lifetime{1, 1};
     Vec2 speed{1, 1};
     Vec2 size{0.3f, 0.3f};
-    std::vector<Color> colors{Color{}};
+    std::vector<Color> colors;  // none: white
     std::vector<Color> palette;
     float gravity = 0;
     float drag = 0;
