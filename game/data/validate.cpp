@@ -6,7 +6,6 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,8 +78,7 @@ Assets readAll(const fs::path& root, Faults& faults) {
 
 // ---- configuration tables ---------------------------------------------------------------------
 
-// The records of one configuration file, each with its JSON entry; broken records are reported and
-// left out.
+// The key a record is filed under, for naming it in fault lines.
 int32_t keyOf(const LevelBase& r) {
     return r.Level;
 }
@@ -94,6 +92,7 @@ int32_t keyOf(const GameTips& r) {
     return r.ID;
 }
 
+// The records of one configuration file; broken records are reported and left out.
 template <class Record>
 struct Rows {
     std::vector<std::pair<std::string, Record>> rows;  // record label, record
