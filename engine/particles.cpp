@@ -90,7 +90,27 @@ void ParticleSystem::awake() {
 
 void ParticleSystem::update() { simulate(world().time().deltaTime); }
 
+template <class F>
+void ParticleSystem::withChildren(F&& f) {
+    std::vector<ParticleSystem*> systems;
+    object().getComponentsInChildren(systems);
+    for (ParticleSystem* ps : systems)
+        if (ps->object().activeInHierarchy()) f(*ps);
+}
+
 void ParticleSystem::play() {
+    restart();
+    withChildren([this](ParticleSystem& ps) {
+        if (&ps != this) ps.restart();
+    });
+}
+
+void ParticleSystem::stop() {
+    halt();
+    withChildren([](ParticleSystem& ps) { ps.halt(); });
+}
+
+void ParticleSystem::restart() {
     particles_.clear();
     playing_ = true;
     hasPlayed_ = true;
@@ -98,7 +118,7 @@ void ParticleSystem::play() {
     elapsed_ = cycleTime_ = emitDebt_ = 0;
 }
 
-void ParticleSystem::stop() {
+void ParticleSystem::halt() {
     playing_ = false;
     particles_.clear();
 }
@@ -129,7 +149,7 @@ void ParticleSystem::simulate(float dt) {
             particles_.pop_back();
             continue;
         }
-        p.velocity.y -= gravity * dt;
+        p.velocity.y -= gravity * p.scale * dt;
         p.velocity *= keep;
         p.position += p.velocity * dt;
         p.rotation += p.spin * dt;
@@ -170,6 +190,8 @@ void ParticleSystem::emit(int count) {
     Random& rnd = world().random();
     const Vec3 origin = object().position();
     const Quat rot = object().rotation();
+    const Vec3 s = object().lossyScale();
+    const float k = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
     for (int i = 0; i < count; ++i) {
         Vec3 dir, offset;
         float phi = rnd.range(0, 2 * kPi);
@@ -187,8 +209,9 @@ void ParticleSystem::emit(int count) {
             offset = dir * (radius * std::cbrt(rnd.value()));
         }
         Particle p;
-        p.position = origin + rot * offset;
-        p.velocity = rot * dir * rnd.range(speed.x, speed.y);
+        p.position = origin + rot * (offset * k);
+        p.velocity = rot * dir * (rnd.range(speed.x, speed.y) * k);
+        p.scale = k;
         p.lifetime = rnd.range(lifetime.x, lifetime.y);
         p.rotation = rnd.range(0, 360);
         p.spin = rnd.range(spin.x, spin.y);

@@ -15,7 +15,8 @@
 //   "maxParticles": cap                            "destroyWhenDone": destroy the object at the end
 //   "palette": ["#..", ...] each particle takes one at random, times its colour over life (confetti)
 //   "align": "camera" | "ground"  billboards face the camera, or lie flat (shock waves on the ground)
-// Hemisphere and cone emit around the object's up axis.
+// Hemisphere and cone emit around the object's up axis. The object's scale scales the whole effect
+// (radius, speed, gravity and size), so one template fits the battlefield and a UI placeholder alike.
 
 #include <cstdint>
 #include <vector>
@@ -34,6 +35,7 @@ struct Particle {
     float rotation = 0;  // degrees, for square sprites
     float spin = 0;
     Color tint{};  // from the palette
+    float scale = 1;  // the system's scale when it was emitted
 };
 
 class ParticleSystem : public Component {
@@ -71,10 +73,11 @@ public:
     void awake() override;
     void update() override;
 
-    // Starts from the beginning (a system playing already restarts, its particles cleared). The
-    // first burst leaves on the next frame, from where the object stands then.
+    // Starts from the beginning (a system playing already restarts, its particles cleared), with
+    // the systems on the objects below it. The first burst leaves on the next frame, from where the
+    // object stands then.
     void play();
-    // Stops emitting and clears the particles at once.
+    // Stops emitting and clears the particles at once, here and below.
     void stop();
     // Emitting, waiting to emit, or with particles still alive.
     bool isPlaying() const { return playing_ || !particles_.empty(); }
@@ -91,6 +94,10 @@ public:
 
 private:
     void emit(int count);
+    void restart();
+    void halt();
+    template <class F>
+    void withChildren(F&& f);
 
     std::vector<Particle> particles_;
     bool playing_ = false;

@@ -439,7 +439,7 @@ void Renderer::render(World& world, int width, int height) {
         for (const Particle& p : ps->particles()) {
             float t = p.age / p.lifetime;
             Color c = ps->colorOf(p);
-            out.insert(out.end(), {p.position.x, p.position.y, p.position.z, ps->sizeAt(t), c.r, c.g, c.b, c.a,
+            out.insert(out.end(), {p.position.x, p.position.y, p.position.z, ps->sizeAt(t) * p.scale, c.r, c.g, c.b, c.a,
                                    p.rotation * kDeg2Rad, sprite});
         }
     }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/content_error.h"
@@ -129,6 +133,70 @@ TEST_F(Particles, BadPropertiesAreContentErrorsNamingTheField) {
     } catch (const ContentError& e) {
         EXPECT_NE(std::string(e.what()).find("'shape'"), std::string::npos);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped effects: each bursts at once and is over before the game removes it (two seconds for
+// deaths and explosions, three for the victory); the upgrade sparkle stays for its panel to replay.
+TEST(EffectTemplates, BurstAndEndInTime) {
+    const char* env = std::getenv("TF_ASSETS");
+    World world{WorldConfig{env ? env : TF_SOURCE_ASSETS, {}, 3}};
+    struct Case {
+        const char* path;
+        float seconds;
+        bool removesItself;
+    };
+    for (const Case& c : {Case{"Effects/siwang_hong", 2, true}, Case{"Effects/siwang_lan", 2, true},
+                          Case{"Effects/zhadan", 2, true}, Case{"Effects/shengli", 3, true},
+                          Case{"Effects/shengji", 2, false}}) {
+        SCOPED_TRACE(c.path);
+        SceneObject* fx = world.instantiate(c.path, Vec3{1, 0, 2}, Quat{});
+        ASSERT_NE(fx, nullptr);
+        EXPECT_EQ(fx->name(), std::string(c.path).substr(8));
+        Ref<SceneObject> alive(fx);
+        std::vector<ParticleSystem*> systems;
+        fx->getComponentsInChildren(systems);
+        ASSERT_FALSE(systems.empty());
+        world.step(kStep);
+        world.step(kStep);
+        size_t particles = 0;
+        for (auto* ps : systems) particles += ps->particleCount();
+        EXPECT_GT(particles, 10u);
+        for (int i = 0; i < int(c.seconds * 60) - 2; ++i) world.step(kStep);
+        bool playing = false;
+        if (alive)
+            for (auto* ps : systems) playing = playing || ps->isPlaying();
+        EXPECT_FALSE(playing) << "still playing when the game removes it";
+        world.step(kStep);
+        EXPECT_EQ(bool(alive), !c.removesItself);
+    }
+}
+
+TEST_F(Particles, PlayRestartsTheSystemsBelowAndScaleGrowsTheEffect) {
+    nlohmann::json description = {
+        {"name", "fx"},
+        {"scale", {10, 10, 10}},
+        {"components", {{{"type", "ParticleSystem"}, {"burst", 2}, {"speed", 1}, {"size", 0.5}, {"lifetime", 0.5}, {"duration", 0.2}}}},
+        {"children", {{{"name", "spark"}, {"components", {{{"type", "ParticleSystem"}, {"burst", 3}, {"lifetime", 0.5}, {"duration", 0.2}}}}}}}};
+    SceneObject* fx = world.build(description, nullptr, "test");
+    auto* root = fx->getComponent<ParticleSystem>();
+    auto* child = fx->findChild("spark")->getComponent<ParticleSystem>();
+    run(1.0f);
+    EXPECT_FALSE(root->isPlaying());
+    EXPECT_FALSE(child->isPlaying());
+    root->play();
+    world.step(kStep);
+    EXPECT_EQ(root->particleCount(), 2u);
+    EXPECT_EQ(child->particleCount(), 3u);
+    for (const Particle& p : root->particles()) {
+        EXPECT_FLOAT_EQ(p.scale, 10.0f);
+        EXPECT_NEAR(p.velocity.length(), 10.0f, 1e-3f);
+    }
+    root->stop();
+    EXPECT_FALSE(child->isPlaying());
 }
 
 }  // namespace
