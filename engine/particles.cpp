@@ -75,6 +75,7 @@ void ParticleSystem::load(const nlohmann::json& p) {
                    {{"sphere", Shape::Sphere}, {"hemisphere", Shape::Hemisphere}, {"cone", Shape::Cone}});
     blend = choice(p, "blend", blend, {{"alpha", Blend::Alpha}, {"additive", Blend::Additive}});
     align = choice(p, "align", align, {{"camera", Align::Camera}, {"ground", Align::Ground}});
+    axis = choice(p, "axis", axis, {{"up", Axis::Up}, {"forward", Axis::Forward}});
     sprite = choice(p, "sprite", sprite, {{"soft", Sprite::Soft}, {"square", Sprite::Square}, {"ring", Sprite::Ring}});
 
     if (duration <= 0) throw ContentError("field 'duration' must be above 0");
@@ -189,7 +190,8 @@ void ParticleSystem::emit(int count) {
     if (count <= 0) return;
     Random& rnd = world().random();
     const Vec3 origin = object().position();
-    const Quat rot = object().rotation();
+    // Shapes are built around +y; a forward-facing system turns them onto +z first.
+    const Quat rot = axis == Axis::Forward ? object().rotation() * Quat::euler({90, 0, 0}) : object().rotation();
     const Vec3 s = object().lossyScale();
     const float k = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
     for (int i = 0; i < count; ++i) {

@@ -14,8 +14,10 @@
 //   "blend": "alpha" | "additive"                  "sprite": "soft" | "square" | "ring"
 //   "maxParticles": cap                            "destroyWhenDone": destroy the object at the end
 //   "palette": ["#..", ...] each particle takes one at random, times its colour over life (confetti)
-//   "align": "camera" | "ground"  billboards face the camera, or lie flat (shock waves on the ground)
-// Hemisphere and cone emit around the object's up axis. The object's scale scales the whole effect
+//   "align": "camera" | "ground"  billboards face the camera, or lie flat in the object's x-z plane
+//                                 (the ground for an upright effect: shock waves)
+//   "axis": "up" | "forward"      the object axis hemisphere and cone emit around
+// The object's scale scales the whole effect
 // (radius, speed, gravity and size), so one template fits the battlefield and a UI placeholder alike.
 
 #include <cstdint>
@@ -45,6 +47,7 @@ public:
     enum class Blend { Alpha, Additive };
     enum class Sprite { Soft, Square, Ring };
     enum class Align { Camera, Ground };
+    enum class Axis { Up, Forward };
 
     float duration = 1;
     bool loop = false;
@@ -66,6 +69,7 @@ public:
     Blend blend = Blend::Alpha;
     Sprite sprite = Sprite::Soft;
     Align align = Align::Camera;
+    Axis axis = Axis::Up;
     int maxParticles = 1000;
     bool destroyWhenDone = false;
 

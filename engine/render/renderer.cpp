@@ -27,7 +27,7 @@ constexpr int kMeshKinds = 6;
 // A batch is one mesh drawn with one shading mode; colours and poses travel per instance.
 constexpr int kBatchKinds = kMeshKinds * 8;  // mesh x unlit x mirrored x transparent
 constexpr int kInstanceFloats = 20;          // model matrix + colour
-constexpr int kParticleFloats = 10;          // centre, size, colour, rotation, sprite
+constexpr int kParticleFloats = 16;          // centre, size, colour, two axes, rotation, sprite
 constexpr float kShadowHeight = 0.03f;       // just above the ground at y = 0
 
 int batchKey(int mesh, bool unlit, bool mirrored, bool transparent) {
@@ -132,7 +132,7 @@ Renderer::Renderer()
         }
     };
     quadVao(shadowVao_, shadowInstances_, {4, 4});
-    quadVao(particleVao_, particleInstances_, {4, 4, 2});
+    quadVao(particleVao_, particleInstances_, {4, 4, 4, 4});
 
     glGenVertexArrays(1, &overlayVao_);
     glBindVertexArray(overlayVao_);
@@ -434,13 +434,18 @@ void Renderer::render(World& world, int width, int height) {
     additiveParticles.clear();
     for (ParticleSystem* ps : world.componentsOf<ParticleSystem>()) {
         auto& out = ps->blend == ParticleSystem::Blend::Additive ? additiveParticles : alphaParticles;
-        // Sprite kind in the low bits, lying flat on the ground above them.
-        const float sprite = float(int(ps->sprite) + (ps->align == ParticleSystem::Align::Ground ? 4 : 0));
+        const float sprite = float(int(ps->sprite));
+        Vec3 ax = right, ay = up;
+        if (ps->align == ParticleSystem::Align::Ground) {
+            const Quat q = ps->object().rotation();
+            ax = q * Vec3{1, 0, 0};
+            ay = q * Vec3{0, 0, 1};
+        }
         for (const Particle& p : ps->particles()) {
             float t = p.age / p.lifetime;
             Color c = ps->colorOf(p);
             out.insert(out.end(), {p.position.x, p.position.y, p.position.z, ps->sizeAt(t) * p.scale, c.r, c.g, c.b, c.a,
-                                   p.rotation * kDeg2Rad, sprite});
+                                   ax.x, ax.y, ax.z, p.rotation * kDeg2Rad, ay.x, ay.y, ay.z, sprite});
         }
     }
     if (alphaParticles.size() > kParticleFloats) {
@@ -460,8 +465,6 @@ void Renderer::render(World& world, int width, int height) {
     if (!alphaParticles.empty() || !additiveParticles.empty()) {
         particle_.use();
         glUniformMatrix4fv(particle_.uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
-        setVec3(particle_.uniform("uRight"), right);
-        setVec3(particle_.uniform("uUp"), up);
         glBindVertexArray(particleVao_);
         glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
         for (int pass = 0; pass < 2; ++pass) {

@@ -136,29 +136,24 @@ void main() {
 }
 )";
 
-// Camera-facing particle quads.
+// Particle quads, facing the camera or lying in their system's plane: the two axes come per particle.
 inline constexpr const char* kParticleVertex = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCentre;  // xyz, size
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aSpin;    // rotation (radians), sprite kind + 4 when lying on the ground
+layout(location = 3) in vec4 aAxisX;   // xyz, rotation (radians)
+layout(location = 4) in vec4 aAxisY;   // xyz, sprite kind
 uniform mat4 uViewProjection;
-uniform vec3 uRight;
-uniform vec3 uUp;
 out vec2 vUv;
 out vec4 vColor;
 flat out int vSprite;
 void main() {
-    float c = cos(aSpin.x), s = sin(aSpin.x);
+    float c = cos(aAxisX.w), s = sin(aAxisX.w);
     vec2 r = vec2(aCorner.x * c - aCorner.y * s, aCorner.x * s + aCorner.y * c);
-    int code = int(aSpin.y + 0.5);
-    bool flat_ = code >= 4;
-    vec3 right = flat_ ? vec3(1.0, 0.0, 0.0) : uRight;
-    vec3 up = flat_ ? vec3(0.0, 0.0, 1.0) : uUp;
-    vec3 world = aCentre.xyz + (right * r.x + up * r.y) * (aCentre.w * 0.5);
+    vec3 world = aCentre.xyz + (aAxisX.xyz * r.x + aAxisY.xyz * r.y) * (aCentre.w * 0.5);
     vUv = aCorner;
     vColor = aColor;
-    vSprite = code - (flat_ ? 4 : 0);
+    vSprite = int(aAxisY.w + 0.5);
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";

@@ -94,6 +94,20 @@ TEST_F(Particles, ShapeGravityAndColourOverLife) {
     EXPECT_NEAR(mid.a, 0.5f, 1e-3f);
 }
 
+TEST_F(Particles, ConeAxisIsUpOrForwardOfTheObject) {
+    auto* up = make({{"burst", 5}, {"shape", "cone"}, {"angle", 0}, {"speed", 2}});
+    auto* forward = make({{"burst", 5}, {"shape", "cone"}, {"angle", 0}, {"speed", 2}, {"axis", "forward"}});
+    // Turned as the upgrade panel turns its sparkle: forward becomes up.
+    forward->object().setLocalEulerAngles({-90, 0, 0});
+    world.step(kStep);
+    for (const Particle& p : up->particles()) EXPECT_NEAR(p.velocity.y, 2.0f, 1e-4f);
+    for (const Particle& p : forward->particles()) EXPECT_NEAR(p.velocity.y, 2.0f, 1e-4f);
+    forward->object().setLocalEulerAngles({0, 0, 0});
+    forward->play();
+    world.step(kStep);
+    for (const Particle& p : forward->particles()) EXPECT_NEAR(p.velocity.z, 2.0f, 1e-4f);
+}
+
 TEST_F(Particles, SameSeedSameParticles) {
     auto first = [](uint64_t seed) {
         World w{WorldConfig{{}, {}, seed}};
