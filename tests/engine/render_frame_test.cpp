@@ -7,6 +7,7 @@
 
 #include "engine/camera.h"
 #include "engine/light.h"
+#include "engine/log.h"
 #include "engine/mesh_renderer.h"
 #include "engine/particles.h"
 #include "engine/platform/gl_surface.h"
@@ -212,6 +213,10 @@ TEST(PlatformScreenshot, OffscreenWritesAndHeadlessRefuses) {
     ASSERT_TRUE(stbi_info((dir / "b.png").string().c_str(), &w, &h, &n));
     EXPECT_EQ(w, 120);
     EXPECT_EQ(h, 240);
+    // A folder that cannot be made: refused, and the log says where.
+    log::clear();
+    EXPECT_FALSE(offscreen->screenshot(world, "/proc/tinyfront/c.png"));
+    EXPECT_EQ(log::count("/proc/tinyfront"), 1u);
     std::filesystem::remove_all(dir);
 }
 
