@@ -12,6 +12,7 @@
 #include "engine/platform/gl_surface.h"
 #include "engine/render/renderer.h"
 #include "engine/world.h"
+#include "game/register.h"
 
 using namespace engine;
 
@@ -31,7 +32,7 @@ SceneObject* part(World& w, SceneObject* parent, Primitive mesh, Vec3 at, Vec3 s
     return o;
 }
 
-// Eight primitives, about what a unit template is made of.
+// Eight primitives: the smallest soldier that still reads as one.
 SceneObject* soldier(World& w, Vec3 at, bool blue) {
     const char* team = blue ? "#2f6fe0" : "#e0352f";
     SceneObject* root = w.createObject("soldier");
@@ -47,7 +48,15 @@ SceneObject* soldier(World& w, Vec3 at, bool blue) {
     return root;
 }
 
-void BM_RenderFrame(benchmark::State& state) {
+// The real unit templates, the four types of both teams in turn (30 to 45 parts each).
+SceneObject* templateSoldier(World& w, Vec3 at, int i) {
+    static const char* kTypes[] = {"bubing", "gongjianshou", "dunpaibing", "paobing"};
+    const bool blue = i % 2 == 0;
+    std::string path = std::string("Peoples/") + (blue ? "lan/" : "hong/") + kTypes[(i / 2) % 4] + (blue ? "_lan" : "_hong");
+    return w.instantiate(path, at, Quat::euler({0, blue ? 0.0f : 180.0f, 0}));
+}
+
+void runFrames(benchmark::State& state, bool fromTemplates) {
     std::string error;
     auto surface = platform::GlSurface::create(true, kWidth, kHeight, error);
     if (!surface) {
@@ -55,7 +64,9 @@ void BM_RenderFrame(benchmark::State& state) {
         return;
     }
     render::Renderer renderer;
-    World world{WorldConfig{}};
+    World world{WorldConfig{TF_SOURCE_ASSETS, {}, 1}};
+    // The unit templates' animation observers are the game's.
+    game::install(world);
     SceneObject* cam = world.createObject("Main Camera");
     cam->setTag("MainCamera");
     cam->addComponent<Camera>();
@@ -72,7 +83,16 @@ void BM_RenderFrame(benchmark::State& state) {
     for (int i = 0; i < count; ++i) {
         float x = (float(i % side) / float(side) - 0.5f) * 30.0f;
         float z = (float(i / side) / float(side) - 0.5f) * 30.0f;
-        army.push_back(soldier(world, {x, 0, z}, i % 2 == 0));
+        if (!fromTemplates) {
+            army.push_back(soldier(world, {x, 0, z}, i % 2 == 0));
+            continue;
+        }
+        try {
+            army.push_back(templateSoldier(world, {x, 0, z}, i));
+        } catch (const std::exception& e) {
+            state.SkipWithError((std::string("unit templates: ") + e.what()).c_str());
+            return;
+        }
     }
 
     int frame = 0;
@@ -97,7 +117,11 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["render_cpu_ms"] = frame > 0 ? renderCpu / frame : 0;
 }
 
-BENCHMARK(BM_RenderFrame)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_SyntheticArmy(benchmark::State& state) { runFrames(state, false); }
+void BM_TemplateArmy(benchmark::State& state) { runFrames(state, true); }
+
+BENCHMARK(BM_SyntheticArmy)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TemplateArmy)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

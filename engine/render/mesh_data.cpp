@@ -95,10 +95,10 @@ MeshData buildPrimitive(Primitive primitive) {
             return m;
         }
         case Primitive::Sphere:
-            return lathe(sphereArc(0.5f, 0, -90, 90, 8), kRoundSegments);
+            return lathe(sphereArc(0.5f, 0, -90, 90, 6), kRoundSegments);
         case Primitive::Capsule: {
-            auto profile = sphereArc(0.5f, -0.5f, -90, 0, 4);
-            auto top = sphereArc(0.5f, 0.5f, 0, 90, 4);
+            auto profile = sphereArc(0.5f, -0.5f, -90, 0, 3);
+            auto top = sphereArc(0.5f, 0.5f, 0, 90, 3);
             profile.insert(profile.end(), top.begin(), top.end());
             return lathe(profile, kRoundSegments);
         }

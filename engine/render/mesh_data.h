@@ -26,6 +26,6 @@ struct MeshData {
 MeshData buildPrimitive(Primitive primitive);
 
 // Segments around the round primitives: few enough to read as low-poly, enough to read as round.
-constexpr int kRoundSegments = 16;
+constexpr int kRoundSegments = 12;
 
 }  // namespace engine::render
