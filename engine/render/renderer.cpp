@@ -309,13 +309,37 @@ void Renderer::render(World& world, int width, int height) {
     auto& shadows = shadows_;
     for (auto& b : batches) b.clear();
     shadows.clear();
+    // The view volume's six planes (inside where a*x + b*y + c*z + d >= 0), from the clip matrix rows.
+    std::array<std::array<float, 4>, 6> planes{};
+    for (int i = 0; i < 6; ++i) {
+        const int row = i / 2;
+        const float sign = (i % 2) ? -1.0f : 1.0f;
+        for (int c = 0; c < 4; ++c) planes[size_t(i)][size_t(c)] = viewProjection.at(3, c) + sign * viewProjection.at(row, c);
+    }
+    auto visible = [&](const Vec3& p, float radius) {
+        for (const auto& q : planes) {
+            const float len = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
+            if (q[0] * p.x + q[1] * p.y + q[2] * p.z + q[3] < -radius * len) return false;
+        }
+        return true;
+    };
     for (MeshRenderer* r : world.componentsOf<MeshRenderer>()) {
         const Mat4 model = r->object().localToWorld();
-        const bool mirrored = det3(model) < 0;
-        const bool transparent = r->color.a < 0.999f;
-        auto& out = batches[size_t(batchKey(int(r->mesh), r->unlit, mirrored, transparent))];
-        out.insert(out.end(), model.m.begin(), model.m.end());
-        out.insert(out.end(), {r->color.r, r->color.g, r->color.b, r->color.a});
+        // Bounding sphere of the unit mesh (the capsule is twice as tall), through the model's axes.
+        const float hy = halfHeight(r->mesh) > 0.75f ? 1.0f : 0.5f;
+        const float radius = std::sqrt(column(model, 0).lengthSquared() * 0.25f +
+                                       column(model, 1).lengthSquared() * hy * hy +
+                                       column(model, 2).lengthSquared() * 0.25f);
+        if (visible(column(model, 3), radius)) {
+            const bool mirrored = det3(model) < 0;
+            const bool transparent = r->color.a < 0.999f;
+            auto& out = batches[size_t(batchKey(int(r->mesh), r->unlit, mirrored, transparent))];
+            out.insert(out.end(), model.m.begin(), model.m.end());
+            out.insert(out.end(), {r->color.r, r->color.g, r->color.b, r->color.a});
+        } else {
+            ++stats_.culled;
+        }
+        // A caster out of view may still throw its shadow into it.
         if (r->shadow) {
             const Vec3 centre = column(model, 3), ax = column(model, 0), ay = column(model, 1), az = column(model, 2);
             const float bottom = centre.y - halfHeight(r->mesh) * ay.length();

@@ -25,6 +25,7 @@ namespace engine::render {
 struct FrameStats {
     int drawCalls = 0;
     int instances = 0;   // mesh instances drawn
+    int culled = 0;      // mesh instances outside the view, not drawn
     int particles = 0;
     size_t objects = 0;  // live scene objects
     double cpuMilliseconds = 0;  // spent building and submitting the frame

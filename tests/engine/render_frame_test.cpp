@@ -96,7 +96,8 @@ TEST_F(OffscreenFrame, DrawCallsDoNotGrowWithTheArmy) {
     const auto large = renderer_->stats();
 
     EXPECT_EQ(small.drawCalls, large.drawCalls);
-    EXPECT_EQ(large.instances, 1 + 410 * 7);
+    EXPECT_EQ(large.instances + large.culled, 1 + 410 * 7);
+    EXPECT_GT(large.instances, 100 * 7);
     // Sky, five meshes, shadows and their blend: nothing per soldier.
     EXPECT_LE(large.drawCalls, 10);
 
@@ -143,6 +144,19 @@ TEST_F(OffscreenFrame, ScreenshotShowsTheSceneWhereTheCameraSeesIt) {
     EXPECT_GT(sky[2], sky[0]);
     stbi_image_free(px);
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(OffscreenFrame, WhatTheCameraCannotSeeIsNotDrawn) {
+    part(*world_, nullptr, Primitive::Box, {0, 1, 0}, {1, 1, 1}, "#ffffff");
+    renderer_->render(*world_, kWidth, kHeight);
+    const auto before = renderer_->stats();
+    part(*world_, nullptr, Primitive::Box, {0, 14, -30}, {1, 1, 1}, "#ffffff");  // behind the camera
+    part(*world_, nullptr, Primitive::Box, {60, 0, 0}, {1, 1, 1}, "#ffffff");    // far to the right
+    // A big one whose centre is out of view but whose side reaches into it.
+    part(*world_, nullptr, Primitive::Box, {9, 0, 0}, {10, 1, 1}, "#ffffff");
+    renderer_->render(*world_, kWidth, kHeight);
+    EXPECT_EQ(renderer_->stats().instances, before.instances + 1);
+    EXPECT_EQ(renderer_->stats().culled, before.culled + 2);
 }
 
 TEST_F(OffscreenFrame, ShadowsDarkenTheGroundOnceEvenWhereTheyOverlap) {
