@@ -1,7 +1,10 @@
 #include "game/battle/battle_command.h"
 
+#include <chrono>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 #include <cmath>
 #include <optional>
 
@@ -202,6 +205,12 @@ void reportLogErrors(std::ostream& err) {
         if (line.find("error") != std::string::npos) err << line << "\n";
 }
 
+bool haveDisplay() {
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(var); v && *v) return true;
+    return false;
+}
+
 double rounded(double seconds) { return std::round(seconds * 100) / 100; }
 
 size_t childCount(const engine::ObjectRef& parent) {
@@ -233,6 +242,11 @@ int runBattleCommand(const std::vector<std::string>& args, const fs::path& asset
         }
     }
 
+    if (a.window && !haveDisplay()) {
+        err << "tinyfront battle: no display here for --window; --offscreen --shots DIR renders without one\n";
+        return 1;
+    }
+
     engine::log::setQuiet(true);
     // The tables are process-wide; this battle reads them afresh from these assets.
     DataManager::Clear();
@@ -254,10 +268,17 @@ int runBattleCommand(const std::vector<std::string>& args, const fs::path& asset
     if (a.upgrade) world.prefs().setInt(DataEvents::Data_UpGrade_Total_Number, *a.upgrade);
 
     bool open = true;
+    // The same fixed steps in every mode, so a watched battle ends as the headless one does; in a
+    // window each step waits for its moment of real time.
+    auto paceStart = std::chrono::steady_clock::now();
+    long long frames = 0;
     auto frame = [&] {
         if (platform && !platform->pollEvents(world.input(), world.screen())) open = false;
         world.step(kFrame);
         if (platform) platform->present(world);
+        ++frames;
+        if (a.window)
+            std::this_thread::sleep_until(paceStart + std::chrono::microseconds(frames * 1000000 / 60));
     };
 
     world.loadScene(game::kFirstScene);
