@@ -5,6 +5,7 @@
 #include "engine/light.h"
 #include "engine/mesh_renderer.h"
 #include "engine/particles.h"
+#include "engine/render/canvas.h"
 #include "engine/pathgrid.h"
 #include "engine/physics/collider.h"
 
@@ -17,6 +18,7 @@ void registerEngineComponents(ComponentRegistry& r) {
     r.add<AudioSource>();
     r.add<Animator>();
     r.add<ParticleSystem>();
+    r.add<CanvasLayer>();
     r.add<BoxCollider>();
     r.add<CapsuleCollider>();
     r.add<CharacterController>();

@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libepoxy-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   nlohmann-json3-dev libboost-dev libstb-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-droid-fallback
+  fonts-droid-fallback fonts-dejavu-core
 )
 
 missing=()

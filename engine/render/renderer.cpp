@@ -100,6 +100,7 @@ Renderer::Renderer()
     glGenBuffers(kBatchKinds, instanceBuffers_.data());
 
     glGenVertexArrays(1, &emptyVao_);
+    canvas_ = std::make_unique<CanvasPass>();
 
     const float corners[] = {-1, -1, 1, -1, 1, 1, -1, 1};
     const uint16_t quad[] = {0, 1, 2, 0, 2, 3};
@@ -153,6 +154,7 @@ Renderer::Renderer()
 
 Renderer::~Renderer() {
     target_.reset();
+    canvas_.reset();
     for (auto& [key, vao] : vaos_) glDeleteVertexArrays(1, &vao);
     for (GpuMesh& g : meshes_) {
         glDeleteBuffers(1, &g.vbo);
@@ -506,6 +508,8 @@ void Renderer::render(World& world, int width, int height) {
     }
 
     glDisable(GL_DEPTH_TEST);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    stats_.drawCalls += canvas_->draw(world, width, height);
     if (statsVisible_) drawOverlay(width, height, world);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

@@ -1,6 +1,7 @@
 #pragma once
 // Draws a World with OpenGL ES 3.0: sky gradient, instanced flat-shaded primitives lit by a sun and a
-// sky light, soft blob shadows on the ground (y = 0), particles and the stats overlay, into a
+// sky light, soft blob shadows on the ground (y = 0), particles, the canvas layers (2D) and the
+// stats overlay, into a
 // multisampled frame buffer that is then shown or read back. Needs a current GL ES 3 context.
 
 #include <array>
@@ -14,6 +15,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/math.h"
+#include "engine/render/canvas_pass.h"
 #include "engine/render/gl_program.h"
 
 namespace engine {
@@ -83,6 +85,7 @@ private:
     std::vector<std::vector<float>> batches_;  // per batch kind: model matrix and colour per instance
     std::vector<float> shadows_, alphaParticles_, additiveParticles_, sortedParticles_;
     std::unique_ptr<Target> target_;
+    std::unique_ptr<CanvasPass> canvas_;
     int samples_ = 0;
     bool statsVisible_ = false;
     FrameStats stats_;
