@@ -199,10 +199,14 @@ bool parseArgs(const std::vector<std::string>& args, BattleArgs& a, std::string&
     return true;
 }
 
-// The last error lines of the log, for a failure the quiet log would otherwise hide.
-void reportLogErrors(std::ostream& err) {
-    for (const std::string& line : engine::log::tail(50))
-        if (line.find("error") != std::string::npos) err << line << "\n";
+// Why the game failed, from the last error line of the (quiet) log, as " (why)"; empty if none.
+std::string lastLogError() {
+    std::vector<std::string> tail = engine::log::tail(100);
+    for (auto it = tail.rbegin(); it != tail.rend(); ++it) {
+        size_t at = it->find("error: ");
+        if (at != std::string::npos) return " (" + it->substr(at + 7) + ")";
+    }
+    return {};
 }
 
 bool haveDisplay() {
@@ -258,8 +262,8 @@ int runBattleCommand(const std::vector<std::string>& args, const fs::path& asset
         pc.mode = a.window ? engine::PlatformConfig::Mode::Window : engine::PlatformConfig::Mode::Offscreen;
         platform = engine::createPlatform(pc);
         if (!platform) {
-            err << "tinyfront battle: cannot open a " << (a.window ? "window" : "offscreen context") << "\n";
-            reportLogErrors(err);
+            err << "tinyfront battle: cannot open a " << (a.window ? "window" : "offscreen context") << lastLogError()
+                << "\n";
             return 1;
         }
     }
@@ -291,8 +295,12 @@ int runBattleCommand(const std::vector<std::string>& args, const fs::path& asset
     GameManager* manager = GameManager::Instance();
     DrawEnergys* drawing = DrawEnergys::Instance();
     if (!ready() || !manager || !drawing) {
-        err << "tinyfront battle: the game did not reach a battlefield with its red army\n";
-        reportLogErrors(err);
+        err << "tinyfront battle: the game did not reach a battlefield with its red army" << lastLogError() << "\n";
+        return 1;
+    }
+    // A layout that could not be read leaves no red army: that is broken content, not a victory.
+    if (childCount(SceneManage::Instance->HongParent) == 0) {
+        err << "tinyfront battle: level " << a.level << " has no red army" << lastLogError() << "\n";
         return 1;
     }
 
@@ -303,8 +311,7 @@ int runBattleCommand(const std::vector<std::string>& args, const fs::path& asset
         manager->OnFightCamera();
     });
     if (!placedOk) {
-        err << "tinyfront battle: the battle could not be set up\n";
-        reportLogErrors(err);
+        err << "tinyfront battle: the battle could not be set up" << lastLogError() << "\n";
         return 1;
     }
     drawing->isDrawWar = true;

@@ -72,6 +72,19 @@ for name, level in (("d1", 1), ("d2", 2)):
         assert s["target"] is None and s["state"] is None, s
 PY
 
+# A broken layout is one clear error naming the field, not a victory over no one.
+cp -r "$root/assets" "$tmp/assets"
+python3 - "$tmp/assets/Configs/LevelBase.json" <<'PY'
+import re, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+text = re.sub(r'("Level": 1,[^\n]*"AllPos": ")[^"]*', lambda m: m.group(1) + "0,1,9,1", text, count=1)
+open(sys.argv[1], "w", encoding="utf-8").write(text)
+PY
+"$bin" battle --assets "$tmp/assets" --level 1 --blue "$blue" >"$tmp/out" 2>"$tmp/err"
+[ $? -eq 1 ] || fail "a broken layout must fail the battle"
+[ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q "AllPos" "$tmp/err" || fail "one line naming AllPos: $(cat "$tmp/err")"
+[ -s "$tmp/out" ] && fail "no result line for a broken layout"
+
 for bad in "--level 0 --blue ''" "--level 1 --blue 9@0,-3" "--level 1 --blue 1@0,5" "--level 1" "--level 1 --blue '' --seed x"; do
     eval "\"$bin\" battle $bad" >"$tmp/out" 2>"$tmp/err"
     [ $? -eq 2 ] || fail "bad arguments ($bad) must exit 2"
