@@ -6,7 +6,8 @@ const int AnimatorEvent::statePropertyId = engine::Animator::stringToHash("State
 
 const std::map<int, std::string> AnimatorEvent::hashToName = [] {
     std::map<int, std::string> names;
-    for (const char* name : {"daiji", "gongji", "shengli", "zuo"}) names[engine::Animator::stringToHash(name)] = name;
+    for (const char* name : {"daiji", "gongji", "shengli", "zuo"})
+        names[engine::Animator::stringToHash(name)] = name;
     return names;
 }();
 

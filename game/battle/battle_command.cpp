@@ -1,14 +1,13 @@
 #include "game/battle/battle_command.h"
 
-#include <chrono>
 #include <charconv>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
-#include <cmath>
-#include <optional>
-
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <thread>
 
 #include "engine/content_error.h"
 #include "engine/log.h"
@@ -215,7 +214,9 @@ bool haveDisplay() {
     return false;
 }
 
-double rounded(double seconds) { return std::round(seconds * 100) / 100; }
+double rounded(double seconds) {
+    return std::round(seconds * 100) / 100;
+}
 
 size_t childCount(const engine::ObjectRef& parent) {
     engine::SceneObject* o = parent.get();
@@ -247,7 +248,8 @@ int runBattleCommand(const std::vector<std::string>& args, const fs::path& asset
     }
 
     if (a.window && !haveDisplay()) {
-        err << "tinyfront battle: no display here for --window; --offscreen --shots DIR renders without one\n";
+        err << "tinyfront battle: no display here for --window; --offscreen --shots DIR renders without "
+               "one\n";
         return 1;
     }
 
@@ -262,8 +264,8 @@ int runBattleCommand(const std::vector<std::string>& args, const fs::path& asset
         pc.mode = a.window ? engine::PlatformConfig::Mode::Window : engine::PlatformConfig::Mode::Offscreen;
         platform = engine::createPlatform(pc);
         if (!platform) {
-            err << "tinyfront battle: cannot open a " << (a.window ? "window" : "offscreen context") << lastLogError()
-                << "\n";
+            err << "tinyfront battle: cannot open a " << (a.window ? "window" : "offscreen context")
+                << lastLogError() << "\n";
             return 1;
         }
     }
@@ -295,7 +297,8 @@ int runBattleCommand(const std::vector<std::string>& args, const fs::path& asset
     GameManager* manager = GameManager::Instance();
     DrawEnergys* drawing = DrawEnergys::Instance();
     if (!ready() || !manager || !drawing) {
-        err << "tinyfront battle: the game did not reach a battlefield with its red army" << lastLogError() << "\n";
+        err << "tinyfront battle: the game did not reach a battlefield with its red army" << lastLogError()
+            << "\n";
         return 1;
     }
     // A layout that could not be read leaves no red army: that is broken content, not a victory.

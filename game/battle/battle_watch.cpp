@@ -17,7 +17,8 @@ void decide(GameManager& manager, Verdict verdict, const WatchHooks& hooks) {
     engine::World& world = manager.world();
     if (verdict == Verdict::Victory)
         world.runGuarded("Effects/shengli", [&] {
-            world.destroy(world.instantiate("Effects/shengli", engine::Vec3{}, engine::Quat{}), kVictoryEffectSeconds);
+            world.destroy(world.instantiate("Effects/shengli", engine::Vec3{}, engine::Quat{}),
+                          kVictoryEffectSeconds);
         });
     manager.isFireGame = false;
     manager.isPlayerSL = true;

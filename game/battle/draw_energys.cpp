@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/camera.h"
+#include "engine/json_util.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/physics/physics.h"
@@ -28,7 +29,7 @@ constexpr float kSpacing = 1.5f;
 }  // namespace
 
 void DrawEnergys::load(const nlohmann::json& p) {
-    if (p.contains("isDrawWar")) isDrawWar = p.at("isDrawWar").get<bool>();
+    isDrawWar = engine::json_util::get(p, "isDrawWar", isDrawWar);
 }
 
 void DrawEnergys::awake() {
@@ -83,7 +84,9 @@ void DrawEnergys::OnSelectPrefab(int select_index) {
     prefab_ren = kLanTemplates[select_index - 1];
 }
 
-bool DrawEnergys::touchOverUI() const { return false; }
+bool DrawEnergys::touchOverUI() const {
+    return false;
+}
 
 void DrawEnergys::OnCreatePeople(const engine::Vec3& pos) {
     if (prefab_ren.empty() || touchOverUI()) return;

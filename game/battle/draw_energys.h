@@ -12,7 +12,7 @@
 namespace engine {
 class SceneObject;
 struct RaycastHit;
-}
+}  // namespace engine
 
 namespace game {
 

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content_error.h"
+#include "engine/json_util.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/world.h"
@@ -19,8 +21,11 @@ constexpr float kSplashRadius = 1.2f;
 }  // namespace
 
 void Missile::load(const nlohmann::json& p) {
-    if (p.contains("gravity")) gravity = p.at("gravity").get<float>();
-    if (p.contains("height")) height = p.at("height").get<float>();
+    gravity = engine::json_util::get(p, "gravity", gravity);
+    height = engine::json_util::get(p, "height", height);
+    // Both square roots of the arc must be real.
+    if (!(gravity < 0)) throw engine::ContentError("field 'gravity' must be negative");
+    if (!(height >= 0)) throw engine::ContentError("field 'height' must not be negative");
 }
 
 void Missile::aimAt(engine::SceneObject* shooterTarget) {
@@ -89,7 +94,8 @@ void Missile::OnPaoDanSH() {
     const Vec3 here = object().position();
     // The stone is removed whatever becomes of its effect.
     w.destroy(&object(), 2);
-    w.runGuarded("Effects/zhadan", [&] { w.destroy(w.instantiate("Effects/zhadan", here, engine::Quat{}), 2); });
+    w.runGuarded("Effects/zhadan",
+                 [&] { w.destroy(w.instantiate("Effects/zhadan", here, engine::Quat{}), 2); });
 
     const std::vector<engine::SceneObject*> lan = w.findWithTag("lan");
     const std::vector<engine::SceneObject*> hong = w.findWithTag("hong");

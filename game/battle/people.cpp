@@ -23,10 +23,14 @@ constexpr float kDeathHeight = -20;
 float People::AttackBFB(int ziji, int bieren) {
     const data::BingLockBase& defender = DataManager::BingRecord(ziji);
     switch (bieren) {
-        case 1: return defender.Attack1;
-        case 2: return defender.Attack2;
-        case 3: return defender.Attack3;
-        default: return defender.Attack4;
+        case 1:
+            return defender.Attack1;
+        case 2:
+            return defender.Attack2;
+        case 3:
+            return defender.Attack3;
+        default:
+            return defender.Attack4;
     }
 }
 
@@ -147,7 +151,9 @@ void People::update() {
 
 void People::die() {
     const std::string& tag = object().tag();
-    const char* effect = tag == "hong" ? "Effects/siwang_hong" : tag == "lan" ? "Effects/siwang_lan" : nullptr;
+    const char* effect = tag == "hong"  ? "Effects/siwang_hong"
+                         : tag == "lan" ? "Effects/siwang_lan"
+                                        : nullptr;
     if (effect) {
         // A missing effect must not keep a dead soldier standing: log it and remove him anyway.
         world().runGuarded("death effect", [&] {
@@ -170,8 +176,8 @@ void People::OnAnimator1() {
 }
 
 void People::OnGongJi() {
-    engine::log::info("攻击======步兵  盾兵 ===============" + object().tag() + "    type== " +
-                      std::to_string(bing_type));
+    engine::log::info("攻击======步兵  盾兵 ===============" + object().tag() +
+                      "    type== " + std::to_string(bing_type));
     engine::SceneObject* t = target.get();
     if (!t) return;
     const char* templatePath = nullptr;

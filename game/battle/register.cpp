@@ -1,5 +1,6 @@
-#include <memory>
+#include "game/register.h"
 
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/animator.h"
@@ -10,13 +11,14 @@
 #include "game/battle/missile.h"
 #include "game/battle/people.h"
 #include "game/battle/scene_manage.h"
-#include "game/register.h"
 
 namespace game::battle {
 
 namespace {
 
-nlohmann::json point(const engine::Vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+nlohmann::json point(const engine::Vec3& v) {
+    return nlohmann::json::array({v.x, v.y, v.z});
+}
 
 nlohmann::json armies() {
     size_t lan = 0, hong = 0;

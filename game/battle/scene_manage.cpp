@@ -100,10 +100,8 @@ void SceneManage::update() {
     GameManager* manager = GameManager::Instance();
     if (!manager) return;
     engine::Input& input = world().input();
-    if (input.keyDown("A"))
-        changeLevel(manager->game_Level + 1);
-    if (input.keyDown("S") && manager->game_Level >= 2)
-        changeLevel(manager->game_Level - 1);
+    if (input.keyDown("A")) changeLevel(manager->game_Level + 1);
+    if (input.keyDown("S") && manager->game_Level >= 2) changeLevel(manager->game_Level - 1);
 }
 
 void SceneManage::onDisable() {

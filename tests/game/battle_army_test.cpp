@@ -17,11 +17,10 @@ protected:
     engine::SceneObject* battlefield(int markers) {
         json weizhi = {{"name", "weizhi"}, {"children", json::array()}};
         for (int i = 0; i < markers; ++i)
-            weizhi["children"].push_back({{"name", "pos" + std::to_string(i)},
-                                          {"position", {-5 + 2 * i, 0, 3}},
-                                          {"components",
-                                           {{{"type", "BoxCollider"}},
-                                            {{"type", "MeshRenderer"}, {"mesh", "box"}}}}});
+            weizhi["children"].push_back(
+                {{"name", "pos" + std::to_string(i)},
+                 {"position", {-5 + 2 * i, 0, 3}},
+                 {"components", {{{"type", "BoxCollider"}}, {{"type", "MeshRenderer"}, {"mesh", "box"}}}}});
         return world->build({{"name", "scene"}, {"children", {weizhi}}}, nullptr, "test battlefield");
     }
     SceneManage* army(engine::SceneObject* field) { return field->addComponent<SceneManage>(); }
@@ -89,7 +88,8 @@ TEST_F(BattleArmy, Layouts) {
         std::vector<int> got(4, 0);
         for (auto& ref : s->hong_people_list) {
             for (size_t i = 0; i < 4; ++i)
-                if (s->all_pos_list[i]->position() == ref->position()) got[i] = ref->getComponent<People>()->bing_type;
+                if (s->all_pos_list[i]->position() == ref->position())
+                    got[i] = ref->getComponent<People>()->bing_type;
         }
         EXPECT_EQ(got, c.types) << c.layout;
     }

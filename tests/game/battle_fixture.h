@@ -4,15 +4,13 @@
 // frame hooks stay off so nothing builds behind the test's back.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <string>
-
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/log.h"
 #include "engine/object.h"
@@ -60,9 +58,9 @@ protected:
 
     void SetUp() override {
         engine::log::setQuiet(true);
-        assets = fs::temp_directory_path() /
-                 ("tf_battle_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        assets =
+            fs::temp_directory_path() / ("tf_battle_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(assets);
         writeAssets();
         fillTables();
@@ -90,15 +88,17 @@ protected:
         json states = json::array();
         const char* names[] = {"daiji", "gongji", "zuo", "shengli"};
         for (int i = 0; i < 4; ++i) states.push_back({{"name", names[i]}, {"when", {{"State", i}}}});
-        writeJson(assets / "Animations/test_soldier.json",
-                  {{"parameters", {{"State", -1}}}, {"default", "daiji"}, {"observers", {"AnimatorEvent"}},
-                   {"states", states}});
+        writeJson(assets / "Animations/test_soldier.json", {{"parameters", {{"State", -1}}},
+                                                            {"default", "daiji"},
+                                                            {"observers", {"AnimatorEvent"}},
+                                                            {"states", states}});
         for (const char* team : {"lan", "hong"})
             for (const char* n : kNames) {
                 std::string name = std::string(n) + "_" + team;
-                writeJson(assets / "Peoples" / team / (name + ".json"),
-                          {{"name", name},
-                           {"components", {{{"type", "Animator"}, {"controller", "Animations/test_soldier"}}}}});
+                writeJson(
+                    assets / "Peoples" / team / (name + ".json"),
+                    {{"name", name},
+                     {"components", {{{"type", "Animator"}, {"controller", "Animations/test_soldier"}}}}});
             }
         writeJson(assets / "Effects/jian.json",
                   {{"name", "jian"},
@@ -106,7 +106,8 @@ protected:
                     {{{"type", "Missile"}},
                      {{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {0.1, 0.1, 0.6}}},
                      {{"type", "Rigidbody"}, {"useGravity", false}}}}});
-        writeJson(assets / "Effects/shitou.json", {{"name", "shitou"}, {"components", {{{"type", "Missile"}}}}});
+        writeJson(assets / "Effects/shitou.json",
+                  {{"name", "shitou"}, {"components", {{{"type", "Missile"}}}}});
         for (const char* fx : {"siwang_hong", "siwang_lan", "zhadan", "shengli"})
             writeJson(assets / "Effects" / (std::string(fx) + ".json"), {{"name", fx}});
     }
@@ -158,7 +159,8 @@ protected:
     void stepSeconds(float seconds) { step(int(seconds / kDt + 0.5f)); }
 
     // A soldier as the army components make one, before its first frame.
-    game::People* spawn(const std::string& tag, int type, const Vec3& at, float blood = 100, float attack = 10) {
+    game::People* spawn(const std::string& tag, int type, const Vec3& at, float blood = 100,
+                        float attack = 10) {
         std::string team = tag == "hong" ? "hong" : "lan";
         engine::SceneObject* o = world->instantiate("Peoples/" + team + "/" + kNames[type - 1] + "_" + team);
         o->setPosition(at);

@@ -1,3 +1,6 @@
+#include <cmath>
+
+#include "engine/content_error.h"
 #include "engine/log.h"
 #include "game/battle/missile.h"
 #include "tests/game/battle_fixture.h"
@@ -11,8 +14,8 @@ using game::People;
 class BattleMissile : public BattleWorld {
 protected:
     // A projectile as the shooter releases it.
-    Missile* release(const char* templatePath, const std::string& tag, const Vec3& from, engine::SceneObject* target,
-                     float height, int type, float attack = 10) {
+    Missile* release(const char* templatePath, const std::string& tag, const Vec3& from,
+                     engine::SceneObject* target, float height, int type, float attack = 10) {
         engine::SceneObject* o = world->instantiate(templatePath, from, engine::Quat{});
         o->setTag(tag);
         auto* m = o->getComponent<Missile>();
@@ -178,6 +181,25 @@ TEST_F(BattleMissile, ArrowHurtsEveryEnemyOnItsWayThroughThePhysics) {
     EXPECT_FLOAT_EQ(a->blood, hurt);
     EXPECT_FLOAT_EQ(b->blood, hurt);
     EXPECT_FLOAT_EQ(own->blood, 100);
+}
+
+TEST_F(BattleMissile, DesignerGravityAndItsLimits) {
+    writeJson(assets / "Effects/heavy.json",
+              {{"name", "heavy"}, {"components", {{{"type", "Missile"}, {"gravity", -20}}}}});
+    People* t = dummy("hong", 1, {0, 0, 4});
+    Missile* m = release("Effects/heavy", "lan", {0, 0, 0}, &t->object(), 5, 4);
+    EXPECT_FLOAT_EQ(m->gravity, -20);
+    step();
+    EXPECT_FLOAT_EQ(m->path->gravity(), -20);
+    EXPECT_FLOAT_EQ(m->path->upTime(), std::sqrt(2 * 5 / 20.0f));
+    for (const json& bad :
+         {json{{"gravity", 0}}, json{{"gravity", 9.8}}, json{{"height", -1}}, json{{"gravity", "down"}}}) {
+        json component = bad;
+        component["type"] = "Missile";
+        writeJson(assets / "Effects/bad.json", {{"name", "bad"}, {"components", {component}}});
+        EXPECT_THROW(world->instantiate("Effects/bad"), engine::ContentError) << bad.dump();
+        world->resources() = engine::Resources(assets);  // forget the cached file
+    }
 }
 
 }  // namespace

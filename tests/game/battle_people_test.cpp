@@ -56,8 +56,14 @@ struct TargetCase {
 
 TEST_F(BattlePeople, TargetChoice) {
     const TargetCase cases[] = {
-        {"artillery prefers the nearest archer", 4, {{1, {0, 0, 2}}, {2, {0, 0, 9}}, {4, {0, 0, 3}}, {2, {0, 0, 6}}}, 3},
-        {"artillery then the nearest artillery", 4, {{1, {0, 0, 2}}, {4, {0, 0, 8}}, {3, {0, 0, 3}}, {4, {0, 0, 5}}}, 3},
+        {"artillery prefers the nearest archer",
+         4,
+         {{1, {0, 0, 2}}, {2, {0, 0, 9}}, {4, {0, 0, 3}}, {2, {0, 0, 6}}},
+         3},
+        {"artillery then the nearest artillery",
+         4,
+         {{1, {0, 0, 2}}, {4, {0, 0, 8}}, {3, {0, 0, 3}}, {4, {0, 0, 5}}},
+         3},
         {"artillery then anyone", 4, {{3, {0, 0, 7}}, {1, {0, 0, 4}}, {3, {0, 0, 5}}}, 1},
         {"infantry takes the nearest of all", 1, {{2, {0, 0, 9}}, {4, {0, 0, 3}}, {1, {0, 0, 4}}}, 1},
         {"a tie goes to the first listed", 3, {{1, {3, 0, 0}}, {2, {-3, 0, 0}}, {1, {0, 0, 3}}}, 0},
@@ -74,7 +80,8 @@ TEST_F(BattlePeople, TargetChoice) {
         fight();
         shooter->GetTarget();
         EXPECT_EQ(shooter->target.get(), &enemies[size_t(c.expected)]->object()) << c.what;
-        EXPECT_FLOAT_EQ(shooter->_distance, Vec3::distance(enemies[size_t(c.expected)]->object().position(), {}))
+        EXPECT_FLOAT_EQ(shooter->_distance,
+                        Vec3::distance(enemies[size_t(c.expected)]->object().position(), {}))
             << c.what;
     }
 }
@@ -246,8 +253,8 @@ TEST_F(BattlePeople, Death) {
         const char* effect;
     };
     const Case cases[] = {
-        {"hong", 0, 0, true, "siwang_hong"},     {"lan", -3, 0, true, "siwang_lan"},
-        {"lan", 0.01f, 0, false, nullptr},       {"hong", 50, -20, false, nullptr},
+        {"hong", 0, 0, true, "siwang_hong"},        {"lan", -3, 0, true, "siwang_lan"},
+        {"lan", 0.01f, 0, false, nullptr},          {"hong", 50, -20, false, nullptr},
         {"hong", 50, -20.01f, true, "siwang_hong"}, {"Untagged", 0, 0, true, nullptr},
         {"scenery", 0, 0, true, nullptr},
     };
@@ -354,7 +361,8 @@ TEST_F(BattlePeople, ProjectileRelease) {
         fight();
         p->GetTarget();
         p->OnGongJi();
-        EXPECT_EQ(engine::log::count("攻击======步兵  盾兵 ===============hong    type== " + std::to_string(c.type)),
+        EXPECT_EQ(engine::log::count("攻击======步兵  盾兵 ===============hong    type== " +
+                                     std::to_string(c.type)),
                   1u);
         engine::SceneObject* shot = c.name ? world->find(c.name) : nullptr;
         EXPECT_EQ(shot != nullptr, c.name != nullptr) << c.type;

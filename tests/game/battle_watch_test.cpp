@@ -1,7 +1,8 @@
+#include "game/battle/battle_watch.h"
+
 #include <sstream>
 
 #include "game/battle/battle_command.h"
-#include "game/battle/battle_watch.h"
 #include "tests/game/battle_fixture.h"
 
 namespace battle_test {
