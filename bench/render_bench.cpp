@@ -52,7 +52,8 @@ SceneObject* soldier(World& w, Vec3 at, bool blue) {
 SceneObject* templateSoldier(World& w, Vec3 at, int i) {
     static const char* kTypes[] = {"bubing", "gongjianshou", "dunpaibing", "paobing"};
     const bool blue = i % 2 == 0;
-    std::string path = std::string("Peoples/") + (blue ? "lan/" : "hong/") + kTypes[(i / 2) % 4] + (blue ? "_lan" : "_hong");
+    std::string path =
+        std::string("Peoples/") + (blue ? "lan/" : "hong/") + kTypes[(i / 2) % 4] + (blue ? "_lan" : "_hong");
     return w.instantiate(path, at, Quat::euler({0, blue ? 0.0f : 180.0f, 0}));
 }
 
@@ -117,8 +118,12 @@ void runFrames(benchmark::State& state, bool fromTemplates) {
     state.counters["render_cpu_ms"] = frame > 0 ? renderCpu / frame : 0;
 }
 
-void BM_SyntheticArmy(benchmark::State& state) { runFrames(state, false); }
-void BM_TemplateArmy(benchmark::State& state) { runFrames(state, true); }
+void BM_SyntheticArmy(benchmark::State& state) {
+    runFrames(state, false);
+}
+void BM_TemplateArmy(benchmark::State& state) {
+    runFrames(state, true);
+}
 
 BENCHMARK(BM_SyntheticArmy)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TemplateArmy)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,8 +1,7 @@
 #include "engine/mesh_renderer.h"
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/content_error.h"
 #include "engine/json_util.h"
@@ -11,12 +10,18 @@ namespace engine {
 
 const char* primitiveName(Primitive p) {
     switch (p) {
-        case Primitive::Box: return "box";
-        case Primitive::Sphere: return "sphere";
-        case Primitive::Capsule: return "capsule";
-        case Primitive::Cylinder: return "cylinder";
-        case Primitive::Cone: return "cone";
-        case Primitive::Plane: return "plane";
+        case Primitive::Box:
+            return "box";
+        case Primitive::Sphere:
+            return "sphere";
+        case Primitive::Capsule:
+            return "capsule";
+        case Primitive::Cylinder:
+            return "cylinder";
+        case Primitive::Cone:
+            return "cone";
+        case Primitive::Plane:
+            return "plane";
     }
     return "box";
 }
@@ -25,14 +30,15 @@ void MeshRenderer::load(const nlohmann::json& p) {
     if (auto it = p.find("mesh"); it != p.end()) {
         bool found = false;
         if (it->is_string())
-            for (Primitive candidate : {Primitive::Box, Primitive::Sphere, Primitive::Capsule, Primitive::Cylinder,
-                                        Primitive::Cone, Primitive::Plane})
+            for (Primitive candidate : {Primitive::Box, Primitive::Sphere, Primitive::Capsule,
+                                        Primitive::Cylinder, Primitive::Cone, Primitive::Plane})
                 if (*it == primitiveName(candidate)) {
                     mesh = candidate;
                     found = true;
                 }
         if (!found)
-            throw ContentError("field 'mesh' must be box, sphere, capsule, cylinder, cone or plane, not " + it->dump());
+            throw ContentError("field 'mesh' must be box, sphere, capsule, cylinder, cone or plane, not " +
+                               it->dump());
     }
     if (auto it = p.find("color"); it != p.end()) color = Color::parse(*it);
     shadow = json_util::get(p, "shadow", shadow);

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/content_error.h"
 #include "engine/json_util.h"
@@ -76,11 +75,13 @@ void ParticleSystem::load(const nlohmann::json& p) {
     blend = choice(p, "blend", blend, {{"alpha", Blend::Alpha}, {"additive", Blend::Additive}});
     align = choice(p, "align", align, {{"camera", Align::Camera}, {"ground", Align::Ground}});
     axis = choice(p, "axis", axis, {{"up", Axis::Up}, {"forward", Axis::Forward}});
-    sprite = choice(p, "sprite", sprite, {{"soft", Sprite::Soft}, {"square", Sprite::Square}, {"ring", Sprite::Ring}});
+    sprite = choice(p, "sprite", sprite,
+                    {{"soft", Sprite::Soft}, {"square", Sprite::Square}, {"ring", Sprite::Ring}});
 
     if (duration <= 0) throw ContentError("field 'duration' must be above 0");
     if (burst < 0 || rate < 0) throw ContentError("fields 'burst' and 'rate' must not be negative");
-    if (lifetime.x <= 0 || lifetime.y < lifetime.x) throw ContentError("field 'lifetime' must be [min > 0, max >= min]");
+    if (lifetime.x <= 0 || lifetime.y < lifetime.x)
+        throw ContentError("field 'lifetime' must be [min > 0, max >= min]");
     if (speed.y < speed.x) throw ContentError("field 'speed' must be [min, max >= min]");
     if (maxParticles <= 0) throw ContentError("field 'maxParticles' must be above 0");
 }
@@ -89,7 +90,9 @@ void ParticleSystem::awake() {
     if (playOnAwake) play();
 }
 
-void ParticleSystem::update() { simulate(world().time().deltaTime); }
+void ParticleSystem::update() {
+    simulate(world().time().deltaTime);
+}
 
 template <class F>
 void ParticleSystem::withChildren(F&& f) {
@@ -182,7 +185,8 @@ void ParticleSystem::simulate(float dt) {
         }
     }
 
-    if (destroyWhenDone && hasPlayed_ && !isPlaying() && !object().destroyPending()) world().destroy(&object());
+    if (destroyWhenDone && hasPlayed_ && !isPlaying() && !object().destroyPending())
+        world().destroy(&object());
 }
 
 void ParticleSystem::emit(int count) {
@@ -191,7 +195,8 @@ void ParticleSystem::emit(int count) {
     Random& rnd = world().random();
     const Vec3 origin = object().position();
     // Shapes are built around +y; a forward-facing system turns them onto +z first.
-    const Quat rot = axis == Axis::Forward ? object().rotation() * Quat::euler({90, 0, 0}) : object().rotation();
+    const Quat rot =
+        axis == Axis::Forward ? object().rotation() * Quat::euler({90, 0, 0}) : object().rotation();
     const Vec3 s = object().lossyScale();
     const float k = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
     for (int i = 0; i < count; ++i) {

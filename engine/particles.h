@@ -36,7 +36,7 @@ struct Particle {
     float lifetime = 1;
     float rotation = 0;  // degrees, for square sprites
     float spin = 0;
-    Color tint{};  // from the palette
+    Color tint{};     // from the palette
     float scale = 1;  // the system's scale when it was emitted
 };
 

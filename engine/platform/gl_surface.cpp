@@ -1,10 +1,10 @@
 #include "engine/platform/gl_surface.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace engine::platform {
 
@@ -12,7 +12,8 @@ std::unique_ptr<GlSurface> GlSurface::create(bool offscreen, int width, int heig
     if (offscreen) {
         // Must be chosen before the video subsystem starts; a display is then never touched.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    } else if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && std::strcmp(driver, "offscreen") == 0) {
+    } else if (const char* driver = std::getenv("SDL_VIDEODRIVER");
+               driver && std::strcmp(driver, "offscreen") == 0) {
         unsetenv("SDL_VIDEODRIVER");
     }
     // On Android the back key must reach the game (it asks before quitting), not close the activity.
@@ -37,7 +38,8 @@ std::unique_ptr<GlSurface> GlSurface::create(bool offscreen, int width, int heig
 
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (!offscreen) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    s->window_ = SDL_CreateWindow("Tinyfront", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    s->window_ =
+        SDL_CreateWindow("Tinyfront", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!s->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;  // the destructor stops the video subsystem
@@ -64,9 +66,13 @@ GlSurface::~GlSurface() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void GlSurface::drawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+void GlSurface::drawableSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+}
 
-void GlSurface::windowSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
+void GlSurface::windowSize(int& width, int& height) const {
+    SDL_GetWindowSize(window_, &width, &height);
+}
 
 void GlSurface::swap() {
     SDL_GL_SwapWindow(window_);

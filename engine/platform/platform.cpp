@@ -37,8 +37,9 @@ constexpr int kMaxSide = 8192;
 
 std::unique_ptr<Platform> createPlatform(const PlatformConfig& config) {
     if (config.width <= 0 || config.height <= 0 || config.width > kMaxSide || config.height > kMaxSide) {
-        log::error("platform: window size " + std::to_string(config.width) + "x" + std::to_string(config.height) +
-                   " is not between 1x1 and " + std::to_string(kMaxSide) + "x" + std::to_string(kMaxSide));
+        log::error("platform: window size " + std::to_string(config.width) + "x" +
+                   std::to_string(config.height) + " is not between 1x1 and " + std::to_string(kMaxSide) +
+                   "x" + std::to_string(kMaxSide));
         return nullptr;
     }
     if (config.mode == PlatformConfig::Mode::Headless) return std::make_unique<HeadlessPlatform>(config);

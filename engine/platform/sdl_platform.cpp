@@ -1,8 +1,8 @@
 #include "engine/platform/sdl_platform.h"
 
-#include <algorithm>
-
 #include <SDL2/SDL.h>
+
+#include <algorithm>
 
 #include "engine/log.h"
 #include "engine/render/png.h"
@@ -32,7 +32,9 @@ SdlPlatform::SdlPlatform(const PlatformConfig& config, std::unique_ptr<GlSurface
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 }
 
-SdlPlatform::~SdlPlatform() { renderer_.reset(); }
+SdlPlatform::~SdlPlatform() {
+    renderer_.reset();
+}
 
 Vec2 SdlPlatform::toScreen(float windowX, float windowY) const {
     int ww = 0, wh = 0;
@@ -109,11 +111,13 @@ bool SdlPlatform::pollEvents(Input& input, Screen& screen) {
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_)
+                    break;
                 input.pointerPress(toScreen(float(e.button.x), float(e.button.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_)
+                    break;
                 input.pointerMove(toScreen(float(e.button.x), float(e.button.y)));
                 input.pointerRelease();
                 break;
@@ -126,15 +130,18 @@ bool SdlPlatform::pollEvents(Input& input, Screen& screen) {
                 if (fingerDown_) break;
                 fingerDown_ = true;
                 primaryFinger_ = int64_t(e.tfinger.fingerId);
-                input.pointerPress({e.tfinger.x * float(drawableWidth_), e.tfinger.y * float(drawableHeight_)});
+                input.pointerPress(
+                    {e.tfinger.x * float(drawableWidth_), e.tfinger.y * float(drawableHeight_)});
                 break;
             case SDL_FINGERMOTION:
                 if (!fingerDown_ || int64_t(e.tfinger.fingerId) != primaryFinger_) break;
-                input.pointerMove({e.tfinger.x * float(drawableWidth_), e.tfinger.y * float(drawableHeight_)});
+                input.pointerMove(
+                    {e.tfinger.x * float(drawableWidth_), e.tfinger.y * float(drawableHeight_)});
                 break;
             case SDL_FINGERUP:
                 if (!fingerDown_ || int64_t(e.tfinger.fingerId) != primaryFinger_) break;
-                input.pointerMove({e.tfinger.x * float(drawableWidth_), e.tfinger.y * float(drawableHeight_)});
+                input.pointerMove(
+                    {e.tfinger.x * float(drawableWidth_), e.tfinger.y * float(drawableHeight_)});
                 input.pointerRelease();
                 fingerDown_ = false;
                 primaryFinger_ = -1;
@@ -163,7 +170,9 @@ float SdlPlatform::frameSeconds() {
     return std::clamp(seconds, 0.0f, kMaxFrameSeconds);
 }
 
-bool SdlPlatform::suspended() const { return !surface_->offscreen() && (hidden_ || !focused_); }
+bool SdlPlatform::suspended() const {
+    return !surface_->offscreen() && (hidden_ || !focused_);
+}
 
 void SdlPlatform::present(World& world) {
     if (surface_->offscreen()) return;
@@ -184,7 +193,8 @@ bool SdlPlatform::screenshot(World& world, const std::string& path) {
         log::error("screenshot: " + error);
         return false;
     }
-    log::info("screenshot: " + path + " (" + std::to_string(drawableWidth_) + "x" + std::to_string(drawableHeight_) + ")");
+    log::info("screenshot: " + path + " (" + std::to_string(drawableWidth_) + "x" +
+              std::to_string(drawableHeight_) + ")");
     return true;
 }
 

@@ -7,9 +7,13 @@
 
 namespace engine {
 
-void CanvasLayer::load(const nlohmann::json& p) { sortingOrder = json_util::get(p, "sortingOrder", sortingOrder); }
+void CanvasLayer::load(const nlohmann::json& p) {
+    sortingOrder = json_util::get(p, "sortingOrder", sortingOrder);
+}
 
-void CanvasLayer::clear() { commands_.clear(); }
+void CanvasLayer::clear() {
+    commands_.clear();
+}
 
 void CanvasLayer::fillRect(float x, float y, float width, float height, const Color& color) {
     CanvasCommand c;
@@ -22,7 +26,8 @@ void CanvasLayer::fillRect(float x, float y, float width, float height, const Co
     commands_.push_back(std::move(c));
 }
 
-void CanvasLayer::image(std::string resourcePath, float x, float y, float width, float height, const Color& tint) {
+void CanvasLayer::image(std::string resourcePath, float x, float y, float width, float height,
+                        const Color& tint) {
     CanvasCommand c;
     c.kind = CanvasCommand::Kind::Image;
     c.x = x;

@@ -134,7 +134,8 @@ const CanvasPass::Glyph* CanvasPass::glyph(const Font& font, char32_t c, int pix
 }
 
 const CanvasPass::Texture* CanvasPass::image(World& world, const std::string& resourcePath) {
-    if (auto it = images_.find(resourcePath); it != images_.end()) return it->second.id ? &it->second : nullptr;
+    if (auto it = images_.find(resourcePath); it != images_.end())
+        return it->second.id ? &it->second : nullptr;
     Texture t;
     const std::string file = (world.resources().root() / (resourcePath + ".png")).string();
     int w = 0, h = 0, n = 0;
@@ -162,7 +163,8 @@ void CanvasPass::quad(float x0, float y0, float x1, float y1, float u0, float v0
                       const float* c) {
     const float v[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1},
                            {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
-    for (const auto& p : v) vertices_.insert(vertices_.end(), {p[0], p[1], p[2], p[3], c[0], c[1], c[2], c[3]});
+    for (const auto& p : v)
+        vertices_.insert(vertices_.end(), {p[0], p[1], p[2], p[3], c[0], c[1], c[2], c[3]});
 }
 
 int CanvasPass::flush(GLuint texture, bool alphaOnly) {
@@ -170,7 +172,8 @@ int CanvasPass::flush(GLuint texture, bool alphaOnly) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glUniform1f(program_.uniform("uAlphaOnly"), alphaOnly ? 1.0f : 0.0f);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(float)), vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(float)), vertices_.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size() / 8));
     vertices_.clear();
     return 1;
@@ -179,8 +182,9 @@ int CanvasPass::flush(GLuint texture, bool alphaOnly) {
 int CanvasPass::draw(World& world, int width, int height) {
     std::vector<CanvasLayer*> layers = world.componentsOf<CanvasLayer>();
     if (layers.empty()) return 0;
-    std::stable_sort(layers.begin(), layers.end(),
-                     [](const CanvasLayer* a, const CanvasLayer* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(layers.begin(), layers.end(), [](const CanvasLayer* a, const CanvasLayer* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
 
     program_.use();
     glUniform2f(program_.uniform("uScreen"), float(width), float(height));
@@ -227,8 +231,10 @@ int CanvasPass::draw(World& world, int width, int height) {
                         const Glyph* g = glyph(*font, ch, px);
                         if (!g) continue;
                         if (g->width > 0) {
-                            const float x0 = std::round(penX) + float(g->left), y0 = std::round(baseline) + float(g->top);
-                            quad(x0, y0, x0 + float(g->width), y0 + float(g->height), g->u0, g->v0, g->u1, g->v1, rgba);
+                            const float x0 = std::round(penX) + float(g->left),
+                                        y0 = std::round(baseline) + float(g->top);
+                            quad(x0, y0, x0 + float(g->width), y0 + float(g->height), g->u0, g->v0, g->u1,
+                                 g->v1, rgba);
                         }
                         penX += g->advance;
                     }

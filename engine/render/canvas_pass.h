@@ -3,13 +3,13 @@
 // glyph atlas (with a white corner for solid fills), so a panel of labels and boxes is one draw call;
 // each image texture adds one.
 
+#include <epoxy/gl.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <epoxy/gl.h>
 
 #include "engine/render/gl_program.h"
 
@@ -45,7 +45,8 @@ private:
     const Glyph* glyph(const Font& font, char32_t c, int pixelSize);
     void resetAtlas();
     const Texture* image(World& world, const std::string& resourcePath);
-    void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const float* rgba);
+    void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+              const float* rgba);
     int flush(GLuint texture, bool alphaOnly);
 
     static constexpr int kAtlasSize = 2048;

@@ -128,7 +128,9 @@ const Font* Font::shared() {
     return font.get();
 }
 
-size_t Font::faceCount() const { return impl_->faces.size(); }
+size_t Font::faceCount() const {
+    return impl_->faces.size();
+}
 
 float Font::ascent(float px) const {
     float a = 0;
@@ -138,7 +140,8 @@ float Font::ascent(float px) const {
 
 float Font::lineHeight(float px) const {
     float h = 0;
-    for (const auto& f : impl_->faces) h = std::max(h, float(f->ascent - f->descent + f->lineGap) * f->scale(px));
+    for (const auto& f : impl_->faces)
+        h = std::max(h, float(f->ascent - f->descent + f->lineGap) * f->scale(px));
     return h;
 }
 

@@ -2,9 +2,9 @@
 // A linked GLSL ES 3.00 program. Shader errors are programming errors of the engine: they throw with
 // the compiler's log so a broken shader never draws silently.
 
-#include <string>
-
 #include <epoxy/gl.h>
+
+#include <string>
 
 namespace engine::render {
 

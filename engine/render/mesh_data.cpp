@@ -88,10 +88,12 @@ MeshData buildPrimitive(Primitive primitive) {
             MeshData m;
             const Vec3 up{0, 1, 0};
             auto base = uint16_t(0);
-            for (Vec3 c : {Vec3{-0.5f, 0, -0.5f}, Vec3{-0.5f, 0, 0.5f}, Vec3{0.5f, 0, 0.5f}, Vec3{0.5f, 0, -0.5f}})
+            for (Vec3 c :
+                 {Vec3{-0.5f, 0, -0.5f}, Vec3{-0.5f, 0, 0.5f}, Vec3{0.5f, 0, 0.5f}, Vec3{0.5f, 0, -0.5f}})
                 m.vertices.push_back({c, up});
             // Counter-clockwise seen from above (+y).
-            m.indices = {base, uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2), uint16_t(base + 3)};
+            m.indices = {base, uint16_t(base + 1), uint16_t(base + 2),
+                         base, uint16_t(base + 2), uint16_t(base + 3)};
             return m;
         }
         case Primitive::Sphere:

@@ -14,7 +14,8 @@
 namespace engine::render {
 
 bool writePng(const Image& image, const std::filesystem::path& path, std::string& error) {
-    if (image.width <= 0 || image.height <= 0 || image.pixels.size() != size_t(image.width) * size_t(image.height) * 4) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != size_t(image.width) * size_t(image.height) * 4) {
         error = "no frame to write";
         return false;
     }
@@ -26,7 +27,8 @@ bool writePng(const Image& image, const std::filesystem::path& path, std::string
             return false;
         }
     }
-    if (!stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4)) {
+    if (!stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.pixels.data(),
+                        image.width * 4)) {
         error = "cannot write " + path.string();
         return false;
     }

@@ -34,7 +34,9 @@ int batchKey(int mesh, bool unlit, bool mirrored, bool transparent) {
     return mesh * 8 + (unlit ? 4 : 0) + (mirrored ? 2 : 0) + (transparent ? 1 : 0);
 }
 
-Vec3 linear(const Color& c, float k = 1) { return {c.r * c.r * k, c.g * c.g * k, c.b * c.b * k}; }
+Vec3 linear(const Color& c, float k = 1) {
+    return {c.r * c.r * k, c.g * c.g * k, c.b * c.b * k};
+}
 
 float det3(const Mat4& m) {
     return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
@@ -42,18 +44,25 @@ float det3(const Mat4& m) {
            m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
 }
 
-Vec3 column(const Mat4& m, int c) { return {m.at(0, c), m.at(1, c), m.at(2, c)}; }
+Vec3 column(const Mat4& m, int c) {
+    return {m.at(0, c), m.at(1, c), m.at(2, c)};
+}
 
 // Height of the mesh below its centre, in its own units, to tell how high it floats.
 float halfHeight(Primitive p) {
     switch (p) {
-        case Primitive::Capsule: return 1.0f;
-        case Primitive::Plane: return 0.0f;
-        default: return 0.5f;
+        case Primitive::Capsule:
+            return 1.0f;
+        case Primitive::Plane:
+            return 0.0f;
+        default:
+            return 0.5f;
     }
 }
 
-void setVec3(GLint location, const Vec3& v) { glUniform3f(location, v.x, v.y, v.z); }
+void setVec3(GLint location, const Vec3& v) {
+    glUniform3f(location, v.x, v.y, v.z);
+}
 
 }  // namespace
 
@@ -316,7 +325,8 @@ void Renderer::render(World& world, int width, int height) {
     for (int i = 0; i < 6; ++i) {
         const int row = i / 2;
         const float sign = (i % 2) ? -1.0f : 1.0f;
-        for (int c = 0; c < 4; ++c) planes[size_t(i)][size_t(c)] = viewProjection.at(3, c) + sign * viewProjection.at(row, c);
+        for (int c = 0; c < 4; ++c)
+            planes[size_t(i)][size_t(c)] = viewProjection.at(3, c) + sign * viewProjection.at(row, c);
     }
     auto visible = [&](const Vec3& p, float radius) {
         for (const auto& q : planes) {
@@ -329,9 +339,9 @@ void Renderer::render(World& world, int width, int height) {
         const Mat4 model = r->object().localToWorld();
         // Bounding sphere of the unit mesh (the capsule is twice as tall), through the model's axes.
         const float hy = halfHeight(r->mesh) > 0.75f ? 1.0f : 0.5f;
-        const float radius = std::sqrt(column(model, 0).lengthSquared() * 0.25f +
-                                       column(model, 1).lengthSquared() * hy * hy +
-                                       column(model, 2).lengthSquared() * 0.25f);
+        const float radius =
+            std::sqrt(column(model, 0).lengthSquared() * 0.25f + column(model, 1).lengthSquared() * hy * hy +
+                      column(model, 2).lengthSquared() * 0.25f);
         if (visible(column(model, 3), radius)) {
             const bool mirrored = det3(model) < 0;
             const bool transparent = r->color.a < 0.999f;
@@ -343,7 +353,8 @@ void Renderer::render(World& world, int width, int height) {
         }
         // A caster out of view may still throw its shadow into it.
         if (r->shadow) {
-            const Vec3 centre = column(model, 3), ax = column(model, 0), ay = column(model, 1), az = column(model, 2);
+            const Vec3 centre = column(model, 3), ax = column(model, 0), ay = column(model, 1),
+                       az = column(model, 2);
             const float bottom = centre.y - halfHeight(r->mesh) * ay.length();
             // Higher objects (a stone in flight) throw a lighter, wider shadow.
             const float lift = std::clamp(bottom / 6.0f, 0.0f, 1.0f);
@@ -361,7 +372,8 @@ void Renderer::render(World& world, int width, int height) {
                     u = {radius, 0};
                     v = {0, radius};
                 }
-                shadows.insert(shadows.end(), {centre.x, centre.z, u.x, u.y, v.x, v.y, strength, square ? 1.0f : 0.0f});
+                shadows.insert(shadows.end(),
+                               {centre.x, centre.z, u.x, u.y, v.x, v.y, strength, square ? 1.0f : 0.0f});
             }
         }
     }
@@ -385,15 +397,16 @@ void Renderer::render(World& world, int width, int height) {
             if (data.empty()) continue;
             const GLsizei count = GLsizei(data.size() / kInstanceFloats);
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[size_t(key)]);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(),
+                         GL_STREAM_DRAW);
             glBindVertexArray(batchVao(key, instanceBuffers_[size_t(key)]));
             // Triangles face outward by the right-hand rule; a mirroring view or model turns them over.
             bool mirrored = ((key & 2) != 0) != viewMirrored;
             glFrontFace(mirrored ? GL_CW : GL_CCW);
             glUniform1f(unlitLocation, (key & 4) ? 1.0f : 0.0f);
             glUniform1f(opaqueLocation, transparentPass ? 0.0f : 1.0f);
-            glDrawElementsInstanced(GL_TRIANGLES, meshes_[size_t(key / 8)].indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                    count);
+            glDrawElementsInstanced(GL_TRIANGLES, meshes_[size_t(key / 8)].indexCount, GL_UNSIGNED_SHORT,
+                                    nullptr, count);
             ++stats_.drawCalls;
             stats_.instances += count;
         }
@@ -417,7 +430,8 @@ void Renderer::render(World& world, int width, int height) {
         glUniformMatrix4fv(shadow_.uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
         glUniform1f(shadow_.uniform("uHeight"), kShadowHeight);
         glBindBuffer(GL_ARRAY_BUFFER, shadowInstances_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(shadows.size() * sizeof(float)), shadows.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(shadows.size() * sizeof(float)), shadows.data(),
+                     GL_STREAM_DRAW);
         glBindVertexArray(shadowVao_);
         glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, GLsizei(shadows.size() / 8));
         ++stats_.drawCalls;
@@ -470,8 +484,9 @@ void Renderer::render(World& world, int width, int height) {
         for (const Particle& p : ps->particles()) {
             float t = p.age / p.lifetime;
             Color c = ps->colorOf(p);
-            out.insert(out.end(), {p.position.x, p.position.y, p.position.z, ps->sizeAt(t) * p.scale, c.r, c.g, c.b, c.a,
-                                   ax.x, ax.y, ax.z, p.rotation * kDeg2Rad, ay.x, ay.y, ay.z, sprite});
+            out.insert(out.end(),
+                       {p.position.x, p.position.y, p.position.z, ps->sizeAt(t) * p.scale, c.r, c.g, c.b, c.a,
+                        ax.x, ax.y, ax.z, p.rotation * kDeg2Rad, ay.x, ay.y, ay.z, sprite});
         }
     }
     if (alphaParticles.size() > kParticleFloats) {
@@ -480,7 +495,8 @@ void Renderer::render(World& world, int width, int height) {
             Vec3 p{alphaParticles[o], alphaParticles[o + 1], alphaParticles[o + 2]};
             order.push_back({Vec3::dot(p - cameraPosition, forward), o});
         }
-        std::sort(order.begin(), order.end(), [](const Sorted& a, const Sorted& b) { return a.depth > b.depth; });
+        std::sort(order.begin(), order.end(),
+                  [](const Sorted& a, const Sorted& b) { return a.depth > b.depth; });
         std::vector<float>& sorted = sortedParticles_;
         sorted.clear();
         for (const Sorted& s : order)
@@ -500,8 +516,10 @@ void Renderer::render(World& world, int width, int height) {
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
             else
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
-            glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, GLsizei(data.size() / kParticleFloats));
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(),
+                         GL_STREAM_DRAW);
+            glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr,
+                                    GLsizei(data.size() / kParticleFloats));
             ++stats_.drawCalls;
             stats_.particles += int(data.size() / kParticleFloats);
         }
@@ -530,7 +548,8 @@ void Renderer::drawOverlay(int width, int height, const World& world) {
     const float frameMs = world.time().unscaledDeltaTime * 1000.0f;
     smoothedFrameMs_ = smoothedFrameMs_ <= 0 ? frameMs : smoothedFrameMs_ * 0.9 + frameMs * 0.1;
     char text[256];
-    std::snprintf(text, sizeof text, "frame %.1f ms (%.0f fps)\ncpu %.1f ms\ndraw calls %d\nobjects %zu\nparticles %d",
+    std::snprintf(text, sizeof text,
+                  "frame %.1f ms (%.0f fps)\ncpu %.1f ms\ndraw calls %d\nobjects %zu\nparticles %d",
                   smoothedFrameMs_, smoothedFrameMs_ > 0 ? 1000.0 / smoothedFrameMs_ : 0.0, lastCpuMs_,
                   stats_.drawCalls, stats_.objects, stats_.particles);
 
@@ -539,7 +558,8 @@ void Renderer::drawOverlay(int width, int height, const World& world) {
     const float scale = std::max(1.0f, std::floor(std::min(float(width) / 270.0f, float(height) / 480.0f)));
     static char quads[64 * 1024];
     int count = stb_easy_font_print(0, 0, text, nullptr, quads, sizeof quads);
-    float textWidth = float(stb_easy_font_width(text)) * scale, textHeight = float(stb_easy_font_height(text)) * scale;
+    float textWidth = float(stb_easy_font_width(text)) * scale,
+          textHeight = float(stb_easy_font_height(text)) * scale;
     const float margin = 8 * scale / 2, x0 = margin, y0 = margin;
 
     std::vector<float> v;
@@ -586,7 +606,8 @@ Image Renderer::readPixels() {
     img.pixels.resize(raw.size());
     const size_t row = size_t(img.width) * 4;
     for (int y = 0; y < img.height; ++y)
-        std::copy_n(raw.begin() + long(size_t(img.height - 1 - y) * row), row, img.pixels.begin() + long(size_t(y) * row));
+        std::copy_n(raw.begin() + long(size_t(img.height - 1 - y) * row), row,
+                    img.pixels.begin() + long(size_t(y) * row));
     for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
     return img;
 }

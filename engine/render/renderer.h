@@ -4,6 +4,8 @@
 // stats overlay, into a
 // multisampled frame buffer that is then shown or read back. Needs a current GL ES 3 context.
 
+#include <epoxy/gl.h>
+
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -11,8 +13,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <epoxy/gl.h>
 
 #include "engine/math.h"
 #include "engine/render/canvas_pass.h"
@@ -26,10 +26,10 @@ namespace engine::render {
 
 struct FrameStats {
     int drawCalls = 0;
-    int instances = 0;   // mesh instances drawn
-    int culled = 0;      // mesh instances outside the view, not drawn
+    int instances = 0;  // mesh instances drawn
+    int culled = 0;     // mesh instances outside the view, not drawn
     int particles = 0;
-    size_t objects = 0;  // live scene objects
+    size_t objects = 0;          // live scene objects
     double cpuMilliseconds = 0;  // spent building and submitting the frame
 };
 

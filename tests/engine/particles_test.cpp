@@ -1,13 +1,13 @@
+#include "engine/particles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/content_error.h"
-#include "engine/particles.h"
 #include "engine/world.h"
 
 using namespace engine;
@@ -65,7 +65,8 @@ TEST_F(Particles, PlayingAgainRestartsInsteadOfAdding) {
 
 TEST_F(Particles, RateEmitsOverTheDurationAndLoopingKeepsGoing) {
     auto* once = make({{"rate", 60}, {"duration", 0.5}, {"lifetime", 5}, {"playOnAwake", false}});
-    auto* looping = make({{"burst", 4}, {"duration", 0.25}, {"loop", true}, {"lifetime", 5}, {"playOnAwake", false}});
+    auto* looping =
+        make({{"burst", 4}, {"duration", 0.25}, {"loop", true}, {"lifetime", 5}, {"playOnAwake", false}});
     EXPECT_FALSE(once->isPlaying());
     once->play();
     looping->play();
@@ -77,8 +78,12 @@ TEST_F(Particles, RateEmitsOverTheDurationAndLoopingKeepsGoing) {
 }
 
 TEST_F(Particles, ShapeGravityAndColourOverLife) {
-    auto* ps = make({{"burst", 200}, {"shape", "hemisphere"}, {"speed", 3}, {"gravity", 10},
-                     {"lifetime", 3}, {"colors", {"#ff0000", "#0000ff00"}}});
+    auto* ps = make({{"burst", 200},
+                     {"shape", "hemisphere"},
+                     {"speed", 3},
+                     {"gravity", 10},
+                     {"lifetime", 3},
+                     {"colors", {"#ff0000", "#0000ff00"}}});
     ps->play();
     world.step(kStep);
     for (const Particle& p : ps->particles()) {
@@ -133,8 +138,14 @@ TEST_F(Particles, DestroysItsObjectWhenDoneIfAsked) {
 
 TEST_F(Particles, BadPropertiesAreContentErrorsNamingTheField) {
     const nlohmann::json bad[] = {
-        {{"shape", "torus"}}, {{"lifetime", {1, 0.5}}}, {{"lifetime", 0}}, {{"burst", -1}},
-        {{"colors", nlohmann::json::array()}}, {{"size", "big"}}, {{"blend", 3}}, {{"duration", 0}},
+        {{"shape", "torus"}},
+        {{"lifetime", {1, 0.5}}},
+        {{"lifetime", 0}},
+        {{"burst", -1}},
+        {{"colors", nlohmann::json::array()}},
+        {{"size", "big"}},
+        {{"blend", 3}},
+        {{"duration", 0}},
     };
     for (const auto& props : bad) {
         SCOPED_TRACE(props.dump());
@@ -193,8 +204,17 @@ TEST_F(Particles, PlayRestartsTheSystemsBelowAndScaleGrowsTheEffect) {
     nlohmann::json description = {
         {"name", "fx"},
         {"scale", {10, 10, 10}},
-        {"components", {{{"type", "ParticleSystem"}, {"burst", 2}, {"speed", 1}, {"size", 0.5}, {"lifetime", 0.5}, {"duration", 0.2}}}},
-        {"children", {{{"name", "spark"}, {"components", {{{"type", "ParticleSystem"}, {"burst", 3}, {"lifetime", 0.5}, {"duration", 0.2}}}}}}}};
+        {"components",
+         {{{"type", "ParticleSystem"},
+           {"burst", 2},
+           {"speed", 1},
+           {"size", 0.5},
+           {"lifetime", 0.5},
+           {"duration", 0.2}}}},
+        {"children",
+         {{{"name", "spark"},
+           {"components",
+            {{{"type", "ParticleSystem"}, {"burst", 3}, {"lifetime", 0.5}, {"duration", 0.2}}}}}}}};
     SceneObject* fx = world.build(description, nullptr, "test");
     auto* root = fx->getComponent<ParticleSystem>();
     auto* child = fx->findChild("spark")->getComponent<ParticleSystem>();

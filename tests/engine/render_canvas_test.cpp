@@ -27,9 +27,13 @@ TEST(Utf8, DecodesChineseAndSurvivesBrokenBytes) {
         {"ab", U"ab"},
         {"胜利", U"胜利"},
         {"金币x2", U"金币x2"},
-        {"\xff" "a", U"\uFFFDa"},
-        {"\xe8\x83", U"\uFFFD\uFFFD"},    // cut short at the end
-        {"\xe8" "a", U"\uFFFDa"},         // a lead byte without its continuation
+        {"\xff"
+         "a",
+         U"\uFFFDa"},
+        {"\xe8\x83", U"\uFFFD\uFFFD"},  // cut short at the end
+        {"\xe8"
+         "a",
+         U"\uFFFDa"},  // a lead byte without its continuation
         {"", U""},
     };
     for (const Case& c : cases) EXPECT_EQ(decodeUtf8(c.in), c.out) << c.in;

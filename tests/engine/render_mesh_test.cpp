@@ -39,8 +39,12 @@ TEST_P(PrimitiveMesh, IsWellFormed) {
         lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
         hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
     }
-    EXPECT_NEAR(lo.x, c.min.x, 1e-4f); EXPECT_NEAR(lo.y, c.min.y, 1e-4f); EXPECT_NEAR(lo.z, c.min.z, 1e-4f);
-    EXPECT_NEAR(hi.x, c.max.x, 1e-4f); EXPECT_NEAR(hi.y, c.max.y, 1e-4f); EXPECT_NEAR(hi.z, c.max.z, 1e-4f);
+    EXPECT_NEAR(lo.x, c.min.x, 1e-4f);
+    EXPECT_NEAR(lo.y, c.min.y, 1e-4f);
+    EXPECT_NEAR(lo.z, c.min.z, 1e-4f);
+    EXPECT_NEAR(hi.x, c.max.x, 1e-4f);
+    EXPECT_NEAR(hi.y, c.max.y, 1e-4f);
+    EXPECT_NEAR(hi.z, c.max.z, 1e-4f);
 
     // Directed edges: a closed, consistently wound surface uses every edge once each way.
     std::map<std::pair<Key, Key>, int> edges;
