@@ -62,7 +62,8 @@ for n in 1 2 3 4 5 6; do
   if [ -z "$seed" ]; then echo "screenshots: no battle seed reached battlefield $n" >&2; exit 1; fi
   rm -rf "$work/shots"
   "$bin" battle --assets "$root/assets" --level $level --blue "$blue" --seed "$seed" --offscreen \
-    --shots "$work/shots" >"$work/battle.json"
+    --shots "$work/shots" >"$work/battle.json" ||
+    { echo "screenshots: the battle on battlefield $n (seed $seed) failed" >&2; exit 1; }
   for t in "${fight_seconds[@]}"; do
     f=$(printf '%s/shot_%03d.png' "$work/shots" "$t")
     [ -f "$f" ] && cp "$f" "$out/fight_scene${n}_$(printf '%02d' "$t").png"
