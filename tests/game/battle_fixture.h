@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/content_error.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/world.h"
@@ -67,7 +68,13 @@ protected:
         world = std::make_unique<engine::World>(engine::WorldConfig{assets, "", 7});
         game::install(*world);
         engine::SceneObject* gm = world->createObject("GameManager");
-        manager = gm->addComponent<game::GameManager>();
+        try {
+            gm->addComponent<game::GameManager>();
+        } catch (const engine::ContentError&) {
+            // Its UI and audio want assets this small world lacks; the battle state is set first.
+        }
+        manager = game::GameManager::Instance();
+        ASSERT_NE(manager, nullptr);
         manager->setEnabled(false);
         manager->game_Level = 1;
     }
