@@ -5,7 +5,9 @@ step a steady player has there: one step per level won) and once with a careless
 infantry bunched in a corner). Writes the measured table to docs/balance.md and, with --check,
 fails when a sensible army loses or a careless one wins.
 
-    python3 tools/balance.py [--bin build/.../tinyfront] [--levels 1-60] [--seeds 1,2,3] [--check]
+    python3 tools/balance.py [--bin build/<release>/app/tinyfront] [--levels 1-60] [--seeds 1,2] [--check]
+
+A release build of tinyfront runs the sweep in about ten seconds; a debug one takes minutes.
 """
 
 import argparse
@@ -122,11 +124,11 @@ def parse_levels(text, last):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--bin")
     ap.add_argument("--levels")
     ap.add_argument("--seeds", default="1,2")
-    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
+    ap.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 4) // 2))
     ap.add_argument("--out", default=os.path.join(ROOT, "docs", "balance.md"))
     ap.add_argument("--check", action="store_true")
     args = ap.parse_args()

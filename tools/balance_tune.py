@@ -55,7 +55,7 @@ def write_stats(path, stats):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--bin")
     ap.add_argument("--seeds", default="1,2")
     ap.add_argument("--rounds", type=int, default=8)
