@@ -1,5 +1,6 @@
 #include "engine/render/canvas.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/json_util.h"
@@ -50,6 +51,23 @@ void CanvasLayer::text(std::string utf8, float x, float y, float pixelSize, cons
     c.color = color;
     c.text = std::move(utf8);
     c.pixelSize = pixelSize;
+    commands_.push_back(std::move(c));
+}
+
+void CanvasLayer::clip(float x, float y, float width, float height) {
+    CanvasCommand c;
+    c.kind = CanvasCommand::Kind::Clip;
+    c.x = x;
+    c.y = y;
+    c.width = std::max(0.0f, width);
+    c.height = std::max(0.0f, height);
+    commands_.push_back(std::move(c));
+}
+
+void CanvasLayer::clipOff() {
+    CanvasCommand c;
+    c.kind = CanvasCommand::Kind::Clip;
+    c.width = -1;
     commands_.push_back(std::move(c));
 }
 

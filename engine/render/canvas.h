@@ -16,9 +16,11 @@
 namespace engine {
 
 struct CanvasCommand {
-    enum class Kind { Rect, Image, Text };
+    enum class Kind { Rect, Image, Text, Clip };
     Kind kind = Kind::Rect;
-    float x = 0, y = 0, width = 0, height = 0;  // text: width and height are its measured size
+    // Text: width and height are its measured size. Clip: the rectangle later commands of the layer
+    // are cut to (a negative width lifts the clip).
+    float x = 0, y = 0, width = 0, height = 0;
     Color color{};
     std::string resource;  // image: "UI/..." resource path of a PNG
     std::string text;      // UTF-8
@@ -39,6 +41,9 @@ public:
     void image(std::string resourcePath, float x, float y, float width, float height, const Color& tint = {});
     // Text whose first line's top is at y; lines break at '\n'.
     void text(std::string utf8, float x, float y, float pixelSize, const Color& color);
+    // Cuts what follows in this layer to the rectangle (scroll views, masks), until clipOff().
+    void clip(float x, float y, float width, float height);
+    void clipOff();
     // The size text would take with the default font; zero when no font is installed.
     static Vec2 measureText(std::string_view utf8, float pixelSize);
 

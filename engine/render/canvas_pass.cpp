@@ -203,10 +203,27 @@ int CanvasPass::draw(World& world, int width, int height) {
         current = texture;
         alphaOnly = alpha;
     };
+    // Clips are scissor rectangles (GL counts rows from the bottom); each layer starts unclipped.
+    auto setClip = [&](const CanvasCommand* c) {
+        calls += flush(current, alphaOnly);
+        if (!c || c->width < 0) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        const int x0 = int(std::floor(c->x)), y0 = int(std::floor(c->y));
+        const int x1 = int(std::ceil(c->x + c->width)), y1 = int(std::ceil(c->y + c->height));
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x0, height - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    };
     for (CanvasLayer* layer : layers) {
+        bool clipped = false;
         for (const CanvasCommand& c : layer->commands()) {
             const float rgba[] = {c.color.r, c.color.g, c.color.b, c.color.a};
             switch (c.kind) {
+                case CanvasCommand::Kind::Clip:
+                    setClip(&c);
+                    clipped = c.width >= 0;
+                    break;
                 case CanvasCommand::Kind::Rect:
                     use(atlas_, true);
                     quad(c.x, c.y, c.x + c.width, c.y + c.height, white, white, white, white, rgba);
@@ -242,6 +259,7 @@ int CanvasPass::draw(World& world, int width, int height) {
                 }
             }
         }
+        if (clipped) setClip(nullptr);
     }
     calls += flush(current, alphaOnly);
     glBindVertexArray(0);

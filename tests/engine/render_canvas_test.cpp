@@ -127,6 +127,24 @@ TEST_F(CanvasFrame, LayersDrawInSortingOrderOverTheScene) {
     EXPECT_GT(at(img, 30, 30)[2], 240);  // the blue layer shows through now
 }
 
+TEST_F(CanvasFrame, ClipCutsTheRestOfItsLayerOnly) {
+    auto* list = world_->createObject("list")->addComponent<CanvasLayer>();
+    auto* other = world_->createObject("other")->addComponent<CanvasLayer>();
+    other->sortingOrder = 1;
+    list->clip(20, 20, 50, 50);
+    list->fillRect(0, 0, 200, 200, Color{1, 0, 0, 1});
+    list->clipOff();
+    list->fillRect(150, 150, 20, 20, Color{0, 1, 0, 1});
+    list->clip(100, 0, 10, 10);  // left on at the end of the layer: the next layer is not cut
+    other->fillRect(0, 250, 30, 30, Color{0, 0, 1, 1});
+    render::Image img = frame();
+    EXPECT_GT(at(img, 40, 40)[0], 240);  // inside the clip
+    EXPECT_LT(at(img, 10, 10)[0], 10);   // outside it
+    EXPECT_LT(at(img, 80, 40)[0], 10);
+    EXPECT_GT(at(img, 160, 160)[1], 240);  // after clipOff
+    EXPECT_GT(at(img, 10, 260)[2], 240);   // another layer
+}
+
 TEST_F(CanvasFrame, TextIsDrawnWhereItWasMeasured) {
     if (!render::Font::shared()) GTEST_SKIP() << "no CJK font installed";
     auto* layer = world_->createObject("hud")->addComponent<CanvasLayer>();
