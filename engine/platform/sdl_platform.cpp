@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/log.h"
 #include "engine/render/png.h"
@@ -181,14 +182,25 @@ void SdlPlatform::present(World& world) {
         SDL_Delay(16);
         return;
     }
-    renderer_->render(world, drawableWidth_, drawableHeight_);
+    try {
+        renderer_->render(world, drawableWidth_, drawableHeight_);
+    } catch (const std::exception& e) {
+        // A frame buffer the driver refuses (an absurd window size) costs this frame, not the game.
+        log::error(std::string("renderer: ") + e.what());
+        return;
+    }
     renderer_->blitTo(0, drawableWidth_, drawableHeight_);
     surface_->swap();
 }
 
 bool SdlPlatform::screenshot(World& world, const std::string& path) {
-    renderer_->render(world, drawableWidth_, drawableHeight_);
     std::string error;
+    try {
+        renderer_->render(world, drawableWidth_, drawableHeight_);
+    } catch (const std::exception& e) {
+        log::error("screenshot: " + path + ": " + e.what());
+        return false;
+    }
     if (!render::writePng(renderer_->readPixels(), path, error)) {
         log::error("screenshot: " + error);
         return false;
