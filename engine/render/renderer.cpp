@@ -178,8 +178,9 @@ Renderer::~Renderer() {
 
 void Renderer::ensureTarget(int width, int height) {
     if (target_ && target_->width == width && target_->height == height) return;
-    target_ = std::make_unique<Target>();
-    Target& t = *target_;
+    // Built aside: a size the driver refuses leaves no half-made target behind.
+    auto built = std::make_unique<Target>();
+    Target& t = *built;
     t.width = width;
     t.height = height;
     auto storage = [&](GLuint& rb, GLenum format, int samples) {
@@ -216,6 +217,7 @@ void Renderer::ensureTarget(int width, int height) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.resolveDepth);
     }
     check("frame");
+    target_ = std::move(built);
 }
 
 GLuint Renderer::batchVao(int key, GLuint instanceBuffer) {
