@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/synthetic_soldier.h"
+
 #include <cmath>
 #include <memory>
 
@@ -43,16 +45,7 @@ std::unique_ptr<World> battle(int soldiers) {
         float x = float(k % perRank) * 1.1f - float(perRank) * 0.55f;
         float z = float(k / perRank) * 1.1f + 2;
         o->setPosition({x, 0, red ? z : -z});
-        auto* trigger = o->addComponent<CapsuleCollider>();
-        trigger->center = {0, 1, 0};
-        trigger->height = 2;
-        trigger->radius = 0.45f;
-        trigger->isTrigger = true;
-        o->addComponent<Rigidbody>()->useGravity = false;
-        auto* cc = o->addComponent<CharacterController>();
-        cc->center = {0, 0.75f, 0};
-        cc->height = 1.5f;
-        cc->radius = 0.38f;
+        auto* cc = testing_support::equipSoldierPhysics(o);
         auto* m = o->addComponent<Marcher>();
         m->controller = cc;
         m->goal = {x, 0, red ? -40.0f : 40.0f};

@@ -12,6 +12,7 @@
 #include "engine/platform/gl_surface.h"
 #include "engine/render/renderer.h"
 #include "engine/world.h"
+#include "support/synthetic_soldier.h"
 #include "game/register.h"
 
 using namespace engine;
@@ -20,32 +21,8 @@ namespace {
 
 constexpr int kWidth = 540, kHeight = 1080;
 
-SceneObject* part(World& w, SceneObject* parent, Primitive mesh, Vec3 at, Vec3 scale, const char* color,
-                  bool shadow = false) {
-    SceneObject* o = w.createObject("part", parent);
-    o->setLocalPosition(at);
-    o->setLocalScale(scale);
-    auto* r = o->addComponent<MeshRenderer>();
-    r->mesh = mesh;
-    r->color = Color::hex(color);
-    r->shadow = shadow;
-    return o;
-}
-
-// Eight primitives: the smallest soldier that still reads as one.
 SceneObject* soldier(World& w, Vec3 at, bool blue) {
-    const char* team = blue ? "#2f6fe0" : "#e0352f";
-    SceneObject* root = w.createObject("soldier");
-    root->setPosition(at);
-    part(w, root, Primitive::Capsule, {0, 0.7f, 0}, {0.5f, 0.35f, 0.5f}, team, true);
-    part(w, root, Primitive::Sphere, {0, 1.25f, 0}, {0.35f, 0.35f, 0.35f}, "#f2c9a0");
-    part(w, root, Primitive::Box, {0.3f, 0.7f, 0}, {0.12f, 0.4f, 0.12f}, team);
-    part(w, root, Primitive::Box, {-0.3f, 0.7f, 0}, {0.12f, 0.4f, 0.12f}, team);
-    part(w, root, Primitive::Cylinder, {0.12f, 0.2f, 0}, {0.14f, 0.4f, 0.14f}, "#3b3b46");
-    part(w, root, Primitive::Cylinder, {-0.12f, 0.2f, 0}, {0.14f, 0.4f, 0.14f}, "#3b3b46");
-    part(w, root, Primitive::Cone, {0, 1.5f, 0}, {0.3f, 0.25f, 0.3f}, team);
-    part(w, root, Primitive::Box, {0.4f, 0.9f, 0.2f}, {0.05f, 0.05f, 0.6f}, "#c0c0c0");
-    return root;
+    return testing_support::primitiveSoldier(w, at, blue ? "#2f6fe0" : "#e0352f");
 }
 
 // The real unit templates, the four types of both teams in turn (30 to 45 parts each).
@@ -76,7 +53,7 @@ void runFrames(benchmark::State& state, bool fromTemplates) {
     SceneObject* sun = world.createObject("Sun");
     sun->addComponent<Light>();
     sun->setLocalEulerAngles({50, -30, 0});
-    part(world, nullptr, Primitive::Plane, {0, 0, 0}, {40, 1, 40}, "#7cc46a");
+    testing_support::addPart(world, nullptr, Primitive::Plane, {0, 0, 0}, {40, 1, 40}, "#7cc46a");
 
     const int count = int(state.range(0));
     const int side = int(std::ceil(std::sqrt(double(count))));

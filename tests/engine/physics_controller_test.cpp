@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/synthetic_soldier.h"
+
 #include <cmath>
 #include <vector>
 
@@ -35,16 +37,7 @@ protected:
     CharacterController* soldier(const char* name, Vec3 pos) {
         SceneObject* o = world.createObject(name);
         o->setPosition(pos);
-        auto* trigger = o->addComponent<CapsuleCollider>();
-        trigger->center = {0, 1, 0};
-        trigger->height = 2;
-        trigger->radius = 0.45f;
-        trigger->isTrigger = true;
-        o->addComponent<Rigidbody>()->useGravity = false;
-        auto* cc = o->addComponent<CharacterController>();
-        cc->center = {0, 0.75f, 0};
-        cc->height = 1.5f;
-        cc->radius = kRadius;
+        auto* cc = testing_support::equipSoldierPhysics(o, kRadius);
         cc->slopeLimit = 0;
         return cc;
     }

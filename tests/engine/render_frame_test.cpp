@@ -15,6 +15,7 @@
 #include "engine/render/png.h"
 #include "engine/render/renderer.h"
 #include "engine/world.h"
+#include "support/synthetic_soldier.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -30,30 +31,7 @@ namespace {
 
 constexpr int kWidth = 180, kHeight = 360;
 
-SceneObject* part(World& w, SceneObject* parent, Primitive mesh, Vec3 at, Vec3 scale, const char* color,
-                  bool shadow = false) {
-    SceneObject* o = w.createObject("part", parent);
-    o->setLocalPosition(at);
-    o->setLocalScale(scale);
-    auto* r = o->addComponent<MeshRenderer>();
-    r->mesh = mesh;
-    r->color = Color::hex(color);
-    r->shadow = shadow;
-    return o;
-}
-
-// A soldier of seven primitives, as the unit templates build them.
-void soldier(World& w, float x, float z, const char* team) {
-    SceneObject* root = w.createObject("soldier");
-    root->setPosition({x, 0, z});
-    part(w, root, Primitive::Capsule, {0, 0.7f, 0}, {0.5f, 0.35f, 0.5f}, team, true);
-    part(w, root, Primitive::Sphere, {0, 1.25f, 0}, {0.35f, 0.35f, 0.35f}, "#f2c9a0");
-    part(w, root, Primitive::Box, {0.3f, 0.7f, 0}, {0.12f, 0.4f, 0.12f}, team);
-    part(w, root, Primitive::Box, {-0.3f, 0.7f, 0}, {0.12f, 0.4f, 0.12f}, team);
-    part(w, root, Primitive::Cylinder, {0, 0.2f, 0}, {0.3f, 0.4f, 0.3f}, "#3b3b46");
-    part(w, root, Primitive::Cone, {0, 1.5f, 0}, {0.3f, 0.25f, 0.3f}, team);
-    part(w, root, Primitive::Box, {0.4f, 0.9f, 0.2f}, {0.05f, 0.05f, 0.6f}, "#c0c0c0");
-}
+void soldier(World& w, float x, float z, const char* team) { testing_support::primitiveSoldier(w, {x, 0, z}, team); }
 
 class OffscreenFrame : public ::testing::Test {
 protected:
@@ -72,7 +50,7 @@ protected:
         SceneObject* sun = world_->createObject("Sun");
         sun->addComponent<Light>()->kind = Light::Kind::Sun;
         sun->setLocalEulerAngles({50, -30, 0});
-        part(*world_, nullptr, Primitive::Plane, {0, 0, 0}, {30, 1, 30}, "#7cc46a");
+        testing_support::addPart(*world_, nullptr, Primitive::Plane, {0, 0, 0}, {30, 1, 30}, "#7cc46a");
     }
     void TearDown() override {
         world_.reset();
@@ -102,17 +80,17 @@ TEST_F(OffscreenFrame, DrawCallsDoNotGrowWithTheArmy) {
     EXPECT_LE(large.drawCalls, 10);
 
     // A new material colour costs nothing either; a new mesh kind costs one call.
-    part(*world_, nullptr, Primitive::Box, {5, 1, 5}, {1, 1, 1}, "#ffee00");
+    testing_support::addPart(*world_, nullptr, Primitive::Box, {5, 1, 5}, {1, 1, 1}, "#ffee00");
     renderer_->render(*world_, kWidth, kHeight);
     EXPECT_EQ(renderer_->stats().drawCalls, large.drawCalls);
-    auto* glow = part(*world_, nullptr, Primitive::Sphere, {5, 1, 5}, {1, 1, 1}, "#ffee00");
+    auto* glow = testing_support::addPart(*world_, nullptr, Primitive::Sphere, {5, 1, 5}, {1, 1, 1}, "#ffee00");
     glow->getComponent<MeshRenderer>()->unlit = true;
     renderer_->render(*world_, kWidth, kHeight);
     EXPECT_EQ(renderer_->stats().drawCalls, large.drawCalls + 1);
 }
 
 TEST_F(OffscreenFrame, ScreenshotShowsTheSceneWhereTheCameraSeesIt) {
-    part(*world_, nullptr, Primitive::Box, {0, 1, 0}, {2, 2, 2}, "#ff0000");
+    testing_support::addPart(*world_, nullptr, Primitive::Box, {0, 1, 0}, {2, 2, 2}, "#ff0000");
     renderer_->render(*world_, kWidth, kHeight);
     render::Image image = renderer_->readPixels();
 
@@ -147,13 +125,13 @@ TEST_F(OffscreenFrame, ScreenshotShowsTheSceneWhereTheCameraSeesIt) {
 }
 
 TEST_F(OffscreenFrame, WhatTheCameraCannotSeeIsNotDrawn) {
-    part(*world_, nullptr, Primitive::Box, {0, 1, 0}, {1, 1, 1}, "#ffffff");
+    testing_support::addPart(*world_, nullptr, Primitive::Box, {0, 1, 0}, {1, 1, 1}, "#ffffff");
     renderer_->render(*world_, kWidth, kHeight);
     const auto before = renderer_->stats();
-    part(*world_, nullptr, Primitive::Box, {0, 14, -30}, {1, 1, 1}, "#ffffff");  // behind the camera
-    part(*world_, nullptr, Primitive::Box, {60, 0, 0}, {1, 1, 1}, "#ffffff");    // far to the right
+    testing_support::addPart(*world_, nullptr, Primitive::Box, {0, 14, -30}, {1, 1, 1}, "#ffffff");  // behind the camera
+    testing_support::addPart(*world_, nullptr, Primitive::Box, {60, 0, 0}, {1, 1, 1}, "#ffffff");    // far to the right
     // A big one whose centre is out of view but whose side reaches into it.
-    part(*world_, nullptr, Primitive::Box, {9, 0, 0}, {10, 1, 1}, "#ffffff");
+    testing_support::addPart(*world_, nullptr, Primitive::Box, {9, 0, 0}, {10, 1, 1}, "#ffffff");
     renderer_->render(*world_, kWidth, kHeight);
     EXPECT_EQ(renderer_->stats().instances, before.instances + 1);
     EXPECT_EQ(renderer_->stats().culled, before.culled + 2);
@@ -170,9 +148,9 @@ TEST_F(OffscreenFrame, ShadowsDarkenTheGroundOnceEvenWhereTheyOverlap) {
     };
     const int bright = groundAt();
     // Two shadow casters high over the same spot: the blob falls on ground the camera sees.
-    part(*world_, nullptr, Primitive::Sphere, {3, 3, -3}, {1, 1, 1}, "#ffffff", true)->setActive(true);
+    testing_support::addPart(*world_, nullptr, Primitive::Sphere, {3, 3, -3}, {1, 1, 1}, "#ffffff", true)->setActive(true);
     const int one = groundAt();
-    part(*world_, nullptr, Primitive::Sphere, {3, 3.2f, -3}, {1, 1, 1}, "#ffffff", true);
+    testing_support::addPart(*world_, nullptr, Primitive::Sphere, {3, 3.2f, -3}, {1, 1, 1}, "#ffffff", true);
     const int two = groundAt();
     EXPECT_LT(one, bright - 20);
     EXPECT_NEAR(two, one, 12);
