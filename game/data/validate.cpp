@@ -12,6 +12,8 @@
 
 #include "engine/component_registry.h"
 #include "engine/content_error.h"
+#include "engine/log.h"
+#include "engine/world.h"
 #include "game/data/formats.h"
 #include "game/data/records.h"
 #include "game/register.h"
@@ -467,6 +469,39 @@ std::vector<Battlefield> readBattlefields(const Assets& a, Faults& faults) {
     return out;
 }
 
+// Templates that animate are built once in a headless world and run for a frame: a clip that
+// drives a child the template lacks, or a controller that names an unknown observer, only shows
+// against the built tree.
+void checkAnimatedTemplates(const fs::path& root, const Assets& a, Faults& faults) {
+    std::vector<std::string> animated;
+    for (const auto& [resource, d] : a.files) {
+        if (resource.rfind("Scenes/", 0) == 0 || !d.is_object() || !d.contains("components")) continue;
+        for (const auto& c : d["components"])
+            if (c.is_object() && c.value("type", "") == "Animator") animated.push_back(resource);
+    }
+    if (animated.empty()) return;
+    engine::World world({root, "", 1});
+    game::install(world);
+    engine::log::setQuiet(true);
+    for (const auto& resource : animated) {
+        size_t before = engine::log::count("error: ");
+        try {
+            world.instantiate(resource);
+            world.step(1.0f / 60.0f);
+        } catch (const engine::ContentError& e) {
+            faults.add(fileOf(resource) + ": " + e.what());
+            continue;
+        }
+        size_t fresh = engine::log::count("error: ") - before;
+        if (fresh == 0) continue;
+        std::vector<std::string> lines = engine::log::tail(2000);
+        std::vector<std::string> errors;
+        for (auto it = lines.rbegin(); it != lines.rend() && errors.size() < fresh; ++it)
+            if (it->find("error: ") != std::string::npos) errors.push_back(*it);
+        for (auto it = errors.rbegin(); it != errors.rend(); ++it) faults.add(fileOf(resource) + ": " + *it);
+    }
+}
+
 }  // namespace
 
 int validateContent(const std::filesystem::path& assets, std::ostream& out) {
@@ -499,6 +534,7 @@ int validateContent(const std::filesystem::path& assets, std::ostream& out) {
     checkUnits(a, faults);
     checkUpgrades(a, faults);
     checkTips(a, faults);
+    checkAnimatedTemplates(assets, a, faults);
 
     if (faults.count == 0)
         out << "validate: ok (" << a.checked << " JSON files, " << treeCount << " templates and scenes)\n";

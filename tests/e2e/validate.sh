@@ -26,6 +26,12 @@ with open(path, "w", encoding="utf-8") as f:
     json.dump(data, f, ensure_ascii=False, indent=1)
 with open(root + "/Configs/GameTips.json", "a", encoding="utf-8") as f:
     f.write("]")                       # trailing garbage: no longer JSON
+clip = root + "/Animations/bubing/zuo.json"
+with open(clip, encoding="utf-8") as f:
+    data = json.load(f)
+data["tracks"][0]["path"] = "no_such_arm"  # a walk that drives a limb the soldier lacks
+with open(clip, "w", encoding="utf-8") as f:
+    json.dump(data, f)
 PY
 
 out=$("$bin" validate --assets "$tmp/assets" 2>&1)
@@ -36,6 +42,7 @@ grep -q '^Configs/LevelBase.json: LevelBase\[2\] (Level 3): AllPos: element 1 is
     fail "the empty layout element is not named: $out"
 grep -q '^Configs/LevelBase.json: Level 5: Level: missing' <<<"$out" || fail "the level gap is not named: $out"
 grep -q '^Configs/GameTips.json: (whole file): -: not valid JSON' <<<"$out" || fail "the malformed file is not named: $out"
+grep -q "^Peoples/lan/bubing_lan.json: .*track 'no_such_arm'" <<<"$out" || fail "the broken clip is not named: $out"
 grep -q "^validate: .*fault" <<<"$out" || fail "no summary line: $out"
 
 # A folder that is not there is a fault too, not a pass.
