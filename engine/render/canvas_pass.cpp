@@ -58,12 +58,7 @@ CanvasPass::CanvasPass() : program_("canvas", kVertex, kFragment) {
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 32, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(intptr_t(8)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(intptr_t(16)));
+    floatAttributes(0, {2, 2, 4});
     glBindVertexArray(0);
 
     glGenTextures(1, &atlas_);

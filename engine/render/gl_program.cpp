@@ -67,4 +67,19 @@ GlProgram& GlProgram::operator=(GlProgram&& o) noexcept {
     return *this;
 }
 
+void floatAttributes(GLuint first, std::initializer_list<int> widths, GLuint divisor) {
+    int stride = 0;
+    for (int w : widths) stride += w;
+    int offset = 0;
+    GLuint location = first;
+    for (int w : widths) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, w, GL_FLOAT, GL_FALSE, stride * 4,
+                              reinterpret_cast<const void*>(intptr_t(offset * 4)));
+        if (divisor) glVertexAttribDivisor(location, divisor);
+        offset += w;
+        ++location;
+    }
+}
+
 }  // namespace engine::render

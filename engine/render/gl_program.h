@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace engine::render {
@@ -25,5 +26,9 @@ public:
 private:
     GLuint id_ = 0;
 };
+
+// Points consecutive attribute locations, from `first`, at float fields interleaved in the bound
+// array buffer, `widths` floats each; a divisor of 1 steps them per instance.
+void floatAttributes(GLuint first, std::initializer_list<int> widths, GLuint divisor = 0);
 
 }  // namespace engine::render

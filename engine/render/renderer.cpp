@@ -124,22 +124,10 @@ Renderer::Renderer()
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
         glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        floatAttributes(0, {2});
         glGenBuffers(1, &instances);
         glBindBuffer(GL_ARRAY_BUFFER, instances);
-        int stride = 0;
-        for (int w : widths) stride += w;
-        int offset = 0;
-        GLuint location = 1;
-        for (int w : widths) {
-            glEnableVertexAttribArray(location);
-            glVertexAttribPointer(location, w, GL_FLOAT, GL_FALSE, stride * 4,
-                                  reinterpret_cast<const void*>(intptr_t(offset * 4)));
-            glVertexAttribDivisor(location, 1);
-            offset += w;
-            ++location;
-        }
+        floatAttributes(1, widths, 1);
     };
     quadVao(shadowVao_, shadowInstances_, {4, 4});
     quadVao(particleVao_, particleInstances_, {4, 4, 4, 4});
@@ -148,10 +136,7 @@ Renderer::Renderer()
     glBindVertexArray(overlayVao_);
     glGenBuffers(1, &overlayVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 24, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void*>(intptr_t(8)));
+    floatAttributes(0, {2, 4});
     glBindVertexArray(0);
 
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -229,18 +214,11 @@ GLuint Renderer::batchVao(int key, GLuint instanceBuffer) {
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    static_assert(sizeof(Vertex) == 6 * sizeof(float), "a vertex is a position and a normal");
+    floatAttributes(0, {3, 3});
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    for (GLuint i = 0; i < 5; ++i) {
-        glEnableVertexAttribArray(2 + i);
-        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * 4,
-                              reinterpret_cast<const void*>(intptr_t(i * 16)));
-        glVertexAttribDivisor(2 + i, 1);
-    }
+    static_assert(kInstanceFloats == 5 * 4, "an instance is a model matrix and a colour");
+    floatAttributes(2, {4, 4, 4, 4, 4}, 1);
     vaos_[uint64_t(key)] = vao;
     return vao;
 }
