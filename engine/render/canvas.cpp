@@ -16,59 +16,28 @@ void CanvasLayer::clear() {
     commands_.clear();
 }
 
+using Kind = CanvasCommand::Kind;
+
 void CanvasLayer::fillRect(float x, float y, float width, float height, const Color& color) {
-    CanvasCommand c;
-    c.kind = CanvasCommand::Kind::Rect;
-    c.x = x;
-    c.y = y;
-    c.width = width;
-    c.height = height;
-    c.color = color;
-    commands_.push_back(std::move(c));
+    commands_.push_back({Kind::Rect, x, y, width, height, color, {}, {}, 0});
 }
 
 void CanvasLayer::image(std::string resourcePath, float x, float y, float width, float height,
                         const Color& tint) {
-    CanvasCommand c;
-    c.kind = CanvasCommand::Kind::Image;
-    c.x = x;
-    c.y = y;
-    c.width = width;
-    c.height = height;
-    c.color = tint;
-    c.resource = std::move(resourcePath);
-    commands_.push_back(std::move(c));
+    commands_.push_back({Kind::Image, x, y, width, height, tint, std::move(resourcePath), {}, 0});
 }
 
 void CanvasLayer::text(std::string utf8, float x, float y, float pixelSize, const Color& color) {
-    CanvasCommand c;
-    c.kind = CanvasCommand::Kind::Text;
-    c.x = x;
-    c.y = y;
     const Vec2 size = measureText(utf8, pixelSize);
-    c.width = size.x;
-    c.height = size.y;
-    c.color = color;
-    c.text = std::move(utf8);
-    c.pixelSize = pixelSize;
-    commands_.push_back(std::move(c));
+    commands_.push_back({Kind::Text, x, y, size.x, size.y, color, {}, std::move(utf8), pixelSize});
 }
 
 void CanvasLayer::clip(float x, float y, float width, float height) {
-    CanvasCommand c;
-    c.kind = CanvasCommand::Kind::Clip;
-    c.x = x;
-    c.y = y;
-    c.width = std::max(0.0f, width);
-    c.height = std::max(0.0f, height);
-    commands_.push_back(std::move(c));
+    commands_.push_back({Kind::Clip, x, y, std::max(0.0f, width), std::max(0.0f, height), {}, {}, {}, 0});
 }
 
 void CanvasLayer::clipOff() {
-    CanvasCommand c;
-    c.kind = CanvasCommand::Kind::Clip;
-    c.width = -1;
-    commands_.push_back(std::move(c));
+    commands_.push_back({Kind::Clip, 0, 0, -1, 0, {}, {}, {}, 0});
 }
 
 Vec2 CanvasLayer::measureText(std::string_view utf8, float pixelSize) {
