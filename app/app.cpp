@@ -52,8 +52,9 @@ int runGame(const Options& o, const fs::path& assets) {
         }
     }
     if (o.mode == Options::Mode::Window && !haveDisplay()) {
-        std::cerr << "tinyfront: no display here; use --offscreen to render without one, or --headless to run "
-                     "without drawing\n";
+        std::cerr
+            << "tinyfront: no display here; use --offscreen to render without one, or --headless to run "
+               "without drawing\n";
         return 1;
     }
 
@@ -69,13 +70,13 @@ int runGame(const Options& o, const fs::path& assets) {
     pc.stats = o.stats;
     std::unique_ptr<engine::Platform> platform = engine::createPlatform(pc);
     if (!platform) {
-        std::cerr << "tinyfront: cannot open a " << (o.mode == Options::Mode::Offscreen ? "offscreen context" : "window")
+        std::cerr << "tinyfront: cannot open a "
+                  << (o.mode == Options::Mode::Offscreen ? "offscreen context" : "window")
                   << " (see the log line above); --headless runs without drawing\n";
         return 1;
     }
 
-    uint64_t seed = o.seed ? *o.seed
-                           : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    uint64_t seed = o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::World world({assets, prefsFile, seed});
     world.screen() = {o.width, o.height};
     game::install(world);
@@ -131,7 +132,8 @@ int run(const Options& o) {
         }
         return game::data::validateContent(assets, std::cout);
     }
-    if (o.command == "battle") return game::battle::runBattleCommand(o.commandArgs, assets, std::cout, std::cerr);
+    if (o.command == "battle")
+        return game::battle::runBattleCommand(o.commandArgs, assets, std::cout, std::cerr);
     return runGame(o, assets);
 }
 

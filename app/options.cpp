@@ -26,14 +26,17 @@ bool parseNumber(const std::string& text, T& out) {
     }
 }
 
-bool isCommand(const std::string& word) { return word == "validate" || word == "battle"; }
+bool isCommand(const std::string& word) {
+    return word == "validate" || word == "battle";
+}
 
 }  // namespace
 
 std::string usage() {
     return "usage: tinyfront [options]\n"
            "       tinyfront validate [--assets DIR]\n"
-           "       tinyfront battle --level N --blue \"T@X,Z;...\" [--upgrade T] [--seed S] [--max-seconds M]\n"
+           "       tinyfront battle --level N --blue \"T@X,Z;...\" [--upgrade T] [--seed S] [--max-seconds "
+           "M]\n"
            "options:\n"
            "  --headless         no window, no audio device, fixed time steps\n"
            "  --offscreen        render without a display (screenshots in CI)\n"
@@ -104,14 +107,15 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.step = s;
         } else if (a == "--seconds") {
             double s = 0;
-            if (!value(v) || !parseNumber(v, s) || s < 0) return fail("--seconds needs a number of seconds, got '" + v + "'");
+            if (!value(v) || !parseNumber(v, s) || s < 0)
+                return fail("--seconds needs a number of seconds, got '" + v + "'");
             o.seconds = s;
         } else if (a == "--window") {
             int w = 0, h = 0;
             size_t x = std::string::npos;
             if (value(v)) x = v.find('x');
-            if (x == std::string::npos || !parseNumber(v.substr(0, x), w) || !parseNumber(v.substr(x + 1), h) ||
-                w < 64 || h < 64 || w > 8192 || h > 8192)
+            if (x == std::string::npos || !parseNumber(v.substr(0, x), w) ||
+                !parseNumber(v.substr(x + 1), h) || w < 64 || h < 64 || w > 8192 || h > 8192)
                 return fail("--window needs WIDTHxHEIGHT in pixels, got '" + v + "'");
             o.width = w;
             o.height = h;
@@ -122,7 +126,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         }
     }
     if (headless && offscreen) return fail("--headless and --offscreen exclude each other");
-    o.mode = headless ? Options::Mode::Headless : offscreen ? Options::Mode::Offscreen : Options::Mode::Window;
+    o.mode = headless    ? Options::Mode::Headless
+             : offscreen ? Options::Mode::Offscreen
+                         : Options::Mode::Window;
     return r;
 }
 

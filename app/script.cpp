@@ -13,8 +13,8 @@ namespace app {
 namespace {
 
 struct Shape {
-    size_t words;          // words after the command (the sub-word included)
-    size_t firstNumber;    // index of the first numeric argument
+    size_t words;        // words after the command (the sub-word included)
+    size_t firstNumber;  // index of the first numeric argument
     const char* synopsis;
 };
 
@@ -69,8 +69,10 @@ bool ScriptRunner::parse(const std::filesystem::path& file, const std::string& t
         size_t want = shape.words;
         if (c.name == "pointer") {
             std::string sub = c.args.empty() ? "" : c.args[0];
-            if (sub == "down" || sub == "move") want = 3;
-            else if (sub == "up") want = 1;
+            if (sub == "down" || sub == "move")
+                want = 3;
+            else if (sub == "up")
+                want = 1;
             else {
                 error = where + "expected " + shape.synopsis;
                 return false;
@@ -149,20 +151,27 @@ bool ScriptRunner::run(const ScriptCommand& c, engine::World& world) {
         input.pressKey(c.args[0]);
         releaseKeys_.push_back(c.args[0]);
     } else if (c.name == "pointer") {
-        if (c.args[0] == "down") input.pointerPress({float(c.numbers[0]), float(c.numbers[1])});
-        else if (c.args[0] == "move") input.pointerMove({float(c.numbers[0]), float(c.numbers[1])});
-        else input.pointerRelease();
+        if (c.args[0] == "down")
+            input.pointerPress({float(c.numbers[0]), float(c.numbers[1])});
+        else if (c.args[0] == "move")
+            input.pointerMove({float(c.numbers[0]), float(c.numbers[1])});
+        else
+            input.pointerRelease();
     } else if (c.name == "tap") {
         input.pointerPress({float(c.numbers[0]), float(c.numbers[1])});
         releasePointer_ = true;
     } else if (c.name == "touch-world") {
         engine::Camera* cam = world.mainCamera();
         if (!cam) return fail("touch-world needs a main camera, and the scene has none");
-        engine::Vec3 p = cam->worldToScreenPoint({float(c.numbers[0]), 0, float(c.numbers[1])}, world.screen());
+        engine::Vec3 p =
+            cam->worldToScreenPoint({float(c.numbers[0]), 0, float(c.numbers[1])}, world.screen());
         if (p.z <= 0) return fail("touch-world: the point is behind the camera");
-        if (c.args[0] == "down") input.pointerPress({p.x, p.y});
-        else if (c.args[0] == "move") input.pointerMove({p.x, p.y});
-        else input.pointerRelease();
+        if (c.args[0] == "down")
+            input.pointerPress({p.x, p.y});
+        else if (c.args[0] == "move")
+            input.pointerMove({p.x, p.y});
+        else
+            input.pointerRelease();
     } else if (c.name == "dump") {
         std::ofstream out(c.args[0], std::ios::binary | std::ios::trunc);
         if (!out) return fail("cannot write the dump to '" + c.args[0] + "'");
@@ -170,7 +179,8 @@ bool ScriptRunner::run(const ScriptCommand& c, engine::World& world) {
         if (!out) return fail("cannot write the dump to '" + c.args[0] + "'");
     } else if (c.name == "screenshot") {
         if (!host_.screenshot || !host_.screenshot(c.args[0]))
-            return fail("cannot take a screenshot to '" + c.args[0] + "' (headless draws nothing: use --offscreen)");
+            return fail("cannot take a screenshot to '" + c.args[0] +
+                        "' (headless draws nothing: use --offscreen)");
     } else if (c.name == "quit") {
         done_ = true;
         return false;

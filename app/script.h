@@ -35,7 +35,8 @@ struct ScriptHost {
 class ScriptRunner {
 public:
     // Parses the whole script first; an unknown command or a bad argument is an error naming the line.
-    static bool parse(const std::filesystem::path& file, const std::string& text, Script& out, std::string& error);
+    static bool parse(const std::filesystem::path& file, const std::string& text, Script& out,
+                      std::string& error);
 
     ScriptRunner(Script script, ScriptHost host) : script_(std::move(script)), host_(std::move(host)) {}
 

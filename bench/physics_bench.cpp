@@ -4,8 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "support/synthetic_soldier.h"
-
 #include <cmath>
 #include <memory>
 
@@ -13,6 +11,7 @@
 #include "engine/object.h"
 #include "engine/physics/physics.h"
 #include "engine/world.h"
+#include "support/synthetic_soldier.h"
 
 using namespace engine;
 

@@ -12,8 +12,8 @@
 #include "engine/platform/gl_surface.h"
 #include "engine/render/renderer.h"
 #include "engine/world.h"
-#include "support/synthetic_soldier.h"
 #include "game/register.h"
+#include "support/synthetic_soldier.h"
 
 using namespace engine;
 

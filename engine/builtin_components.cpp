@@ -5,9 +5,9 @@
 #include "engine/light.h"
 #include "engine/mesh_renderer.h"
 #include "engine/particles.h"
-#include "engine/render/canvas.h"
 #include "engine/pathgrid.h"
 #include "engine/physics/collider.h"
+#include "engine/render/canvas.h"
 
 namespace engine {
 

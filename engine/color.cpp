@@ -24,7 +24,8 @@ Color Color::parse(const nlohmann::json& v) {
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
         for (const auto& c : v)
             if (!c.is_number()) throw ContentError("colour components must be numbers");
-        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
+        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+                v.size() == 4 ? v[3].get<float>() : 1.0f};
     }
     throw ContentError("colour must be \"#rrggbb\" or [r, g, b, a]");
 }

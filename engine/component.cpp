@@ -5,7 +5,9 @@
 
 namespace engine {
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+    return object_->world();
+}
 
 void Component::setEnabled(bool on) {
     if (on == enabled_) return;
@@ -27,9 +29,12 @@ uint64_t Component::invokeRepeating(std::function<void()> call, float delay, flo
     World& w = world();
     // A period of zero would fire forever within one frame; a frame is the shortest sensible period.
     if (period <= 0) period = 1e-3f;
-    return w.timers().add(w.time().time + delay, period, Clock::Game, std::move(call), weak_from_this(), true);
+    return w.timers().add(w.time().time + delay, period, Clock::Game, std::move(call), weak_from_this(),
+                          true);
 }
 
-void Component::cancelInvokes() { world().timers().cancelOwnedBy(this); }
+void Component::cancelInvokes() {
+    world().timers().cancelOwnedBy(this);
+}
 
 }  // namespace engine

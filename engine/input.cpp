@@ -2,14 +2,20 @@
 
 namespace engine {
 
-bool Input::keyDown(std::string_view name) const { return down_.find(name) != down_.end(); }
-bool Input::keyHeld(std::string_view name) const { return held_.find(name) != held_.end(); }
+bool Input::keyDown(std::string_view name) const {
+    return down_.find(name) != down_.end();
+}
+bool Input::keyHeld(std::string_view name) const {
+    return held_.find(name) != held_.end();
+}
 
 void Input::pressKey(const std::string& name) {
     if (held_.insert(name).second) down_.insert(name);
 }
 
-void Input::releaseKey(const std::string& name) { held_.erase(name); }
+void Input::releaseKey(const std::string& name) {
+    held_.erase(name);
+}
 
 void Input::pointerPress(Vec2 at) {
     pointer_ = at;
@@ -17,7 +23,9 @@ void Input::pointerPress(Vec2 at) {
     pointerHeld_ = true;
 }
 
-void Input::pointerMove(Vec2 at) { pointer_ = at; }
+void Input::pointerMove(Vec2 at) {
+    pointer_ = at;
+}
 
 void Input::pointerRelease() {
     if (pointerHeld_) pointerUp_ = true;

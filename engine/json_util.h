@@ -1,9 +1,8 @@
 #pragma once
 // Reading component properties from templates: a wrong type is a content error naming the field.
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/content_error.h"
 #include "engine/math.h"

@@ -38,9 +38,15 @@ void write(std::string line) {
 
 }  // namespace
 
-void info(std::string_view line) { write(std::string(line)); }
-void warn(std::string_view line) { write("warning: " + std::string(line)); }
-void error(std::string_view line) { write("error: " + std::string(line)); }
+void info(std::string_view line) {
+    write(std::string(line));
+}
+void warn(std::string_view line) {
+    write("warning: " + std::string(line));
+}
+void error(std::string_view line) {
+    write("error: " + std::string(line));
+}
 
 void setFile(const std::filesystem::path& path) {
     Sink& s = sink();

@@ -139,6 +139,8 @@ void SceneObject::attach(std::shared_ptr<Component> c, const std::string& typeNa
     world_->runGuarded(typeName + ".awake", [raw] { raw->awake(); });
 }
 
-void SceneObject::removeComponent(Component* component) { world_->destroy(component); }
+void SceneObject::removeComponent(Component* component) {
+    world_->destroy(component);
+}
 
 }  // namespace engine

@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path backupOf(const fs::path& file) { return fs::path(file.string() + ".bak"); }
+fs::path backupOf(const fs::path& file) {
+    return fs::path(file.string() + ".bak");
+}
 
 bool writeDurably(const fs::path& path, const std::string& text, std::string& why) {
     fs::path tmp = fs::path(path.string() + ".tmp");
@@ -68,7 +70,8 @@ Preferences::Preferences(fs::path file) : file_(std::move(file)) {
 
 fs::path Preferences::defaultFile() {
     // The user's data directory, as phones and desktops keep it.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "tinyfront" / "prefs.json";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return fs::path(xdg) / "tinyfront" / "prefs.json";
     if (const char* home = std::getenv("HOME"); home && *home)
         return fs::path(home) / ".local" / "share" / "tinyfront" / "prefs.json";
     return fs::path("tinyfront-prefs.json");
@@ -128,9 +131,9 @@ void Preferences::load() {
         return;
     }
     // Set the damaged file aside, never overwrite it: a player's progress may still be recovered.
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
+    auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     fs::path aside = fs::path(file_.string() + ".damaged-" + std::to_string(stamp));
     fs::rename(file_, aside, ec);
     std::string backupWhy;

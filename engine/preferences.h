@@ -6,10 +6,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <variant>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -31,8 +30,8 @@ public:
 
 private:
     void load();
-    bool parse(const std::filesystem::path& path, std::map<std::string, std::variant<int32_t, std::string>>& out,
-               std::string& why) const;
+    bool parse(const std::filesystem::path& path,
+               std::map<std::string, std::variant<int32_t, std::string>>& out, std::string& why) const;
     void save() const;
 
     std::filesystem::path file_;

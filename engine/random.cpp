@@ -13,7 +13,9 @@ void Random::reseed(uint64_t seed) {
     for (auto& s : s_) s = splitmix(seed);
 }
 
-static uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+static uint64_t rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 uint64_t Random::next() {  // xoshiro256**
     uint64_t result = rotl(s_[1] * 5, 7) * 9;
@@ -38,6 +40,8 @@ int Random::between(int lo, int hi) {
     return int(int64_t(lo) + int64_t(r % span));
 }
 
-float Random::value() { return float(next() >> 40) / float(1ULL << 24); }
+float Random::value() {
+    return float(next() >> 40) / float(1ULL << 24);
+}
 
 }  // namespace engine

@@ -29,7 +29,8 @@ std::optional<std::string> Resources::loadText(std::string_view path) const {
 const nlohmann::json& Resources::loadJson(std::string_view path) {
     if (auto it = cache_.find(path); it != cache_.end()) return it->second;
     auto file = locate(path);
-    if (!file) throw ContentError("missing asset '" + std::string(path) + "' (looked in " + root_.string() + ")");
+    if (!file)
+        throw ContentError("missing asset '" + std::string(path) + "' (looked in " + root_.string() + ")");
     auto text = loadText(path);
     nlohmann::json parsed;
     try {

@@ -2,8 +2,8 @@
 
 namespace engine {
 
-uint64_t Timers::add(double due, float period, Clock clock, std::function<void()> call, std::weak_ptr<void> owner,
-                     bool owned) {
+uint64_t Timers::add(double due, float period, Clock clock, std::function<void()> call,
+                     std::weak_ptr<void> owner, bool owned) {
     uint64_t id = nextId_++;
     timers_.push_back({id, due, period, clock, std::move(call), std::move(owner), owned});
     return id;

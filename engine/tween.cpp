@@ -9,10 +9,14 @@ namespace engine {
 float applyEase(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
         case Ease::OutCubic: {
             float u = t - 1;
             return u * u * u + 1;
@@ -45,7 +49,8 @@ std::function<void(float)> lerpVec(SceneObject& o, Vec3 from, Vec3 target, Set s
 }  // namespace
 
 uint64_t Tweens::moveTo(SceneObject& o, const Vec3& target, float duration, Ease ease) {
-    return add(duration, ease, lerpVec(o, o.position(), target, &SceneObject::setPosition), o.weak_from_this());
+    return add(duration, ease, lerpVec(o, o.position(), target, &SceneObject::setPosition),
+               o.weak_from_this());
 }
 
 uint64_t Tweens::moveLocalTo(SceneObject& o, const Vec3& target, float duration, Ease ease) {
@@ -57,19 +62,22 @@ uint64_t Tweens::rotateLocalTo(SceneObject& o, const Vec3& euler, float duration
     Quat from = o.localRotation();
     Quat to = Quat::euler(euler);
     SceneObject* raw = &o;
-    return add(duration, ease, [raw, from, to](float k) { raw->setLocalRotation(Quat::slerp(from, to, k)); },
-               o.weak_from_this());
+    return add(
+        duration, ease, [raw, from, to](float k) { raw->setLocalRotation(Quat::slerp(from, to, k)); },
+        o.weak_from_this());
 }
 
 uint64_t Tweens::scaleTo(SceneObject& o, const Vec3& target, float duration, Ease ease) {
-    return add(duration, ease, lerpVec(o, o.localScale(), target, &SceneObject::setLocalScale), o.weak_from_this());
+    return add(duration, ease, lerpVec(o, o.localScale(), target, &SceneObject::setLocalScale),
+               o.weak_from_this());
 }
 
 uint64_t Tweens::floatTo(std::function<float()> get, std::function<void(float)> set, float target,
                          float duration, Ease ease, std::weak_ptr<void> owner) {
     float from = get();
-    return add(duration, ease, [set = std::move(set), from, target](float k) { set(from + (target - from) * k); },
-               std::move(owner));
+    return add(
+        duration, ease, [set = std::move(set), from, target](float k) { set(from + (target - from) * k); },
+        std::move(owner));
 }
 
 void Tweens::kill(uint64_t id) {

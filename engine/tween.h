@@ -23,7 +23,8 @@ public:
                  std::function<void()> onComplete = {});
 
     uint64_t moveTo(SceneObject& object, const Vec3& worldTarget, float duration, Ease ease = Ease::OutQuad);
-    uint64_t moveLocalTo(SceneObject& object, const Vec3& localTarget, float duration, Ease ease = Ease::OutQuad);
+    uint64_t moveLocalTo(SceneObject& object, const Vec3& localTarget, float duration,
+                         Ease ease = Ease::OutQuad);
     // To local Euler angles (degrees), turning the shortest way.
     uint64_t rotateLocalTo(SceneObject& object, const Vec3& eulerTarget, float duration,
                            Ease ease = Ease::OutQuad);

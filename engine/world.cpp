@@ -12,7 +12,9 @@ namespace engine {
 namespace {
 World* g_current = nullptr;
 
-bool byId(const SceneObject* a, const SceneObject* b) { return a->id() < b->id(); }
+bool byId(const SceneObject* a, const SceneObject* b) {
+    return a->id() < b->id();
+}
 }  // namespace
 
 World::World(WorldConfig config)
@@ -34,7 +36,9 @@ World::~World() {
     if (g_current == this) g_current = nullptr;
 }
 
-World* World::current() { return g_current; }
+World* World::current() {
+    return g_current;
+}
 
 bool World::runGuarded(std::string_view what, const std::function<void()>& step) {
     try {
@@ -278,7 +282,9 @@ void World::processDestroys() {
 
 // ---- scenes ----------------------------------------------------------------------------------
 
-void World::loadScene(const std::string& name) { pendingScene_ = name; }
+void World::loadScene(const std::string& name) {
+    pendingScene_ = name;
+}
 
 void World::applySceneLoad() {
     std::string name = *pendingScene_;

@@ -6,7 +6,7 @@ packages=(
   cmake g++ make pkg-config
   libsdl2-dev libepoxy-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   nlohmann-json3-dev libboost-dev libstb-dev libfmt-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang-format
   fonts-droid-fallback fonts-dejavu-core
 )
 

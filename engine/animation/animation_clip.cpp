@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/content_error.h"
@@ -11,9 +10,12 @@ namespace engine {
 
 const char* trackPropertyName(TrackProperty p) {
     switch (p) {
-        case TrackProperty::Position: return "position";
-        case TrackProperty::Euler: return "euler";
-        case TrackProperty::Scale: return "scale";
+        case TrackProperty::Position:
+            return "position";
+        case TrackProperty::Euler:
+            return "euler";
+        case TrackProperty::Scale:
+            return "scale";
     }
     return "position";
 }
@@ -47,7 +49,8 @@ std::vector<Keyframe> parseKeys(const nlohmann::json& v, float length, const std
             fail(source, at, "must be [t, x, y, z], not " + e.dump());
         Keyframe key{e[0].get<float>(), {e[1].get<float>(), e[2].get<float>(), e[3].get<float>()}};
         if (key.time < 0 || key.time > length)
-            fail(source, at, "time " + e[0].dump() + " lies outside the clip (0 to " + std::to_string(length) + ")");
+            fail(source, at,
+                 "time " + e[0].dump() + " lies outside the clip (0 to " + std::to_string(length) + ")");
         if (!keys.empty() && key.time <= keys.back().time)
             fail(source, at, "times must increase from key to key");
         keys.push_back(key);
@@ -104,8 +107,9 @@ AnimationClip AnimationClip::parse(const nlohmann::json& j, const std::string& s
                 fail(source, where, "field 'function' must name an operation");
             float at = time->get<float>();
             if (at < 0 || at > clip.length)
-                fail(source, where, "time " + time->dump() + " lies outside the clip (0 to " +
-                                        std::to_string(clip.length) + ")");
+                fail(source, where,
+                     "time " + time->dump() + " lies outside the clip (0 to " + std::to_string(clip.length) +
+                         ")");
             // In a loop the end is the next start: one moment, one call.
             if (clip.loop && at >= clip.length) at = 0;
             clip.events.push_back({at, fn->get<std::string>()});

@@ -7,10 +7,9 @@
 //    "events": [{"time": 0.3, "function": "OnGongJi"}]}
 
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/math.h"
 

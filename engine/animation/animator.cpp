@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/animation/animator_controller.h"
 #include "engine/content_error.h"
@@ -39,7 +38,9 @@ void registerStateObserver(const std::string& name, ObserverFactory factory) {
     observerFactories()[name] = std::move(factory);
 }
 
-bool hasStateObserver(const std::string& name) { return observerFactories().count(name) > 0; }
+bool hasStateObserver(const std::string& name) {
+    return observerFactories().count(name) > 0;
+}
 
 int Animator::stringToHash(std::string_view name) {
     uint32_t h = 2166136261u;
@@ -62,8 +63,8 @@ struct Animator::Impl {
         ObjectRef object;
         Pose rest;
     };
-    std::vector<Binding> bindings;                       // by controller path index
-    std::vector<std::vector<size_t>> trackBindings;      // per state, per clip track
+    std::vector<Binding> bindings;                                       // by controller path index
+    std::vector<std::vector<size_t>> trackBindings;                      // per state, per clip track
     std::vector<std::vector<std::unique_ptr<StateObserver>>> observers;  // per state
 
     int current = -1;
@@ -126,7 +127,9 @@ void Animator::setController(const std::string& resourcePath) {
 
 namespace {
 
-Pose currentPose(const SceneObject& o) { return {o.localPosition(), o.localRotation(), o.localScale()}; }
+Pose currentPose(const SceneObject& o) {
+    return {o.localPosition(), o.localRotation(), o.localScale()};
+}
 
 void fireEntry(Animator& a, Animator::Impl& m, int state);
 
@@ -155,8 +158,8 @@ void Animator::awake() {
                 if (st.clip)
                     for (const auto& t : st.clip->tracks)
                         if (clip.empty() && t.path == path) clip = st.clip->source;
-            throw ContentError(clip + ": track '" + path + "': object '" + object().name() + "' has no child '" +
-                               path + "' (controller " + c.source + ")");
+            throw ContentError(clip + ": track '" + path + "': object '" + object().name() +
+                               "' has no child '" + path + "' (controller " + c.source + ")");
         }
         m.bindings.push_back({ObjectRef(child), currentPose(*child)});
     }
@@ -173,8 +176,8 @@ void Animator::awake() {
         for (const auto& name : c.states[s].observers) {
             auto it = observerFactories().find(name);
             if (it == observerFactories().end())
-                throw ContentError(c.source + ": state '" + c.states[s].name + "': unknown state observer '" + name +
-                                   "'");
+                throw ContentError(c.source + ": state '" + c.states[s].name + "': unknown state observer '" +
+                                   name + "'");
             m.observers[s].push_back(it->second());
         }
     m.scratch.resize(m.bindings.size());
@@ -198,9 +201,15 @@ void applyPose(Animator::Impl& m) {
             Pose& p = m.scratch[where[k]];
             Vec3 v = tracks[k].sample(t);
             switch (tracks[k].property) {
-                case TrackProperty::Position: p.position = v; break;
-                case TrackProperty::Euler: p.rotation = Quat::euler(v); break;
-                case TrackProperty::Scale: p.scale = v; break;
+                case TrackProperty::Position:
+                    p.position = v;
+                    break;
+                case TrackProperty::Euler:
+                    p.rotation = Quat::euler(v);
+                    break;
+                case TrackProperty::Scale:
+                    p.scale = v;
+                    break;
             }
         }
     }
@@ -222,7 +231,8 @@ void applyPose(Animator::Impl& m) {
     }
 }
 
-void fireEvents(Animator& a, Animator::Impl& m, const AnimationClip& clip, double from, double to, bool includeFrom) {
+void fireEvents(Animator& a, Animator::Impl& m, const AnimationClip& clip, double from, double to,
+                bool includeFrom) {
     // Receivers may add or remove components: walk a snapshot.
     clip.eventsBetween(from, to, includeFrom, [&](const AnimationEvent& e) {
         auto components = a.object().components();
@@ -237,8 +247,8 @@ void fireEvents(Animator& a, Animator::Impl& m, const AnimationClip& clip, doubl
             handled = handled || ran;
         }
         if (!handled)
-            m.warnOnce("event:" + e.function, clip.source + ": event '" + e.function + "' has no receiver on '" +
-                                                   a.object().name() + "'");
+            m.warnOnce("event:" + e.function, clip.source + ": event '" + e.function +
+                                                  "' has no receiver on '" + a.object().name() + "'");
     });
 }
 
@@ -247,7 +257,8 @@ void fireEntry(Animator& a, Animator::Impl& m, int state) {
     const AnimatorState& st = c.states[static_cast<size_t>(state)];
     // Remember what a returning state interrupted; a returning state replayed keeps the first.
     if (st.then == AnimatorState::kPrevious) {
-        bool currentReturns = m.current >= 0 && c.states[static_cast<size_t>(m.current)].then == AnimatorState::kPrevious;
+        bool currentReturns =
+            m.current >= 0 && c.states[static_cast<size_t>(m.current)].then == AnimatorState::kPrevious;
         if (!currentReturns) m.previous = m.current;
     }
     if (st.blend > 0 && m.current >= 0) {
@@ -297,7 +308,9 @@ bool enterFirstThatHolds(Animator& a, Animator::Impl& m) {
     return false;
 }
 
-bool clipEnded(const AnimatorState& st, double time) { return st.clip && !st.clip->loop && time >= st.clip->length; }
+bool clipEnded(const AnimatorState& st, double time) {
+    return st.clip && !st.clip->loop && time >= st.clip->length;
+}
 
 }  // namespace
 
@@ -334,7 +347,8 @@ void Animator::setInteger(std::string_view name, int value) {
     if (!m.controller) return;
     int idx = m.controller->parameterIndex(stringToHash(name));
     if (idx < 0) {
-        m.warnOnce("param:" + std::string(name), m.controller->source + ": no parameter '" + std::string(name) + "'");
+        m.warnOnce("param:" + std::string(name),
+                   m.controller->source + ": no parameter '" + std::string(name) + "'");
         return;
     }
     m.values[static_cast<size_t>(idx)] = value;
@@ -352,7 +366,9 @@ void Animator::setInteger(int hash, int value) {
     m.values[static_cast<size_t>(idx)] = value;
 }
 
-int Animator::getInteger(std::string_view name) const { return getInteger(stringToHash(name)); }
+int Animator::getInteger(std::string_view name) const {
+    return getInteger(stringToHash(name));
+}
 
 int Animator::getInteger(int hash) const {
     if (!impl_ || !impl_->controller) return 0;
@@ -360,9 +376,13 @@ int Animator::getInteger(int hash) const {
     return idx < 0 ? 0 : impl_->values[static_cast<size_t>(idx)];
 }
 
-const std::string& Animator::controllerPath() const { return impl_ ? impl_->path : kNoState; }
+const std::string& Animator::controllerPath() const {
+    return impl_ ? impl_->path : kNoState;
+}
 
-bool Animator::ready() const { return impl_ && impl_->bound; }
+bool Animator::ready() const {
+    return impl_ && impl_->bound;
+}
 
 const std::string& Animator::currentState() const {
     if (!impl_ || !impl_->bound || impl_->current < 0) return kNoState;
@@ -374,7 +394,9 @@ int Animator::currentStateHash() const {
     return impl_->controller->states[static_cast<size_t>(impl_->current)].hash;
 }
 
-float Animator::stateTime() const { return impl_ ? static_cast<float>(impl_->time) : 0.0f; }
+float Animator::stateTime() const {
+    return impl_ ? static_cast<float>(impl_->time) : 0.0f;
+}
 
 std::vector<std::string> Animator::stateNames() const {
     std::vector<std::string> names;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/animator.h"
@@ -40,7 +39,8 @@ std::string cacheKey(const Resources& resources, const std::string& path) {
     throw ContentError(source + ": " + where + (where.empty() ? "" : ": ") + what);
 }
 
-std::vector<std::string> observerNames(const nlohmann::json& j, const std::string& source, const std::string& where) {
+std::vector<std::string> observerNames(const nlohmann::json& j, const std::string& source,
+                                       const std::string& where) {
     std::vector<std::string> names;
     auto it = j.find("observers");
     if (it == j.end()) return names;
@@ -61,7 +61,8 @@ AnimatorController parseController(Resources& resources, const nlohmann::json& j
         if (!params->is_object()) fail(source, "", "field 'parameters' must map names to integer defaults");
         for (const auto& [name, value] : params->items()) {
             if (!value.is_number_integer())
-                fail(source, "parameter '" + name + "'", "the default must be an integer, not " + value.dump());
+                fail(source, "parameter '" + name + "'",
+                     "the default must be an integer, not " + value.dump());
             int hash = Animator::stringToHash(name);
             if (c.parameterIndex(hash) >= 0)
                 fail(source, "parameter '" + name + "'", "its hash collides with another parameter's");
@@ -71,7 +72,8 @@ AnimatorController parseController(Resources& resources, const nlohmann::json& j
 
     float blend = 0;
     if (auto b = j.find("blend"); b != j.end()) {
-        if (!b->is_number() || b->get<float>() < 0) fail(source, "", "field 'blend' must be seconds, 0 or more");
+        if (!b->is_number() || b->get<float>() < 0)
+            fail(source, "", "field 'blend' must be seconds, 0 or more");
         blend = b->get<float>();
     }
     std::vector<std::string> shared = observerNames(j, source, "");
@@ -106,7 +108,8 @@ AnimatorController parseController(Resources& resources, const nlohmann::json& j
                 int p = c.parameterIndex(Animator::stringToHash(pname));
                 if (p < 0) fail(source, where, "condition on unknown parameter '" + pname + "'");
                 if (!value.is_number_integer())
-                    fail(source, where, "condition on '" + pname + "' must be an integer, not " + value.dump());
+                    fail(source, where,
+                         "condition on '" + pname + "' must be an integer, not " + value.dump());
                 st.when.push_back({static_cast<size_t>(p), value.get<int>()});
             }
         }
@@ -114,7 +117,8 @@ AnimatorController parseController(Resources& resources, const nlohmann::json& j
         for (auto& n : observerNames(s, source, where)) st.observers.push_back(std::move(n));
         st.blend = blend;
         if (auto b = s.find("blend"); b != s.end()) {
-            if (!b->is_number() || b->get<float>() < 0) fail(source, where, "field 'blend' must be seconds, 0 or more");
+            if (!b->is_number() || b->get<float>() < 0)
+                fail(source, where, "field 'blend' must be seconds, 0 or more");
             st.blend = b->get<float>();
         }
         if (auto it = s.find("interruptible"); it != s.end()) {
@@ -143,7 +147,8 @@ AnimatorController parseController(Resources& resources, const nlohmann::json& j
             continue;
         }
         int target = c.stateIndex(Animator::stringToHash(then));
-        if (target < 0) fail(source, "state '" + c.states[i].name + "'", "field 'then' names no state: '" + then + "'");
+        if (target < 0)
+            fail(source, "state '" + c.states[i].name + "'", "field 'then' names no state: '" + then + "'");
         c.states[i].then = target;
     }
 
@@ -173,12 +178,13 @@ std::shared_ptr<const AnimationClip> loadAnimationClip(Resources& resources, con
     return clip;
 }
 
-std::shared_ptr<const AnimatorController> loadAnimatorController(Resources& resources, const std::string& path) {
+std::shared_ptr<const AnimatorController> loadAnimatorController(Resources& resources,
+                                                                 const std::string& path) {
     auto& entries = cache<AnimatorController>();
     std::string key = cacheKey(resources, path);
     if (auto it = entries.find(key); it != entries.end()) return it->second;
-    auto controller =
-        std::make_shared<const AnimatorController>(parseController(resources, resources.loadJson(path), path));
+    auto controller = std::make_shared<const AnimatorController>(
+        parseController(resources, resources.loadJson(path), path));
     entries.emplace(key, controller);
     return controller;
 }

@@ -67,7 +67,8 @@ struct AnimatorController {
 
 // Parsed once per resource root and path and kept; clips are shared between controllers the same
 // way. Throws ContentError naming the asset, the record and the field.
-std::shared_ptr<const AnimatorController> loadAnimatorController(Resources& resources, const std::string& path);
+std::shared_ptr<const AnimatorController> loadAnimatorController(Resources& resources,
+                                                                 const std::string& path);
 std::shared_ptr<const AnimationClip> loadAnimationClip(Resources& resources, const std::string& path);
 
 }  // namespace engine

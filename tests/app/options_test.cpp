@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
 #include "app/options.h"
+
+#include <gtest/gtest.h>
 
 using app::Options;
 using app::parseOptions;
 
 TEST(Options, GoodLinesAreRead) {
-    auto r = parseOptions({"--headless", "--prefs", "p.json", "--seed", "42", "--step", "0.02", "--seconds", "3",
-                           "--script", "s.txt", "--window", "720x1600", "--stats"});
+    auto r = parseOptions({"--headless", "--prefs", "p.json", "--seed", "42", "--step", "0.02", "--seconds",
+                           "3", "--script", "s.txt", "--window", "720x1600", "--stats"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.mode, Options::Mode::Headless);
     EXPECT_EQ(r.options.prefs, "p.json");

@@ -1,6 +1,7 @@
+#include "app/script.h"
+
 #include <gtest/gtest.h>
 
-#include "app/script.h"
 #include "engine/camera.h"
 #include "engine/world.h"
 #include "support/temp_dir.h"
@@ -11,7 +12,8 @@ using app::ScriptRunner;
 TEST(Script, ParsesCommandsAndComments) {
     Script s;
     std::string error;
-    ASSERT_TRUE(ScriptRunner::parse("s.txt", "# start\nwait 0.5\n\nframes 3 # three\nkey Escape\npointer down 10 20\n"
+    ASSERT_TRUE(ScriptRunner::parse("s.txt",
+                                    "# start\nwait 0.5\n\nframes 3 # three\nkey Escape\npointer down 10 20\n"
                                     "pointer up\ntap 1 2\ntouch-world move 0 -5\ndump out.json\nquit\n",
                                     s, error))
         << error;
@@ -47,8 +49,8 @@ TEST(Script, WaitsFramesKeysAndTapsDriveTheWorldFrameByFrame) {
     engine::World world({dir.path(), "", 1});
     Script s;
     std::string error;
-    ASSERT_TRUE(ScriptRunner::parse("s.txt", "key A\nframes 2\ntap 5 6\nwait 0.1\ndump " +
-                                    (dir / "d.json").string() + "\n", s, error));
+    ASSERT_TRUE(ScriptRunner::parse(
+        "s.txt", "key A\nframes 2\ntap 5 6\nwait 0.1\ndump " + (dir / "d.json").string() + "\n", s, error));
     ScriptRunner runner(std::move(s), {});
     int frames = 0, keyFrames = 0, downFrames = 0;
     while (runner.beforeFrame(world)) {

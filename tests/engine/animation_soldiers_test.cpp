@@ -1,13 +1,13 @@
 // The eight soldier templates of the game's assets: each builds, binds its animator, answers the
 // four animation commands, and the ranged attacks release on time.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/animation/animator.h"
 #include "engine/color.h"
@@ -46,10 +46,10 @@ struct Soldier {
 };
 
 const std::vector<Soldier> kSoldiers = {
-    {"Peoples/lan/bubing_lan", false, "leg_l"},        {"Peoples/hong/bubing_hong", false, "leg_l"},
-    {"Peoples/lan/gongjianshou_lan", true, "leg_l"},   {"Peoples/hong/gongjianshou_hong", true, "leg_l"},
-    {"Peoples/lan/dunpaibing_lan", false, "leg_l"},    {"Peoples/hong/dunpaibing_hong", false, "leg_l"},
-    {"Peoples/lan/paobing_lan", true, "crew/leg_l"},   {"Peoples/hong/paobing_hong", true, "crew/leg_l"},
+    {"Peoples/lan/bubing_lan", false, "leg_l"},      {"Peoples/hong/bubing_hong", false, "leg_l"},
+    {"Peoples/lan/gongjianshou_lan", true, "leg_l"}, {"Peoples/hong/gongjianshou_hong", true, "leg_l"},
+    {"Peoples/lan/dunpaibing_lan", false, "leg_l"},  {"Peoples/hong/dunpaibing_hong", false, "leg_l"},
+    {"Peoples/lan/paobing_lan", true, "crew/leg_l"}, {"Peoples/hong/paobing_hong", true, "crew/leg_l"},
 };
 
 constexpr float kFrame = 1.0f / 60;

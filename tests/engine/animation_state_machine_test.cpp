@@ -1,5 +1,6 @@
 // The animator on small hand-written controllers and clips in a temporary asset folder.
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -7,11 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/animation/animator.h"
 #include "engine/content_error.h"
@@ -78,7 +77,8 @@ protected:
     void writeController(const json& attackClip, const json& extra = json::object()) {
         write("Anim/idle", {{"length", 1}, {"loop", true}, {"tracks", json::array()}});
         write("Anim/attack", attackClip);
-        write("Anim/walk", {{"length", 1}, {"loop", true},
+        write("Anim/walk", {{"length", 1},
+                            {"loop", true},
                             {"tracks", {{{"path", "arm"}, {"position", {{0, 0, 0, 0}, {1, 2, 0, 0}}}}}}});
         json c = {{"parameters", {{"State", -1}}},
                   {"default", "idle"},
@@ -95,9 +95,10 @@ protected:
                                                                     {"children", {{{"name", "hand"}}}}}})) {
         world_ = std::make_unique<engine::World>(engine::WorldConfig{dir_, {}, 1});
         world_->registry().add<EventProbe>();
-        json d = {{"name", "dummy"},
-                  {"components", {{{"type", "Animator"}, {"controller", "Anim/ctl"}}, {{"type", "EventProbe"}}}},
-                  {"children", children}};
+        json d = {
+            {"name", "dummy"},
+            {"components", {{{"type", "Animator"}, {"controller", "Anim/ctl"}}, {{"type", "EventProbe"}}}},
+            {"children", children}};
         return world_->build(d, nullptr, "test");
     }
 
@@ -193,10 +194,11 @@ TEST_F(AnimatorTest, KeyframesDriveChildTransforms) {
 }
 
 TEST_F(AnimatorTest, EventsFireOncePerPassAlsoWhenAStepJumpsOverThem) {
-    json loopClip = {{"length", 1},
-                     {"loop", true},
-                     {"tracks", {{{"path", "arm"}, {"scale", {{0, 1, 1, 1}}}}}},
-                     {"events", {{{"time", 0}, {"function", "OnStart"}}, {{"time", 0.5}, {"function", "OnHit"}}}}};
+    json loopClip = {
+        {"length", 1},
+        {"loop", true},
+        {"tracks", {{{"path", "arm"}, {"scale", {{0, 1, 1, 1}}}}}},
+        {"events", {{{"time", 0}, {"function", "OnStart"}}, {{"time", 0.5}, {"function", "OnHit"}}}}};
     writeController(loopClip);
     auto* o = build();
     auto* a = o->getComponent<Animator>();
@@ -228,11 +230,12 @@ TEST_F(AnimatorTest, ClampedClipFiresItsEventOnceEvenWhenOneStepCoversTheWholeCl
 }
 
 TEST_F(AnimatorTest, ThenPreviousReturnsToTheInterruptedState) {
-    writeController(kSwing, {{"states",
-                              {{{"name", "idle"}, {"clip", "Anim/idle"}, {"when", {{"State", 0}}}},
-                               {{"name", "attack"}, {"clip", "Anim/attack"}, {"when", {{"State", 1}}},
-                                {"then", "previous"}},
-                               {{"name", "walk"}, {"clip", "Anim/walk"}, {"when", {{"State", 2}}}}}}});
+    writeController(
+        kSwing,
+        {{"states",
+          {{{"name", "idle"}, {"clip", "Anim/idle"}, {"when", {{"State", 0}}}},
+           {{"name", "attack"}, {"clip", "Anim/attack"}, {"when", {{"State", 1}}}, {"then", "previous"}},
+           {{"name", "walk"}, {"clip", "Anim/walk"}, {"when", {{"State", 2}}}}}}});
     auto* a = build()->getComponent<Animator>();
     a->setInteger("State", 2);
     step(0.25f);
@@ -249,8 +252,11 @@ TEST_F(AnimatorTest, ThenPreviousReturnsToTheInterruptedState) {
 TEST_F(AnimatorTest, UninterruptibleStateKeepsACommandWaitingUntilItsClipEnds) {
     writeController(kSwing, {{"states",
                               {{{"name", "idle"}, {"clip", "Anim/idle"}, {"when", {{"State", 0}}}},
-                               {{"name", "attack"}, {"clip", "Anim/attack"}, {"when", {{"State", 1}}},
-                                {"then", "previous"}, {"interruptible", false}},
+                               {{"name", "attack"},
+                                {"clip", "Anim/attack"},
+                                {"when", {{"State", 1}}},
+                                {"then", "previous"},
+                                {"interruptible", false}},
                                {{"name", "walk"}, {"clip", "Anim/walk"}, {"when", {{"State", 2}}}}}}});
     auto* o = build();
     auto* a = o->getComponent<Animator>();
@@ -283,8 +289,9 @@ TEST_F(AnimatorTest, DesynchronisedLoopStartsAtAPhaseOfItsOwnAndStillPassesEachE
               {"children", {{{"name", "arm"}, {"children", {{{"name", "hand"}}}}}}}};
     auto* second = world_->build(d, nullptr, "test");
     for (int i = 0; i < 8; ++i) step(0.25f);  // two loops
-    EXPECT_GT(std::abs(first->findChild("arm")->localPosition().x - second->findChild("arm")->localPosition().x),
-              0.05f);
+    EXPECT_GT(
+        std::abs(first->findChild("arm")->localPosition().x - second->findChild("arm")->localPosition().x),
+        0.05f);
     EXPECT_EQ(first->getComponent<EventProbe>()->count("OnStep"), 2u);
     EXPECT_EQ(second->getComponent<EventProbe>()->count("OnStep"), 2u);
 }
@@ -326,7 +333,10 @@ TEST_F(AnimatorTest, BrokenControllersAndClipsFailTheTemplateWithPathAndField) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"unknown observer", {{"observers", {"NoSuchObserver"}}}, kSwing, "unknown state observer 'NoSuchObserver'"},
+        {"unknown observer",
+         {{"observers", {"NoSuchObserver"}}},
+         kSwing,
+         "unknown state observer 'NoSuchObserver'"},
         {"condition on unknown parameter",
          {{"states", {{{"name", "idle"}, {"when", {{"Stat", 0}}}}}}, {"default", "idle"}},
          kSwing,

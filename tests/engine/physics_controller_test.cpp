@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "support/synthetic_soldier.h"
-
 #include <cmath>
 #include <vector>
 
 #include "engine/object.h"
 #include "engine/physics/physics.h"
 #include "engine/world.h"
+#include "support/synthetic_soldier.h"
 
 using namespace engine;
 

@@ -1,9 +1,10 @@
+#include "engine/preferences.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "engine/log.h"
-#include "engine/preferences.h"
 #include "support/temp_dir.h"
 
 using namespace engine;
@@ -25,7 +26,8 @@ TEST(Preferences, AbsentKeysReadAsDefaultsAndEveryWriteIsOnDiskAtOnce) {
         EXPECT_EQ(again.getString("Data_player_offline_time"), "1767000000");
     }
     auto j = nlohmann::json::parse(std::ifstream(file));
-    EXPECT_EQ(j, nlohmann::json::parse(R"({"Data_Total_Gold": 120, "Data_player_offline_time": "1767000000"})"));
+    EXPECT_EQ(j,
+              nlohmann::json::parse(R"({"Data_Total_Gold": 120, "Data_player_offline_time": "1767000000"})"));
     EXPECT_FALSE(fs::exists(dir / "p.json.tmp"));
 }
 

@@ -31,7 +31,9 @@ namespace {
 
 constexpr int kWidth = 180, kHeight = 360;
 
-void soldier(World& w, float x, float z, const char* team) { testing_support::primitiveSoldier(w, {x, 0, z}, team); }
+void soldier(World& w, float x, float z, const char* team) {
+    testing_support::primitiveSoldier(w, {x, 0, z}, team);
+}
 
 class OffscreenFrame : public ::testing::Test {
 protected:
@@ -83,7 +85,8 @@ TEST_F(OffscreenFrame, DrawCallsDoNotGrowWithTheArmy) {
     testing_support::addPart(*world_, nullptr, Primitive::Box, {5, 1, 5}, {1, 1, 1}, "#ffee00");
     renderer_->render(*world_, kWidth, kHeight);
     EXPECT_EQ(renderer_->stats().drawCalls, large.drawCalls);
-    auto* glow = testing_support::addPart(*world_, nullptr, Primitive::Sphere, {5, 1, 5}, {1, 1, 1}, "#ffee00");
+    auto* glow =
+        testing_support::addPart(*world_, nullptr, Primitive::Sphere, {5, 1, 5}, {1, 1, 1}, "#ffee00");
     glow->getComponent<MeshRenderer>()->unlit = true;
     renderer_->render(*world_, kWidth, kHeight);
     EXPECT_EQ(renderer_->stats().drawCalls, large.drawCalls + 1);
@@ -128,8 +131,10 @@ TEST_F(OffscreenFrame, WhatTheCameraCannotSeeIsNotDrawn) {
     testing_support::addPart(*world_, nullptr, Primitive::Box, {0, 1, 0}, {1, 1, 1}, "#ffffff");
     renderer_->render(*world_, kWidth, kHeight);
     const auto before = renderer_->stats();
-    testing_support::addPart(*world_, nullptr, Primitive::Box, {0, 14, -30}, {1, 1, 1}, "#ffffff");  // behind the camera
-    testing_support::addPart(*world_, nullptr, Primitive::Box, {60, 0, 0}, {1, 1, 1}, "#ffffff");    // far to the right
+    testing_support::addPart(*world_, nullptr, Primitive::Box, {0, 14, -30}, {1, 1, 1},
+                             "#ffffff");  // behind the camera
+    testing_support::addPart(*world_, nullptr, Primitive::Box, {60, 0, 0}, {1, 1, 1},
+                             "#ffffff");  // far to the right
     // A big one whose centre is out of view but whose side reaches into it.
     testing_support::addPart(*world_, nullptr, Primitive::Box, {9, 0, 0}, {10, 1, 1}, "#ffffff");
     renderer_->render(*world_, kWidth, kHeight);
@@ -148,7 +153,8 @@ TEST_F(OffscreenFrame, ShadowsDarkenTheGroundOnceEvenWhereTheyOverlap) {
     };
     const int bright = groundAt();
     // Two shadow casters high over the same spot: the blob falls on ground the camera sees.
-    testing_support::addPart(*world_, nullptr, Primitive::Sphere, {3, 3, -3}, {1, 1, 1}, "#ffffff", true)->setActive(true);
+    testing_support::addPart(*world_, nullptr, Primitive::Sphere, {3, 3, -3}, {1, 1, 1}, "#ffffff", true)
+        ->setActive(true);
     const int one = groundAt();
     testing_support::addPart(*world_, nullptr, Primitive::Sphere, {3, 3.2f, -3}, {1, 1, 1}, "#ffffff", true);
     const int two = groundAt();

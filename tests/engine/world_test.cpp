@@ -1,13 +1,13 @@
+#include "engine/world.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
-
 #include <thread>
+#include <vector>
 
 #include "engine/content_error.h"
 #include "engine/log.h"
-#include "engine/world.h"
 #include "support/temp_dir.h"
 
 using namespace engine;
@@ -133,7 +133,8 @@ TEST_F(WorldTest, InvokesFollowGameTimeAndRealTimeCallsIgnoreTheTimeScale) {
     int game = 0, repeating = 0, real = 0;
     r->invoke([&] { ++game; }, 1.0f);
     r->invokeRepeating([&] { ++repeating; }, 1.0f, 0.5f);
-    world.delayedCall(1.0f, [&] { ++real; }, Clock::Real);
+    world.delayedCall(
+        1.0f, [&] { ++real; }, Clock::Real);
     world.time().timeScale = 0.5f;
     for (int i = 0; i < 61; ++i) frame();  // 1 s real, 0.5 s game
     EXPECT_EQ(game, 0);
@@ -156,7 +157,8 @@ TEST_F(WorldTest, TweensReachTheirTargetOnRealTimeAndRunSideBySide) {
     world.tweens().rotateLocalTo(*o, {22, 0, 0}, 1.0f);
     float fov = 50;
     world.tweens().floatTo([&] { return fov; }, [&](float v) { fov = v; }, 60, 1.0f);
-    world.tweens().add(0.5f, Ease::Linear, [](float) {}, {}, [&] { done = true; });
+    world.tweens().add(
+        0.5f, Ease::Linear, [](float) {}, {}, [&] { done = true; });
     for (int i = 0; i < 30; ++i) frame();
     EXPECT_GT(o->position().y, 2.1f) << "ease-out is past half way at half time";
     EXPECT_LT(o->position().y, 4.2f);
@@ -183,7 +185,8 @@ TEST_F(WorldTest, TemplatesBuildTheTreeWithComponentsThenAwakeInTreeOrder) {
         "components": [{"type": "Recorder", "label": "root"}],
         "children": [{"name": "lid", "rotation": [0, 90, 0], "components": [{"type": "Recorder", "label": "lid"}]},
                      {"template": "Things/knob", "name": "knob2", "position": [0, 1, 0]}]})");
-    dir.write("Things/knob.json", R"({"name": "knob", "components": [{"type": "Recorder", "label": "knob"}]})");
+    dir.write("Things/knob.json",
+              R"({"name": "knob", "components": [{"type": "Recorder", "label": "knob"}]})");
     SceneObject* box = world.instantiate("Things/box", {5, 0, 0}, Quat{});
     EXPECT_EQ(events, (std::vector<std::string>{"root.awake", "lid.awake", "knob.awake"}));
     EXPECT_EQ(box->tag(), "hong");

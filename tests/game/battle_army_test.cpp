@@ -3,7 +3,7 @@
 #include "engine/mesh_renderer.h"
 #include "engine/physics/collider.h"
 #include "game/battle/scene_manage.h"
-#include "tests/game/battle_fixture.h"
+#include "support/battle_fixture.h"
 
 namespace battle_test {
 namespace {

@@ -2,7 +2,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "game/battle/draw_energys.h"
-#include "tests/game/battle_fixture.h"
+#include "support/battle_fixture.h"
 
 namespace battle_test {
 namespace {

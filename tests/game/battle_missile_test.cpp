@@ -3,7 +3,7 @@
 #include "engine/content_error.h"
 #include "engine/log.h"
 #include "game/battle/missile.h"
-#include "tests/game/battle_fixture.h"
+#include "support/battle_fixture.h"
 
 namespace battle_test {
 namespace {

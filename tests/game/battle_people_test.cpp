@@ -5,7 +5,7 @@
 #include "game/battle/animator_event.h"
 #include "game/battle/draw_energys.h"
 #include "game/battle/missile.h"
-#include "tests/game/battle_fixture.h"
+#include "support/battle_fixture.h"
 
 namespace battle_test {
 namespace {

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "game/battle/battle_command.h"
-#include "tests/game/battle_fixture.h"
+#include "support/battle_fixture.h"
 
 namespace battle_test {
 namespace {

@@ -1,12 +1,12 @@
 #pragma once
 // A fresh folder per test for assets and preference files, removed afterwards.
 
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace testing_support {
 
