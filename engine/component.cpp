@@ -11,9 +11,11 @@ World& Component::world() const {
 
 void Component::setEnabled(bool on) {
     if (on == enabled_) return;
-    bool wasLive = isActiveAndEnabled();
     enabled_ = on;
-    if (wasLive && !on) world().runGuarded(typeName_ + ".onDisable", [this] { onDisable(); });
+    if (on)
+        world().notifyEnabled(this);
+    else
+        world().notifyDisabled(this);
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -1,7 +1,9 @@
 #pragma once
-// Behaviour lives in components on scene objects. The engine calls the hooks: awake when added,
-// start on the first frame it steps after that, update every frame while enabled and active,
-// onTriggerEnter on contact, onDisable when disabled or destroyed.
+// Behaviour lives in components on scene objects. The engine calls the hooks: awake when added;
+// onEnable right after it and whenever the component or its object becomes enabled and active again;
+// start on the first frame it steps after that; update every frame while enabled and active;
+// onTriggerEnter on contact; onDisable when disabled, deactivated or destroyed (only after an
+// onEnable: the two always pair up). A component whose awake or start throws is logged and disabled.
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +25,7 @@ public:
     virtual void start() {}
     virtual void update() {}
     virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onEnable() {}
     virtual void onDisable() {}
     // Properties of this component in a template, applied before awake.
     virtual void load(const nlohmann::json& /*properties*/) {}
@@ -52,6 +55,8 @@ private:
     std::string typeName_;
     bool enabled_ = true;
     bool started_ = false;
+    bool awakened_ = false;        // awake has run (successfully or not)
+    bool enableNotified_ = false;  // onEnable ran and its onDisable is still owed
     bool destroyed_ = false;
     bool pendingRemoval_ = false;
 };

@@ -19,6 +19,10 @@ public:
     bool pointerDown() const { return pointerDown_; }  // went down this frame
     bool pointerUp() const { return pointerUp_; }      // went up this frame
     Vec2 pointerPosition() const { return pointer_; }
+    // True while the pointer belongs to the UI: a press that a UI element took, until its release,
+    // or a pointer over a touchable element. Set by the UI in the input phase, before the updates.
+    bool pointerOverUI() const { return pointerOverUI_; }
+    void setPointerOverUI(bool over) { pointerOverUI_ = over; }
 
     // Feeding, by the platform back end or an automation script, before the frame steps.
     void pressKey(const std::string& name);
@@ -32,6 +36,7 @@ public:
 private:
     std::set<std::string, std::less<>> held_, down_;
     bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
+    bool pointerOverUI_ = false;
     Vec2 pointer_{};
 };
 

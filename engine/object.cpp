@@ -26,17 +26,24 @@ void SceneObject::setActive(bool active) {
     if (active == active_) return;
     bool wasActive = activeInHierarchy();
     active_ = active;
-    if (wasActive && !activeInHierarchy()) notifyDisabledRecursive();
+    bool nowActive = activeInHierarchy();
+    if (wasActive && !nowActive) notifyDisabledRecursive();
+    if (!wasActive && nowActive) notifyEnabledRecursive();
 }
 
 void SceneObject::notifyDisabledRecursive() {
-    for (const auto& c : components_) {
-        if (!c->enabled_ || c->destroyed_) continue;
-        Component* raw = c.get();
-        world_->runGuarded("onDisable", [raw] { raw->onDisable(); });
-    }
-    for (auto* ch : children_)
-        if (ch->active_) ch->notifyDisabledRecursive();
+    // A hook may add components or children: walk by index over what stands now.
+    for (size_t i = 0; i < components_.size(); ++i) world_->notifyDisabled(components_[i].get());
+    std::vector<SceneObject*> kids = children_;
+    for (auto* ch : kids)
+        if (!ch->destroyed_) ch->notifyDisabledRecursive();
+}
+
+void SceneObject::notifyEnabledRecursive() {
+    if (!active_ || destroyed_) return;
+    for (size_t i = 0; i < components_.size(); ++i) world_->notifyEnabled(components_[i].get());
+    std::vector<SceneObject*> kids = children_;
+    for (auto* ch : kids) ch->notifyEnabledRecursive();
 }
 
 Mat4 SceneObject::localToWorld() const {
@@ -87,9 +94,13 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     Vec3 worldPos = position();
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();
+    bool wasActive = activeInHierarchy();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    bool nowActive = activeInHierarchy();
+    if (wasActive && !nowActive) notifyDisabledRecursive();
+    if (!wasActive && nowActive) notifyEnabledRecursive();
     if (keepWorldPose) {
         setPosition(worldPos);
         setRotation(worldRot);
@@ -136,7 +147,7 @@ void SceneObject::attach(std::shared_ptr<Component> c, const std::string& typeNa
     Component* raw = c.get();
     components_.push_back(std::move(c));
     world_->registerComponent(raw);
-    world_->runGuarded(typeName + ".awake", [raw] { raw->awake(); });
+    world_->awaken(raw);
 }
 
 void SceneObject::removeComponent(Component* component) {

@@ -111,6 +111,7 @@ private:
     friend class World;
     void attach(std::shared_ptr<Component> c, const std::string& typeName);
     void notifyDisabledRecursive();
+    void notifyEnabledRecursive();
 
     World* world_;
     uint64_t id_;

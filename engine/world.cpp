@@ -33,6 +33,8 @@ World::~World() {
         for (auto& c : o->components_) c->destroyed_ = true;
     }
     objects_.clear();
+    // Services go while the bus, timers and resources they may use still stand.
+    services_.clear();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -50,6 +52,42 @@ bool World::runGuarded(std::string_view what, const std::function<void()>& step)
         log::error(std::string(what) + " failed: " + e.what());
     }
     return false;
+}
+
+void World::logHookFailure(const Component& c, const char* hook, const std::exception& e) {
+    std::string what = c.typeName() + "." + hook;
+    if (dynamic_cast<const ContentError*>(&e))
+        log::error(what + ": " + e.what());
+    else
+        log::error(what + " failed: " + e.what());
+}
+
+// ---- lifecycle -------------------------------------------------------------------------------
+
+void World::awaken(Component* c) {
+    if (c->destroyed_ || c->awakened_) return;
+    c->awakened_ = true;
+    if (!runHook(*c, "awake", [c] { c->awake(); })) {
+        // Half-built: it must not go on running.
+        c->enabled_ = false;
+        return;
+    }
+    notifyEnabled(c);
+}
+
+void World::notifyEnabled(Component* c) {
+    if (!c->awakened_ || c->enableNotified_ || c->pendingRemoval_ || !c->isActiveAndEnabled()) return;
+    c->enableNotified_ = true;
+    runHook(*c, "onEnable", [c] { c->onEnable(); });
+    // A component enabled again after its start failed, or that was never started, starts now.
+    if (!c->started_ && std::find(pendingStart_.begin(), pendingStart_.end(), c) == pendingStart_.end())
+        pendingStart_.push_back(c);
+}
+
+void World::notifyDisabled(Component* c) {
+    if (!c->enableNotified_) return;
+    c->enableNotified_ = false;
+    runHook(*c, "onDisable", [c] { c->onDisable(); });
 }
 
 // ---- objects ---------------------------------------------------------------------------------
@@ -146,8 +184,7 @@ SceneObject* World::buildAll(const nlohmann::json& d, SceneObject* parent, std::
     }
     if (place) place(root);
     // Awake once the whole tree stands, so a component can find its siblings and children.
-    for (Component* c : created)
-        if (!c->destroyed_) runGuarded(c->typeName() + ".awake", [c] { c->awake(); });
+    for (Component* c : created) awaken(c);
     return root;
 }
 
@@ -233,7 +270,7 @@ void World::destroy(Component* component) {
 void World::destroyNow(SceneObject* object) {
     if (object->destroyed_) return;
     // Children first go with their parent; onDisable runs while the tree is still whole.
-    if (object->activeInHierarchy()) object->notifyDisabledRecursive();
+    object->notifyDisabledRecursive();
     std::vector<SceneObject*> stack{object}, all;
     while (!stack.empty()) {
         SceneObject* o = stack.back();
@@ -260,7 +297,7 @@ void World::processDestroys() {
     for (size_t i = 0; i < componentRemovals_.size(); ++i) {
         Component* c = componentRemovals_[i];
         if (c->destroyed_) continue;
-        if (c->isActiveAndEnabled()) runGuarded(c->typeName() + ".onDisable", [c] { c->onDisable(); });
+        notifyDisabled(c);
         c->destroyed_ = true;
         timers_.cancelOwnedBy(c);
         needsCompaction_ = true;
@@ -329,7 +366,8 @@ void World::runStarts() {
         }
         if (c->started_) continue;
         c->started_ = true;
-        runGuarded(c->typeName() + ".start", [c] { c->start(); });
+        // Half-built after a failed start: logged once, then disabled rather than updated.
+        if (!runHook(*c, "start", [c] { c->start(); })) c->setEnabled(false);
     }
 }
 
@@ -338,23 +376,40 @@ void World::runUpdates() {
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
         if (!c || c->destroyed_ || !c->started_ || !c->isActiveAndEnabled()) continue;
-        runGuarded(c->typeName() + ".update", [c] { c->update(); });
+        runHook(*c, "update", [c] { c->update(); });
     }
 }
 
+void World::runSystems(Phase phase) {
+    // A system may add systems: those run from the next frame on.
+    size_t n = systems_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (systems_[i].first == phase) systems_[i].second(*this);
+}
+
+// One frame, in this order:
+//  1. the clock advances (game time scaled, real time not);
+//  2. work handed over by other threads runs (the main-thread queue);
+//  3. Input systems: the UI sees the pointer first and claims the presses it takes, so the game's
+//     touch code can ask Input::pointerOverUI();
+//  4. first-frame hooks (start) of components added since the last frame, then every update;
+//  5. AfterUpdate systems (physics contacts, animation);
+//  6. delayed calls that are due, then tweens (real time);
+//  7. LateUpdate systems;
+//  8. destruction at the end of the frame, then a requested scene load;
+//  9. this frame's input edges are forgotten.
 void World::step(float realSeconds) {
     g_current = this;
     time_.advance(realSeconds);
     mainQueue_.drain([this](const std::function<void()>& work) { runGuarded("main-thread work", work); });
+    runSystems(Phase::Input);
     runStarts();
     runUpdates();
-    for (auto& [phase, system] : systems_)
-        if (phase == Phase::AfterUpdate) system(*this);
+    runSystems(Phase::AfterUpdate);
     timers_.advance(time_.time, time_.unscaledTime,
                     [this](const std::function<void()>& call) { runGuarded("delayed call", call); });
     runGuarded("tweens", [this] { tweens_.advance(time_.unscaledDeltaTime); });
-    for (auto& [phase, system] : systems_)
-        if (phase == Phase::LateUpdate) system(*this);
+    runSystems(Phase::LateUpdate);
     processDestroys();
     if (pendingScene_) applySceneLoad();
     input_.endFrame();

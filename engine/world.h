@@ -2,6 +2,7 @@
 // The world: every scene object, the clock, input, delayed calls, tweens, resources, the preference
 // store, the message bus and the main-thread queue. One frame is one call to step().
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -23,6 +24,7 @@
 #include "engine/random.h"
 #include "engine/ref.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/time.h"
 #include "engine/timers.h"
 #include "engine/tween.h"
@@ -37,8 +39,10 @@ struct WorldConfig {
     uint64_t seed = 1;
 };
 
-// Per-frame work of an engine subsystem (physics contacts, animation...), run after the updates.
-enum class Phase { AfterUpdate, LateUpdate };
+// Per-frame work of an engine subsystem, by where it runs in the frame (see World::step): Input
+// before the components' hooks (the UI takes its pointer presses there), AfterUpdate after the
+// updates (physics contacts, animation), LateUpdate after delayed calls and tweens.
+enum class Phase { Input, AfterUpdate, LateUpdate };
 
 class World {
 public:
@@ -47,7 +51,8 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The live world, for the game's static helpers (one world at a time).
+    // The world being stepped (or the newest one), for the game's `X.Instance` accessors. Those
+    // read their state from this world's services, so two worlds never share any.
     static World* current();
 
     // One frame: `realSeconds` of real time pass (a fixed step when headless).
@@ -66,6 +71,27 @@ public:
     Timers& timers() { return timers_; }
     MainThreadQueue& mainQueue() { return mainQueue_; }
     ComponentRegistry& registry() { return registry_; }
+
+    // This world's one T (a per-world subsystem), made on first use: T(World&) when T has that
+    // constructor, else T(). Services are destroyed with the world, after its objects.
+    template <class T>
+    T& service() {
+        if (T* s = services_.find<T>()) return *s;
+        if constexpr (std::is_constructible_v<T, World&>)
+            return services_.install(std::make_unique<T>(*this));
+        else
+            return services_.install(std::make_unique<T>());
+    }
+    // The service if it was made, else null.
+    template <class T>
+    T* findService() const {
+        return services_.find<T>();
+    }
+    // Puts an instance made by the program in T's slot (a real device in place of a silent one).
+    template <class T>
+    T& installService(std::unique_ptr<T> instance) {
+        return services_.install(std::move(instance));
+    }
 
     // Objects.
     SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
@@ -112,6 +138,17 @@ public:
     // Runs `step` as one step of the game: a content error (or any other failure) stops only it and
     // is logged with `what`. Returns false when it failed.
     bool runGuarded(std::string_view what, const std::function<void()>& step);
+    // The same for one hook of a component; the log names "<type>.<hook>" (built only on failure).
+    template <class F>
+    bool runHook(const Component& c, const char* hook, F&& call) {
+        try {
+            call();
+            return true;
+        } catch (const std::exception& e) {
+            logHookFailure(c, hook, e);
+        }
+        return false;
+    }
 
     // State dump sections, registered by each subsystem.
     void addDumpSection(std::string name, std::function<nlohmann::json()> provider);
@@ -126,6 +163,15 @@ public:
     void tagChanged(SceneObject* object, const std::string& oldTag);
 
 private:
+    friend class Component;
+    friend class SceneObject;
+    void logHookFailure(const Component& c, const char* hook, const std::exception& e);
+    // Lifecycle of one component: creation, enabling and disabling, each hook at most once per
+    // change, so enable and disable always pair up.
+    void awaken(Component* c);
+    void notifyEnabled(Component* c);
+    void notifyDisabled(Component* c);
+    void runSystems(Phase phase);
     void runStarts();
     void runUpdates();
     void processDestroys();
@@ -140,6 +186,7 @@ private:
                            std::vector<Component*>& created);
 
     WorldConfig config_;
+    Services services_;  // declared first: destroyed after everything below
     Time time_;
     Input input_;
     Screen screen_;
@@ -160,7 +207,7 @@ private:
     std::unordered_map<std::string, std::vector<SceneObject*>> byTag_;  // sorted by id
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentRemovals_;
-    std::vector<std::pair<Phase, std::function<void(World&)>>> systems_;
+    std::deque<std::pair<Phase, std::function<void(World&)>>> systems_;  // stable while one runs
     std::vector<std::pair<std::string, std::function<nlohmann::json()>>> dumpSections_;
     std::optional<std::string> pendingScene_;
     std::string sceneName_;

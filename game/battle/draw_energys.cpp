@@ -85,7 +85,7 @@ void DrawEnergys::OnSelectPrefab(int select_index) {
 }
 
 bool DrawEnergys::touchOverUI() const {
-    return false;
+    return world().input().pointerOverUI();
 }
 
 void DrawEnergys::OnCreatePeople(const engine::Vec3& pos) {

@@ -46,7 +46,9 @@ void GameManager::awake() {
 void GameManager::start() {
     scene_test = 0;
     game_ads_gold = 0;
-    OnCreateScene();
+    // A battlefield that cannot be built stops only that step: the manager itself is whole and
+    // builds again on the next return home.
+    world().runGuarded("GameManager.OnCreateScene", [this] { OnCreateScene(); });
 }
 
 void GameManager::update() {
