@@ -35,6 +35,7 @@ void Input::pointerRelease() {
 void Input::endFrame() {
     down_.clear();
     pointerDown_ = pointerUp_ = false;
+    pointerOverUI_ = false;
 }
 
 }  // namespace engine

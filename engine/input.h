@@ -19,8 +19,10 @@ public:
     bool pointerDown() const { return pointerDown_; }  // went down this frame
     bool pointerUp() const { return pointerUp_; }      // went up this frame
     Vec2 pointerPosition() const { return pointer_; }
-    // True while the pointer belongs to the UI: a press that a UI element took, until its release,
-    // or a pointer over a touchable element. Set by the UI in the input phase, before the updates.
+    // True while the pointer belongs to an overlay or the UI this frame: a press one of them took
+    // (until its release), or a pointer over a touchable element. Claimed in the input phase, before
+    // the updates, and forgotten at the end of each frame. An input system that finds the pointer
+    // already claimed by one that ran before it (a full-screen advert above the UI) leaves it alone.
     bool pointerOverUI() const { return pointerOverUI_; }
     void setPointerOverUI(bool over) { pointerOverUI_ = over; }
 

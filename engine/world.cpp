@@ -351,8 +351,16 @@ uint64_t World::delayedCall(float delay, std::function<void()> call, Clock clock
     return timers_.add(now + delay, 0, clock, std::move(call));
 }
 
-void World::addSystem(Phase phase, std::function<void(World&)> system) {
-    systems_.emplace_back(phase, std::move(system));
+void World::addSystem(Phase phase, std::function<void(World&)> system, int order) {
+    System added{phase, order, std::move(system)};
+    if (runningSystems_) {
+        addedSystems_.push_back(std::move(added));
+        return;
+    }
+    auto at = std::upper_bound(systems_.begin(), systems_.end(), added, [](const System& a, const System& b) {
+        return std::pair(int(a.phase), a.order) < std::pair(int(b.phase), b.order);
+    });
+    systems_.insert(at, std::move(added));
 }
 
 void World::runStarts() {
@@ -381,10 +389,16 @@ void World::runUpdates() {
 }
 
 void World::runSystems(Phase phase) {
-    // A system may add systems: those run from the next frame on.
-    size_t n = systems_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (systems_[i].first == phase) systems_[i].second(*this);
+    if (!runningSystems_ && !addedSystems_.empty()) {
+        std::vector<System> added;
+        added.swap(addedSystems_);
+        for (auto& s : added) addSystem(s.phase, std::move(s.run), s.order);
+    }
+    // A system may add systems: those join from the next phase run on.
+    runningSystems_ = true;
+    for (auto& s : systems_)
+        if (s.phase == phase) s.run(*this);
+    runningSystems_ = false;
 }
 
 // One frame, in this order:

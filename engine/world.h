@@ -134,7 +134,9 @@ public:
     uint64_t delayedCall(float delay, std::function<void()> call, Clock clock = Clock::Game);
 
     // Engine subsystems hook their per-frame work here.
-    void addSystem(Phase phase, std::function<void(World&)> system);
+    // Within a phase, systems run by `order` (lower first), then in the order they were added: an
+    // overlay that must see the pointer before the UI takes a lower order in the input phase.
+    void addSystem(Phase phase, std::function<void(World&)> system, int order = 0);
     // Runs `step` as one step of the game: a content error (or any other failure) stops only it and
     // is logged with `what`. Returns false when it failed.
     bool runGuarded(std::string_view what, const std::function<void()>& step);
@@ -207,11 +209,18 @@ private:
     std::unordered_map<std::string, std::vector<SceneObject*>> byTag_;  // sorted by id
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentRemovals_;
-    std::deque<std::pair<Phase, std::function<void(World&)>>> systems_;  // stable while one runs
+    struct System {
+        Phase phase;
+        int order;
+        std::function<void(World&)> run;
+    };
+    std::deque<System> systems_;        // sorted by (phase, order); stable while one runs
+    std::vector<System> addedSystems_;  // added while systems run: they join next frame
     std::vector<std::pair<std::string, std::function<nlohmann::json()>>> dumpSections_;
     std::optional<std::string> pendingScene_;
     std::string sceneName_;
     bool quitRequested_ = false;
+    bool runningSystems_ = false;
     bool needsCompaction_ = false;
 };
 

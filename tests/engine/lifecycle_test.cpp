@@ -166,3 +166,19 @@ TEST_F(Lifecycle, TheInputPhaseSeesThePointerBeforeTheUpdates) {
     world.step(0.1f);
     EXPECT_TRUE(r->sawOverUI);
 }
+
+TEST_F(Lifecycle, SystemsOfAPhaseRunByOrderThenByAdding) {
+    world.addSystem(Phase::Input, [](World&) { g_log->push_back("ui"); });
+    world.addSystem(
+        Phase::Input, [](World&) { g_log->push_back("overlay"); }, -10);
+    world.addSystem(Phase::Input, [](World& w) {
+        g_log->push_back("late ui");
+        if (g_log->size() < 4)
+            w.addSystem(
+                Phase::Input, [](World&) { g_log->push_back("added"); }, -20);
+    });
+    world.step(0.1f);
+    EXPECT_EQ(take(), (Events{"overlay", "ui", "late ui"}));
+    world.step(0.1f);
+    EXPECT_EQ(take(), (Events{"added", "overlay", "ui", "late ui"}));
+}
