@@ -17,16 +17,24 @@ void SceneObject::setTag(const std::string& tag) {
 }
 
 bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+    // Asked for every component every frame: cached until any activity or parent changes.
+    const uint64_t version = world_->hierarchyVersion();
+    if (activeVersion_ != version) {
+        bool active = true;
+        for (const SceneObject* o = this; o && active; o = o->parent_) active = o->active_;
+        activeCached_ = active;
+        activeVersion_ = version;
+    }
+    return activeCached_;
 }
 
 void SceneObject::setActive(bool active) {
     if (active == active_) return;
     bool wasActive = activeInHierarchy();
     active_ = active;
+    world_->hierarchyChanged();
     bool nowActive = activeInHierarchy();
+    if (wasActive != nowActive) world_->membershipChanged();
     if (wasActive && !nowActive) notifyDisabledRecursive();
     if (!wasActive && nowActive) notifyEnabledRecursive();
 }
@@ -46,33 +54,49 @@ void SceneObject::notifyEnabledRecursive() {
     for (auto* ch : kids) ch->notifyEnabledRecursive();
 }
 
-Mat4 SceneObject::localToWorld() const {
-    Mat4 m = localMatrix();
-    for (const SceneObject* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
-    return m;
+void SceneObject::transformChanged() {
+    markDirty();
 }
 
-Vec3 SceneObject::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->localToWorld().transformPoint(localPosition_);
+void SceneObject::markDirty() {
+    // A subtree already dirty was dirtied whole, and reported, since anyone last read it.
+    if (dirty_ == kAllDirty) return;
+    dirty_ = kAllDirty;
+    if (reportMoves_) world_->noteMoved(this);
+    for (SceneObject* ch : children_) ch->markDirty();
+}
+
+void SceneObject::refreshPosition() const {
+    worldPosition_ = parent_ ? parent_->localToWorld().transformPoint(localPosition_) : localPosition_;
+    dirty_ &= uint8_t(~kPositionDirty);
+}
+
+void SceneObject::refreshRotation() const {
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    dirty_ &= uint8_t(~kRotationDirty);
+}
+
+void SceneObject::refreshMatrix() const {
+    worldMatrix_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+    dirty_ &= uint8_t(~kMatrixDirty);
+}
+
+const Mat4& SceneObject::worldToLocal() const {
+    if (dirty_ & kInverseDirty) {
+        worldToLocal_ = localToWorld().inverse();
+        dirty_ &= uint8_t(~kInverseDirty);
+    }
+    return worldToLocal_;
 }
 
 void SceneObject::setPosition(const Vec3& world) {
-    if (!parent_) {
-        localPosition_ = world;
-        return;
-    }
-    localPosition_ = parent_->localToWorld().inverse().transformPoint(world);
-}
-
-Quat SceneObject::rotation() const {
-    Quat q = localRotation_;
-    for (const SceneObject* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
-    return q;
+    localPosition_ = parent_ ? parent_->worldToLocal().transformPoint(world) : world;
+    transformChanged();
 }
 
 void SceneObject::setRotation(const Quat& world) {
     localRotation_ = parent_ ? (parent_->rotation().inverse() * world).normalized() : world;
+    transformChanged();
 }
 
 Vec3 SceneObject::lossyScale() const {
@@ -98,7 +122,10 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    world_->hierarchyChanged();
+    transformChanged();
     bool nowActive = activeInHierarchy();
+    if (wasActive != nowActive) world_->membershipChanged();
     if (wasActive && !nowActive) notifyDisabledRecursive();
     if (!wasActive && nowActive) notifyEnabledRecursive();
     if (keepWorldPose) {
@@ -106,7 +133,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
         setRotation(worldRot);
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-        localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        setLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
     }
 }
 

@@ -38,19 +38,35 @@ public:
     bool isDestroyed() const { return destroyed_; }
     bool destroyPending() const { return destroyPending_; }
 
-    // Transform.
+    // Transform. The world pose is cached: a change marks this object and its subtree dirty, and
+    // the next read rebuilds it from the parent's cache, so a read never walks the whole chain.
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        transformChanged();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(const Quat& q) { localRotation_ = q; }
+    void setLocalRotation(const Quat& q) {
+        localRotation_ = q;
+        transformChanged();
+    }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(const Vec3& degrees) { localRotation_ = Quat::euler(degrees); }
+    void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(Quat::euler(degrees)); }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    void setLocalScale(const Vec3& s) {
+        localScale_ = s;
+        transformChanged();
+    }
 
-    Vec3 position() const;
+    Vec3 position() const {
+        if (dirty_ & kPositionDirty) refreshPosition();
+        return worldPosition_;
+    }
     void setPosition(const Vec3& world);
-    Quat rotation() const;
+    Quat rotation() const {
+        if (dirty_ & kRotationDirty) refreshRotation();
+        return worldRotation_;
+    }
     void setRotation(const Quat& world);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
@@ -59,7 +75,13 @@ public:
     Vec3 lossyScale() const;
     void lookAt(const Vec3& worldPoint, const Vec3& up = {0, 1, 0});
     Mat4 localMatrix() const { return Mat4::trs(localPosition_, localRotation_, localScale_); }
-    Mat4 localToWorld() const;
+    const Mat4& localToWorld() const {
+        if (dirty_ & kMatrixDirty) refreshMatrix();
+        return worldMatrix_;
+    }
+    // While on, every change of this object's world pose (its own or an ancestor's) after a read
+    // of its pose is reported to the world's move log, once until the next read.
+    void setReportMoves(bool on) { reportMoves_ = on; }
 
     // Hierarchy. Re-parenting keeps the world pose unless asked otherwise; null is the scene root.
     SceneObject* parent() const { return parent_; }
@@ -112,6 +134,20 @@ private:
     void attach(std::shared_ptr<Component> c, const std::string& typeName);
     void notifyDisabledRecursive();
     void notifyEnabledRecursive();
+    void transformChanged();
+    void markDirty();
+    void refreshPosition() const;
+    void refreshRotation() const;
+    void refreshMatrix() const;
+    const Mat4& worldToLocal() const;
+
+    enum : uint8_t {
+        kPositionDirty = 1,
+        kRotationDirty = 2,
+        kMatrixDirty = 4,
+        kInverseDirty = 8,
+        kAllDirty = 15,
+    };
 
     World* world_;
     uint64_t id_;
@@ -124,6 +160,14 @@ private:
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    bool reportMoves_ = false;
+    mutable uint8_t dirty_ = kAllDirty;
+    mutable bool activeCached_ = false;
+    mutable uint64_t activeVersion_ = 0;  // the world's hierarchy version the cache was made at
+    mutable Vec3 worldPosition_{};
+    mutable Quat worldRotation_{};
+    mutable Mat4 worldMatrix_{};
+    mutable Mat4 worldToLocal_{};
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::shared_ptr<Component>> components_;

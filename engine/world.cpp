@@ -103,6 +103,7 @@ SceneObject* World::createObject(std::string name, SceneObject* parent) {
 
 void World::tagChanged(SceneObject* object, const std::string& oldTag) {
     if (object->destroyed_) return;
+    membershipChanged();
     auto& from = byTag_[oldTag];
     auto it = std::lower_bound(from.begin(), from.end(), object, byId);
     if (it != from.end() && *it == object) from.erase(it);
@@ -111,6 +112,7 @@ void World::tagChanged(SceneObject* object, const std::string& oldTag) {
 }
 
 void World::registerComponent(Component* c) {
+    if (c->object_ && c->object_->tag() != "Untagged") membershipChanged();
     components_.push_back(c);
     pendingStart_.push_back(c);
     byType_[std::type_index(typeid(*c))].push_back(c);
@@ -237,7 +239,11 @@ SceneObject* World::buildTree(const nlohmann::json& d, SceneObject* parent, std:
         for (const auto& kd : *kids) buildTree(kd, o, source, created);
     }
     // Inactive last, so the children above were attached under it.
-    if (d.contains("active")) o->active_ = get<bool>(d, "active", true);
+    if (d.contains("active")) {
+        o->active_ = get<bool>(d, "active", true);
+        hierarchyChanged();
+        membershipChanged();
+    }
     return o;
 }
 
@@ -264,6 +270,7 @@ void World::markDestroy(SceneObject* object) {
 void World::destroy(Component* component) {
     if (!component || component->destroyed_ || component->pendingRemoval_) return;
     component->pendingRemoval_ = true;
+    if (component->object_ && component->object_->tag() != "Untagged") membershipChanged();
     componentRemovals_.push_back(component);
 }
 
@@ -280,6 +287,8 @@ void World::destroyNow(SceneObject* object) {
     }
     if (object->parent_) std::erase(object->parent_->children_, object);
     object->parent_ = nullptr;
+    hierarchyChanged();
+    membershipChanged();
     for (SceneObject* o : all) {
         o->destroyed_ = true;
         auto& tagged = byTag_[o->tag()];
@@ -415,6 +424,7 @@ void World::runSystems(Phase phase) {
 void World::step(float realSeconds) {
     g_current = this;
     time_.advance(realSeconds);
+    movedLog_.clear();
     mainQueue_.drain([this](const std::function<void()>& work) { runGuarded("main-thread work", work); });
     runSystems(Phase::Input);
     runStarts();

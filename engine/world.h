@@ -160,9 +160,22 @@ public:
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    // Changes whenever an object's activity or parent changes (for cached activity).
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    // Changes whenever the set of active tagged objects, or the components on one, may have changed:
+    // a tag set, an object activated, deactivated or destroyed, a tagged object's component added or
+    // removed. An index over tagged objects stays valid while it holds.
+    uint64_t membershipVersion() const { return membershipVersion_; }
+    // Objects that report their moves (SceneObject::setReportMoves) whose world pose changed since
+    // it was last read, in order; emptied as each frame starts.
+    const std::vector<SceneObject*>& movedLog() const { return movedLog_; }
+
     // Internal: kept up to date by components and objects.
     void registerComponent(Component* c);
     void tagChanged(SceneObject* object, const std::string& oldTag);
+    void hierarchyChanged() { ++hierarchyVersion_; }
+    void membershipChanged() { ++membershipVersion_; }
+    void noteMoved(SceneObject* object) { movedLog_.push_back(object); }
 
 private:
     friend class Component;
@@ -222,6 +235,9 @@ private:
     bool quitRequested_ = false;
     bool runningSystems_ = false;
     bool needsCompaction_ = false;
+    uint64_t hierarchyVersion_ = 1;
+    uint64_t membershipVersion_ = 1;
+    std::vector<SceneObject*> movedLog_;
 };
 
 }  // namespace engine
