@@ -174,6 +174,24 @@ int CanvasPass::flush(GLuint texture, bool alphaOnly) {
     return 1;
 }
 
+void CanvasPass::glyphRun(const Font& font, const TextLayout& layout, const Affine2& m, const float* rgba) {
+    // Rasterised at the size the glyphs take on screen, then mapped back into layout units.
+    const float scale = m.uniformScale();
+    const int px = std::max(1, int(std::lround(layout.size * scale)));
+    const float k = layout.size / float(px);
+    for (const TextLayout::Glyph& gl : layout.glyphs) {
+        const Glyph* g = glyph(font, gl.c, px);
+        if (!g || g->width <= 0) continue;
+        const float x0 = gl.x + float(g->left) * k, y0 = gl.y + float(g->top) * k;
+        const float x1 = x0 + float(g->width) * k, y1 = y0 + float(g->height) * k;
+        const Vec2 p[4] = {m.apply({x0, y0}), m.apply({x1, y0}), m.apply({x1, y1}), m.apply({x0, y1})};
+        const float uv[4][2] = {{g->u0, g->v0}, {g->u1, g->v0}, {g->u1, g->v1}, {g->u0, g->v1}};
+        for (int i : {0, 1, 2, 0, 2, 3})
+            vertices_.insert(vertices_.end(),
+                             {p[i].x, p[i].y, uv[i][0], uv[i][1], rgba[0], rgba[1], rgba[2], rgba[3]});
+    }
+}
+
 int CanvasPass::draw(World& world, int width, int height) {
     std::vector<CanvasLayer*> layers = world.componentsOf<CanvasLayer>();
     if (layers.empty()) return 0;
@@ -229,6 +247,23 @@ int CanvasPass::draw(World& world, int width, int height) {
                         quad(c.x, c.y, c.x + c.width, c.y + c.height, 0, 0, 1, 1, rgba);
                     }
                     break;
+                case CanvasCommand::Kind::Triangles: {
+                    const Texture* t = c.resource.empty() ? nullptr : image(world, c.resource);
+                    if (!c.resource.empty() && !t) break;
+                    use(t ? t->id : atlas_, !t);
+                    for (const CanvasVertex& v : c.vertices) {
+                        const float u = t ? v.u : white, w = t ? v.v : white;
+                        vertices_.insert(vertices_.end(),
+                                         {v.x, v.y, u, w, v.color.r, v.color.g, v.color.b, v.color.a});
+                    }
+                    break;
+                }
+                case CanvasCommand::Kind::Glyphs: {
+                    if (!font) break;
+                    use(atlas_, true);
+                    glyphRun(*font, c.layout, c.transform, rgba);
+                    break;
+                }
                 case CanvasCommand::Kind::Text: {
                     if (!font) break;
                     use(atlas_, true);

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/canvas.h"
 #include "engine/render/gl_program.h"
 
 namespace engine {
@@ -48,6 +49,7 @@ private:
     void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
               const float* rgba);
     int flush(GLuint texture, bool alphaOnly);
+    void glyphRun(const Font& font, const TextLayout& layout, const Affine2& m, const float* rgba);
 
     static constexpr int kAtlasSize = 2048;
     GlProgram program_;
