@@ -1,5 +1,6 @@
 #pragma once
-// Component types by the name templates use ("BoxCollider", "People"...).
+// Component types by the name templates use ("BoxCollider", "People"...), and the animation state
+// observers by the name controllers use. One registry per world.
 
 #include <functional>
 #include <map>
@@ -10,6 +11,8 @@
 #include "engine/component.h"
 
 namespace engine {
+
+class StateObserver;
 
 class ComponentRegistry {
 public:
@@ -24,8 +27,18 @@ public:
     std::shared_ptr<Component> create(std::string_view name) const;
     bool has(std::string_view name) const { return factories_.find(name) != factories_.end(); }
 
+    // State observers. Registering a name again replaces its factory.
+    using ObserverFactory = std::function<std::unique_ptr<StateObserver>()>;
+    void addStateObserver(std::string name, ObserverFactory factory) {
+        observers_[std::move(name)] = std::move(factory);
+    }
+    bool hasStateObserver(std::string_view name) const { return observers_.find(name) != observers_.end(); }
+    // Null when no observer has the name.
+    std::unique_ptr<StateObserver> createStateObserver(std::string_view name) const;
+
 private:
     std::map<std::string, Factory, std::less<>> factories_;
+    std::map<std::string, ObserverFactory, std::less<>> observers_;
 };
 
 // The engine's own component types (renderers, camera, lights, colliders, animator...).

@@ -172,6 +172,9 @@ SceneObject* World::build(const nlohmann::json& d, SceneObject* parent, std::str
 
 SceneObject* World::buildAll(const nlohmann::json& d, SceneObject* parent, std::string_view source,
                              const std::function<void(SceneObject*)>& place) {
+    // Loaders of the components being built (an animator reading its controller) ask for the
+    // current world: that is the one building.
+    g_current = this;
     uint64_t firstId = nextId_;
     std::vector<Component*> created;
     SceneObject* root = nullptr;

@@ -17,13 +17,6 @@ namespace engine {
 
 namespace {
 
-using ObserverFactory = std::function<std::unique_ptr<StateObserver>()>;
-
-std::map<std::string, ObserverFactory, std::less<>>& observerFactories() {
-    static std::map<std::string, ObserverFactory, std::less<>> factories;
-    return factories;
-}
-
 struct Pose {
     Vec3 position;
     Quat rotation;
@@ -33,14 +26,6 @@ struct Pose {
 const std::string kNoState;
 
 }  // namespace
-
-void registerStateObserver(const std::string& name, ObserverFactory factory) {
-    observerFactories()[name] = std::move(factory);
-}
-
-bool hasStateObserver(const std::string& name) {
-    return observerFactories().count(name) > 0;
-}
 
 int Animator::stringToHash(std::string_view name) {
     uint32_t h = 2166136261u;
@@ -88,11 +73,11 @@ Animator::Impl& Animator::impl() {
 namespace {
 
 // Loads the controller and makes sure every observer it names exists.
-std::shared_ptr<const AnimatorController> loadChecked(Resources& resources, const std::string& path) {
-    auto c = loadAnimatorController(resources, path);
+std::shared_ptr<const AnimatorController> loadChecked(World& world, const std::string& path) {
+    auto c = loadAnimatorController(world.resources(), path);
     for (const auto& st : c->states)
         for (const auto& name : st.observers)
-            if (!hasStateObserver(name))
+            if (!world.registry().hasStateObserver(name))
                 throw ContentError(path + ": state '" + st.name + "': unknown state observer '" + name + "'");
     return c;
 }
@@ -105,7 +90,7 @@ void Animator::load(const nlohmann::json& p) {
     if (m.path.empty()) throw ContentError("field 'controller' must name an animation controller");
     speed = json_util::get(p, "speed", speed);
     if (World* w = World::current()) {
-        m.controller = loadChecked(w->resources(), m.path);
+        m.controller = loadChecked(*w, m.path);
         m.loadedFrom = &w->resources();
         m.values.clear();
         for (const auto& param : m.controller->parameters) m.values.push_back(param.defaultValue);
@@ -118,7 +103,7 @@ void Animator::setController(const std::string& resourcePath) {
     m.controller.reset();
     m.bound = false;
     m.current = -1;
-    m.controller = loadChecked(world().resources(), resourcePath);
+    m.controller = loadChecked(world(), resourcePath);
     m.loadedFrom = &world().resources();
     m.values.clear();
     for (const auto& param : m.controller->parameters) m.values.push_back(param.defaultValue);
@@ -142,7 +127,7 @@ void Animator::awake() {
     if (m.path.empty()) return;  // added by code; setController follows
     // With two worlds alive the template may have been read while the other one was current.
     if (!m.controller || m.loadedFrom != &world().resources()) {
-        m.controller = loadChecked(world().resources(), m.path);
+        m.controller = loadChecked(world(), m.path);
         m.loadedFrom = &world().resources();
         m.values.clear();
         for (const auto& param : m.controller->parameters) m.values.push_back(param.defaultValue);
@@ -174,11 +159,11 @@ void Animator::awake() {
     m.observers.resize(c.states.size());
     for (size_t s = 0; s < c.states.size(); ++s)
         for (const auto& name : c.states[s].observers) {
-            auto it = observerFactories().find(name);
-            if (it == observerFactories().end())
+            auto observer = world().registry().createStateObserver(name);
+            if (!observer)
                 throw ContentError(c.source + ": state '" + c.states[s].name + "': unknown state observer '" +
                                    name + "'");
-            m.observers[s].push_back(it->second());
+            m.observers[s].push_back(std::move(observer));
         }
     m.scratch.resize(m.bindings.size());
     m.blendFrom.resize(m.bindings.size());

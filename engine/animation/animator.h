@@ -41,9 +41,7 @@ public:
     virtual void onStateEnter(Animator& animator, int stateNameHash) = 0;
 };
 
-// Observer types by the name controllers use. Registering a name again replaces its factory.
-void registerStateObserver(const std::string& name, std::function<std::unique_ptr<StateObserver>()> factory);
-bool hasStateObserver(const std::string& name);
+// Observer types are registered by name in the world's ComponentRegistry (addStateObserver).
 
 // Components that receive animation events implement this.
 class AnimationEventReceiver {

@@ -26,12 +26,7 @@ std::vector<Collider*> colliders(World& world) {
 }
 
 void install(World& world) {
-    PhysicsScene& scene = PhysicsScene::of(world);
-    if (scene.systemInstalled) return;
-    scene.systemInstalled = true;
-    // The system owns the scene from now on; the queued install (if any) finds it done.
-    std::shared_ptr<PhysicsScene> owner = scene.shared_from_this();
-    world.addSystem(Phase::AfterUpdate, [owner](World&) { owner->contactStep(); });
+    PhysicsScene::of(world);
 }
 
 }  // namespace engine::physics

@@ -19,11 +19,6 @@ constexpr long kMaxCells = 256;
 constexpr float kTeleport = 8.0f;
 constexpr int kMaxSweepSamples = 32;
 
-std::unordered_map<const World*, std::weak_ptr<PhysicsScene>>& scenes() {
-    static std::unordered_map<const World*, std::weak_ptr<PhysicsScene>> map;
-    return map;
-}
-
 bool boxesTouch(const Vec3& amin, const Vec3& amax, const Vec3& bmin, const Vec3& bmax) {
     return amin.x <= bmax.x && bmin.x <= amax.x && amin.y <= bmax.y && bmin.y <= amax.y && amin.z <= bmax.z &&
            bmin.z <= amax.z;
@@ -46,34 +41,16 @@ int sweepSamples(const Shape& shape, const Vec3& sweep) {
 }  // namespace
 
 PhysicsScene* PhysicsScene::find(const World& world) {
-    auto& map = scenes();
-    auto it = map.find(&world);
-    if (it == map.end()) return nullptr;
-    auto s = it->second.lock();
-    return s ? s.get() : nullptr;
+    return world.findService<PhysicsScene>();
 }
 
 PhysicsScene& PhysicsScene::of(World& world) {
-    if (auto* s = find(world)) return *s;
-    auto scene = std::make_shared<PhysicsScene>(world);
-    scenes()[&world] = scene;
-    // Systems must not be added while the world runs its systems (a collider may wake inside one),
-    // so the contact step joins at the start of the next frame; the queued work owns the scene
-    // until then.
-    scene->installPosted = true;
-    World* w = &world;
-    world.mainQueue().post([scene, w] {
-        if (scene->systemInstalled) return;
-        scene->systemInstalled = true;
-        w->addSystem(Phase::AfterUpdate, [scene](World&) { scene->contactStep(); });
-    });
-    return *scene;
+    return world.service<PhysicsScene>();
 }
 
-PhysicsScene::~PhysicsScene() {
-    auto& map = scenes();
-    auto it = map.find(world_);
-    if (it != map.end() && it->second.expired()) map.erase(it);
+PhysicsScene::PhysicsScene(World& world) : world_(&world) {
+    // The scene is a service of its world and lives as long as it: the system may hold it plainly.
+    world.addSystem(Phase::AfterUpdate, [this](World&) { contactStep(); });
 }
 
 Collider* PhysicsScene::alive(const Entry& e) {

@@ -21,15 +21,15 @@ class SceneObject;
 
 namespace physics {
 
-class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
+class PhysicsScene {
 public:
-    // The scene of a world, or null when no collider ever woke in it and install() was not called.
+    // The scene of a world (its service), or null when no collider ever woke in it and install() was
+    // not called.
     static PhysicsScene* find(const World& world);
     // The scene of a world, made on first use.
     static PhysicsScene& of(World& world);
 
-    explicit PhysicsScene(World& world) : world_(&world) {}
-    ~PhysicsScene();
+    explicit PhysicsScene(World& world);
     PhysicsScene(const PhysicsScene&) = delete;
     PhysicsScene& operator=(const PhysicsScene&) = delete;
 
@@ -48,9 +48,6 @@ public:
 
     // Finds the trigger entries of this frame and runs their hooks.
     void contactStep();
-
-    bool systemInstalled = false;
-    bool installPosted = false;
 
 private:
     struct Entry {

@@ -254,8 +254,6 @@ int runBattleCommand(const std::vector<std::string>& args, const fs::path& asset
     }
 
     engine::log::setQuiet(true);
-    // The tables are process-wide; this battle reads them afresh from these assets.
-    DataManager::Clear();
     engine::World world(engine::WorldConfig{assets, "", a.seed});
     // Made after the world and so gone before it: the renderer lets go of the world first.
     std::unique_ptr<engine::Platform> platform;

@@ -16,8 +16,6 @@
 
 namespace game {
 
-engine::Ref<DrawEnergys> DrawEnergys::_instance;
-
 namespace {
 
 const char* const kLanTemplates[] = {"Peoples/lan/bubing_lan", "Peoples/lan/gongjianshou_lan",

@@ -8,6 +8,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/ref.h"
+#include "engine/shared_instance.h"
 
 namespace engine {
 class SceneObject;
@@ -20,7 +21,7 @@ class DrawEnergys : public engine::Component {
 public:
     static constexpr const char* kTypeName = "DrawEnergys";
 
-    static engine::Ref<DrawEnergys> _instance;
+    static inline engine::SharedInstance<DrawEnergys> _instance;
     static DrawEnergys* Instance() { return _instance.get(); }
 
     std::vector<engine::ObjectRef> lan_people_list;

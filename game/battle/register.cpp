@@ -64,7 +64,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registry.add<SceneManage>();
     registry.add<DrawEnergys>();
     registry.add<Missile>();
-    engine::registerStateObserver("AnimatorEvent", [] { return std::make_unique<AnimatorEvent>(); });
+    registry.addStateObserver("AnimatorEvent", [] { return std::make_unique<AnimatorEvent>(); });
 }
 
 void install(engine::World& world) {

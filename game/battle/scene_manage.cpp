@@ -13,8 +13,6 @@
 
 namespace game {
 
-engine::Ref<SceneManage> SceneManage::Instance;
-
 namespace {
 
 const char* const kHongTemplates[] = {"Peoples/hong/bubing_hong", "Peoples/hong/gongjianshou_hong",
@@ -107,7 +105,7 @@ void SceneManage::update() {
 void SceneManage::onDisable() {
     if (engine::SceneObject* parent = HongParent.get()) world().destroy(parent);
     destroyArmy();
-    if (Instance.get() == this) Instance.reset();
+    Instance.resetIf(this);
 }
 
 }  // namespace game

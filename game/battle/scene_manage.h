@@ -7,6 +7,7 @@
 
 #include "engine/component.h"
 #include "engine/ref.h"
+#include "engine/shared_instance.h"
 
 namespace engine {
 class SceneObject;
@@ -19,7 +20,7 @@ public:
     static constexpr const char* kTypeName = "SceneManage";
 
     // The enemy army component of the live battlefield.
-    static engine::Ref<SceneManage> Instance;
+    static inline engine::SharedInstance<SceneManage> Instance;
 
     std::vector<engine::ObjectRef> all_pos_list;
     int select_number = 0;

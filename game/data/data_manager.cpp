@@ -22,6 +22,19 @@ engine::World& world() {
     return *w;
 }
 
+// The configuration tables of one world.
+struct ConfigTables {
+    Table<LevelBase> levels;
+    Table<BingLockBase> units;
+    Table<PlayerUpBase> upgradesByTotal;
+    Table<PlayerUpBase> upgradesByGold;
+    Table<GameTips> tips;
+};
+
+ConfigTables& tables() {
+    return world().service<ConfigTables>();
+}
+
 template <class Record>
 void add(Table<Record>& table, int32_t key, std::shared_ptr<const Record> record, const std::string& where,
          const char* field) {
@@ -53,8 +66,26 @@ bool DataManager::OnInitData() {
     return true;
 }
 
+Table<LevelBase>& DataManager::cfg_LevelBase_list() {
+    return tables().levels;
+}
+Table<BingLockBase>& DataManager::cfg_BingLockBase_list() {
+    return tables().units;
+}
+Table<PlayerUpBase>& DataManager::cfg_PlayerUpBase_number_list() {
+    return tables().upgradesByTotal;
+}
+Table<PlayerUpBase>& DataManager::cfg_PlayerUpBase_gold_list() {
+    return tables().upgradesByGold;
+}
+Table<GameTips>& DataManager::cfg_GameTips_list() {
+    return tables().tips;
+}
+
 bool DataManager::OnJsonInit() {
     try {
+        // Read afresh: a second read into the same world replaces the tables, it does not add to them.
+        tables() = ConfigTables{};
         engine::Resources& res = world().resources();
         auto load = [&](const std::string& path) -> std::optional<std::string> {
             auto text = res.loadText(path);
@@ -72,7 +103,7 @@ bool DataManager::OnJsonInit() {
             engine::log::info("levelbaseText ===" + std::to_string(root.LevelBase->size()));
             for (size_t i = 0; i < root.LevelBase->size(); ++i) {
                 auto r = std::make_shared<const LevelBase>((*root.LevelBase)[i]);
-                add(cfg_LevelBase_list, r->Level, r,
+                add(cfg_LevelBase_list(), r->Level, r,
                     recordWhere(ResPath::LevelBasePath, RootList::LevelBase, i), "Level");
             }
         }
@@ -80,7 +111,7 @@ bool DataManager::OnJsonInit() {
             auto root = ReadDataJsonRoot(*text, ResPath::BingLockBasePath, RootList::BingLockBase);
             for (size_t i = 0; i < root.BingLockBase->size(); ++i) {
                 auto r = std::make_shared<const BingLockBase>((*root.BingLockBase)[i]);
-                add(cfg_BingLockBase_list, r->ID, r,
+                add(cfg_BingLockBase_list(), r->ID, r,
                     recordWhere(ResPath::BingLockBasePath, RootList::BingLockBase, i), "ID");
             }
         }
@@ -89,15 +120,15 @@ bool DataManager::OnJsonInit() {
             for (size_t i = 0; i < root.PlayerUpBase->size(); ++i) {
                 auto r = std::make_shared<const PlayerUpBase>((*root.PlayerUpBase)[i]);
                 std::string where = recordWhere(kPlayerUpBasePath, RootList::PlayerUpBase, i);
-                add(cfg_PlayerUpBase_number_list, r->TNumber, r, where, "TNumber");
-                add(cfg_PlayerUpBase_gold_list, r->GoldNumber, r, where, "GoldNumber");
+                add(cfg_PlayerUpBase_number_list(), r->TNumber, r, where, "TNumber");
+                add(cfg_PlayerUpBase_gold_list(), r->GoldNumber, r, where, "GoldNumber");
             }
         }
         if (auto text = load(kGameTipsPath)) {
             auto root = ReadDataJsonRoot(*text, kGameTipsPath, RootList::GameTips);
             for (size_t i = 0; i < root.GameTips->size(); ++i) {
                 auto r = std::make_shared<const GameTips>((*root.GameTips)[i]);
-                add(cfg_GameTips_list, r->ID, r, recordWhere(kGameTipsPath, RootList::GameTips, i), "ID");
+                add(cfg_GameTips_list(), r->ID, r, recordWhere(kGameTipsPath, RootList::GameTips, i), "ID");
             }
         }
         return true;
@@ -138,38 +169,30 @@ void DataManager::OnVibrate() {
 
 const LevelBase& DataManager::LevelRecord(int32_t level) {
     if (level < 1) throw engine::ContentError("Level " + std::to_string(level) + ": levels start at 1");
-    return clampedLookup(cfg_LevelBase_list, level, "Level");
+    return clampedLookup(cfg_LevelBase_list(), level, "Level");
 }
 
 const BingLockBase& DataManager::BingRecord(int32_t bing_type) {
-    auto it = cfg_BingLockBase_list.find(bing_type);
-    if (it == cfg_BingLockBase_list.end())
+    auto it = cfg_BingLockBase_list().find(bing_type);
+    if (it == cfg_BingLockBase_list().end())
         throw engine::ContentError("unit type " + std::to_string(bing_type) +
                                    ": no such row in the unit table");
     return *it->second;
 }
 
 const PlayerUpBase& DataManager::UpgradeByTotal(int32_t total) {
-    return clampedLookup(cfg_PlayerUpBase_number_list, total, "upgrade TNumber");
+    return clampedLookup(cfg_PlayerUpBase_number_list(), total, "upgrade TNumber");
 }
 
 const PlayerUpBase& DataManager::UpgradeByGold(int32_t goldNumber) {
-    return clampedLookup(cfg_PlayerUpBase_gold_list, goldNumber, "upgrade GoldNumber");
+    return clampedLookup(cfg_PlayerUpBase_gold_list(), goldNumber, "upgrade GoldNumber");
 }
 
 const GameTips& DataManager::TipRecord(int32_t id) {
-    auto it = cfg_GameTips_list.find(id);
-    if (it == cfg_GameTips_list.end())
+    auto it = cfg_GameTips_list().find(id);
+    if (it == cfg_GameTips_list().end())
         throw engine::ContentError("tip " + std::to_string(id) + ": no such row in the tip table");
     return *it->second;
-}
-
-void DataManager::Clear() {
-    cfg_LevelBase_list.clear();
-    cfg_BingLockBase_list.clear();
-    cfg_PlayerUpBase_number_list.clear();
-    cfg_PlayerUpBase_gold_list.clear();
-    cfg_GameTips_list.clear();
 }
 
 }  // namespace game::data

@@ -17,13 +17,14 @@ class DataManager {
 public:
     DataManager() = delete;
 
-    static inline Table<LevelBase> cfg_LevelBase_list;
-    static inline Table<BingLockBase> cfg_BingLockBase_list;
+    // The tables of the current world (a service of it: each world reads its own).
+    static Table<LevelBase>& cfg_LevelBase_list();
+    static Table<BingLockBase>& cfg_BingLockBase_list();
     // Both hold the same record objects: every upgrade row is entered under its TNumber and its
     // GoldNumber.
-    static inline Table<PlayerUpBase> cfg_PlayerUpBase_number_list;
-    static inline Table<PlayerUpBase> cfg_PlayerUpBase_gold_list;
-    static inline Table<GameTips> cfg_GameTips_list;
+    static Table<PlayerUpBase>& cfg_PlayerUpBase_number_list();
+    static Table<PlayerUpBase>& cfg_PlayerUpBase_gold_list();
+    static Table<GameTips>& cfg_GameTips_list();
 
     // Reads the four configuration files, then seeds the saved state. False (with the error in the
     // log) when a file is missing or broken; the caller must not start the game then.
@@ -45,9 +46,6 @@ public:
     static const PlayerUpBase& UpgradeByTotal(int32_t total);
     static const PlayerUpBase& UpgradeByGold(int32_t goldNumber);
     static const GameTips& TipRecord(int32_t id);
-
-    // Empties every table (tests start from a clean slate).
-    static void Clear();
 
 private:
     static bool OnJsonInit();

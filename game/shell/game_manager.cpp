@@ -12,8 +12,6 @@
 
 namespace game {
 
-engine::Ref<GameManager> GameManager::_instance;
-
 GameManager* GameManager::Instance() {
     return _instance.get();
 }

@@ -11,6 +11,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/ref.h"
+#include "engine/shared_instance.h"
 
 namespace game {
 
@@ -73,7 +74,7 @@ private:
     void buildScene(int number);
     void moveCamera(const engine::Vec3& position, const engine::Vec3& euler, float fov);
 
-    static engine::Ref<GameManager> _instance;
+    static inline engine::SharedInstance<GameManager> _instance;
     int builtScene_ = 0;
 };
 

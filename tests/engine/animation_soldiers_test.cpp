@@ -57,10 +57,11 @@ constexpr float kFrame = 1.0f / 60;
 class SoldierTemplates : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::registerStateObserver("AnimatorEvent", [] { return std::make_unique<ConsumeCommand>(); });
         engine::log::setQuiet(true);
         engine::log::clear();
         world_ = std::make_unique<engine::World>(engine::WorldConfig{assetsDir(), {}, 1});
+        world_->registry().addStateObserver("AnimatorEvent",
+                                            [] { return std::make_unique<ConsumeCommand>(); });
     }
     void TearDown() override {
         world_.reset();

@@ -56,7 +56,6 @@ protected:
         dir_ = fs::temp_directory_path() /
                ("tf_anim_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
         fs::create_directories(dir_);
-        engine::registerStateObserver("TestConsume", [] { return std::make_unique<ConsumingObserver>(); });
         ConsumingObserver::entered().clear();
         engine::log::setQuiet(true);
         engine::log::clear();
@@ -94,6 +93,8 @@ protected:
     engine::SceneObject* build(const json& children = json::array({{{"name", "arm"},
                                                                     {"children", {{{"name", "hand"}}}}}})) {
         world_ = std::make_unique<engine::World>(engine::WorldConfig{dir_, {}, 1});
+        world_->registry().addStateObserver("TestConsume",
+                                            [] { return std::make_unique<ConsumingObserver>(); });
         world_->registry().add<EventProbe>();
         json d = {
             {"name", "dummy"},

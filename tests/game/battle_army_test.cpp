@@ -27,7 +27,7 @@ protected:
     void setLayout(int level, const std::string& layout) {
         auto r = std::make_shared<game::data::LevelBase>(game::DataManager::LevelRecord(level));
         r->AllPos = layout;
-        game::DataManager::cfg_LevelBase_list[level] = r;
+        game::DataManager::cfg_LevelBase_list()[level] = r;
     }
     std::vector<People*> soldiers(SceneManage* s) {
         std::vector<People*> out;

@@ -42,14 +42,12 @@ protected:
     void SetUp() override {
         engine::log::setQuiet(true);
         engine::log::clear();
-        DataManager::Clear();
         world();
     }
     void TearDown() override {
         if (HasFailure())
             for (const auto& line : engine::log::tail(10))
                 std::cerr << "log: " << line.substr(0, 300) << "\n";
-        DataManager::Clear();
     }
 
     void write(const std::string& name, const std::string& text) {
@@ -75,14 +73,14 @@ TEST_F(Tables, FirstLaunchReadsEveryTableAndSeedsExactlyTheEightDefaults) {
     writeAll();
     ASSERT_TRUE(world().resources().exists("Configs/LevelBase"));
     ASSERT_TRUE(DataManager::OnInitData());
-    EXPECT_EQ(DataManager::cfg_LevelBase_list.size(), 2u);
-    EXPECT_EQ(DataManager::cfg_BingLockBase_list.size(), 2u);
-    EXPECT_EQ(DataManager::cfg_PlayerUpBase_number_list.size(), 3u);
-    EXPECT_EQ(DataManager::cfg_PlayerUpBase_gold_list.size(), 3u);
-    EXPECT_EQ(DataManager::cfg_GameTips_list.size(), 3u);
-    EXPECT_EQ(DataManager::cfg_LevelBase_list.at(2)->AllPos, "1,1,1,0,2");
-    EXPECT_FLOAT_EQ(DataManager::cfg_BingLockBase_list.at(3)->Attack2, 0.3f);
-    EXPECT_EQ(DataManager::cfg_GameTips_list.at(2)->Des, "二");
+    EXPECT_EQ(DataManager::cfg_LevelBase_list().size(), 2u);
+    EXPECT_EQ(DataManager::cfg_BingLockBase_list().size(), 2u);
+    EXPECT_EQ(DataManager::cfg_PlayerUpBase_number_list().size(), 3u);
+    EXPECT_EQ(DataManager::cfg_PlayerUpBase_gold_list().size(), 3u);
+    EXPECT_EQ(DataManager::cfg_GameTips_list().size(), 3u);
+    EXPECT_EQ(DataManager::cfg_LevelBase_list().at(2)->AllPos, "1,1,1,0,2");
+    EXPECT_FLOAT_EQ(DataManager::cfg_BingLockBase_list().at(3)->Attack2, 0.3f);
+    EXPECT_EQ(DataManager::cfg_GameTips_list().at(2)->Des, "二");
 
     EXPECT_EQ(world().prefs().toJson(), nlohmann::json::parse(R"({
         "Data_audio_state": 1, "Data_vitate_state": 1, "Data_Total_Gold": 0, "Data_Game_Level": 1,
@@ -109,8 +107,8 @@ TEST_F(Tables, SeedingNeverOverwritesAStoredValue) {
 TEST_F(Tables, BothUpgradeTablesHoldTheSameRecordObjects) {
     writeAll();
     ASSERT_TRUE(DataManager::OnInitData());
-    EXPECT_EQ(DataManager::cfg_PlayerUpBase_number_list.at(3).get(),
-              DataManager::cfg_PlayerUpBase_gold_list.at(3).get());
+    EXPECT_EQ(DataManager::cfg_PlayerUpBase_number_list().at(3).get(),
+              DataManager::cfg_PlayerUpBase_gold_list().at(3).get());
     EXPECT_EQ(&DataManager::UpgradeByTotal(3), &DataManager::UpgradeByGold(3));
     EXPECT_EQ(DataManager::UpgradeByGold(3).Gold, 45);
 }
@@ -121,11 +119,11 @@ TEST_F(Tables, ADuplicateGoldNumberStopsAfterItsTotalEntryWasAdded) {
       {"TNumber": 1, "GoldNumber": 1, "Gold": 30}, {"TNumber": 2, "GoldNumber": 2, "Gold": 40},
       {"TNumber": 3, "GoldNumber": 2, "Gold": 45}, {"TNumber": 4, "GoldNumber": 4, "Gold": 50}]})");
     EXPECT_FALSE(DataManager::OnInitData());
-    EXPECT_EQ(DataManager::cfg_PlayerUpBase_number_list.size(), 3u) << "TNumber 3 went in before the clash";
-    EXPECT_TRUE(DataManager::cfg_PlayerUpBase_number_list.count(3));
-    EXPECT_EQ(DataManager::cfg_PlayerUpBase_gold_list.size(), 2u);
-    EXPECT_EQ(DataManager::cfg_LevelBase_list.size(), 2u) << "what was read before stays";
-    EXPECT_TRUE(DataManager::cfg_GameTips_list.empty()) << "the remaining files are not read";
+    EXPECT_EQ(DataManager::cfg_PlayerUpBase_number_list().size(), 3u) << "TNumber 3 went in before the clash";
+    EXPECT_TRUE(DataManager::cfg_PlayerUpBase_number_list().count(3));
+    EXPECT_EQ(DataManager::cfg_PlayerUpBase_gold_list().size(), 2u);
+    EXPECT_EQ(DataManager::cfg_LevelBase_list().size(), 2u) << "what was read before stays";
+    EXPECT_TRUE(DataManager::cfg_GameTips_list().empty()) << "the remaining files are not read";
     EXPECT_FALSE(seeded()) << "nor is the saved state seeded";
     EXPECT_EQ(engine::log::count("Configs/PlayerUpBase: PlayerUpBase[2]: GoldNumber: duplicate key 2"), 1u);
 }
@@ -149,7 +147,6 @@ TEST_F(Tables, ABrokenLevelFileStopsTheReadWithOneLineNamingIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.logged);
-        DataManager::Clear();
         engine::log::clear();
         world_.reset();
         world();
@@ -161,7 +158,7 @@ TEST_F(Tables, ABrokenLevelFileStopsTheReadWithOneLineNamingIt) {
         EXPECT_FALSE(DataManager::OnInitData());
         EXPECT_EQ(engine::log::count(c.logged), 1u);
         EXPECT_EQ(engine::log::count("error: "), 1u) << "one clear line";
-        EXPECT_TRUE(DataManager::cfg_BingLockBase_list.empty());
+        EXPECT_TRUE(DataManager::cfg_BingLockBase_list().empty());
         EXPECT_FALSE(seeded());
     }
 }
@@ -170,8 +167,8 @@ TEST_F(Tables, AnEmptyFileIsSkippedAndTheNextOneIsRead) {
     writeAll();
     write("BingLockBase", "");
     EXPECT_TRUE(DataManager::OnInitData());
-    EXPECT_TRUE(DataManager::cfg_BingLockBase_list.empty());
-    EXPECT_EQ(DataManager::cfg_PlayerUpBase_number_list.size(), 3u);
+    EXPECT_TRUE(DataManager::cfg_BingLockBase_list().empty());
+    EXPECT_EQ(DataManager::cfg_PlayerUpBase_number_list().size(), 3u);
 }
 
 TEST_F(Tables, OnlyAFilesOwnListIsReadAndLeftOutKeysReadAsZero) {
@@ -180,9 +177,9 @@ TEST_F(Tables, OnlyAFilesOwnListIsReadAndLeftOutKeysReadAsZero) {
     write("LevelBase", R"({"LevelBase": [{"Level": 1, "AllPos": "1"}, {"Level": 2, "Extra": true}],
                           "GameTips": [{"ID": 9, "Des": "不该出现"}], "BingLockBase": [{"ID": "x"}]})");
     ASSERT_TRUE(DataManager::OnInitData());
-    EXPECT_EQ(DataManager::cfg_GameTips_list.size(), 3u);
-    EXPECT_FALSE(DataManager::cfg_GameTips_list.count(9));
-    const auto& two = *DataManager::cfg_LevelBase_list.at(2);
+    EXPECT_EQ(DataManager::cfg_GameTips_list().size(), 3u);
+    EXPECT_FALSE(DataManager::cfg_GameTips_list().count(9));
+    const auto& two = *DataManager::cfg_LevelBase_list().at(2);
     EXPECT_EQ(two.Power, 0);
     EXPECT_EQ(two.GoldSucc, 0);
     EXPECT_EQ(two.AllPos, "");
@@ -221,10 +218,10 @@ TEST_F(Tables, TheShippedTablesLoad) {
     world_.reset();
     world_ = std::make_unique<engine::World>(engine::WorldConfig{testing_support::repoAssets(), {}, 1});
     ASSERT_TRUE(DataManager::OnInitData());
-    EXPECT_GE(DataManager::cfg_LevelBase_list.size(), 40u);
-    EXPECT_EQ(DataManager::cfg_BingLockBase_list.size(), 4u);
-    EXPECT_GE(DataManager::cfg_PlayerUpBase_number_list.size(), 81u);
-    EXPECT_GE(DataManager::cfg_GameTips_list.size(), 10u);
+    EXPECT_GE(DataManager::cfg_LevelBase_list().size(), 40u);
+    EXPECT_EQ(DataManager::cfg_BingLockBase_list().size(), 4u);
+    EXPECT_GE(DataManager::cfg_PlayerUpBase_number_list().size(), 81u);
+    EXPECT_GE(DataManager::cfg_GameTips_list().size(), 10u);
     EXPECT_EQ(engine::log::count("error: "), 0u);
 }
 

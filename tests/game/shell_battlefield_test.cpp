@@ -38,7 +38,6 @@ protected:
     void SetUp() override {
         engine::log::setQuiet(true);
         engine::log::clear();
-        game::DataManager::Clear();
         world = std::make_unique<engine::World>(engine::WorldConfig{testing_support::repoAssets(), "", 11});
         game::install(*world);
         world->loadScene(game::kFirstScene);
@@ -46,10 +45,7 @@ protected:
         gm = GameManager::Instance();
         ASSERT_NE(gm, nullptr);
     }
-    void TearDown() override {
-        world.reset();
-        game::DataManager::Clear();
-    }
+    void TearDown() override { world.reset(); }
     void run(float seconds) {
         for (int i = 0, n = int(std::lround(seconds / kDt)); i < n; ++i) world->step(kDt);
     }
@@ -241,7 +237,6 @@ TEST_F(ShellBattlefield, RescanOpensEachBattlefieldsGroundAndNothingBeyond) {
 // battlefield just built, not the one still waiting for the end of the frame.
 TEST(ShellRescan, SeesOnlyTheNewBattlefield) {
     engine::log::setQuiet(true);
-    game::DataManager::Clear();
     namespace fs = std::filesystem;
     testing_support::TempDir dir;
     fs::path root = dir / "assets";
@@ -287,7 +282,6 @@ TEST(ShellRescan, SeesOnlyTheNewBattlefield) {
             world.step(kDt);
         }
     }
-    game::DataManager::Clear();
 }
 
 // The layout all engineers rely on, checked on every template as a designer may change it.

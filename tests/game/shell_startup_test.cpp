@@ -31,12 +31,8 @@ protected:
     void SetUp() override {
         engine::log::setQuiet(true);
         engine::log::clear();
-        game::DataManager::Clear();
     }
-    void TearDown() override {
-        world.reset();
-        game::DataManager::Clear();
-    }
+    void TearDown() override { world.reset(); }
 
     void launch(const fs::path& assets = testing_support::repoAssets(), uint64_t seed = 7) {
         world = std::make_unique<engine::World>(engine::WorldConfig{assets, "", seed});
@@ -197,6 +193,47 @@ TEST_F(ShellStartup, MissingBattlefieldStopsOnlyThatStep) {
     ASSERT_NE(cam, nullptr);
     EXPECT_NEAR(cam->object().position().y, 4.2f, 1e-3);
     EXPECT_NEAR(cam->fieldOfView, 60.0f, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+// Two games in one process: each world has its own manager, tables and armies.
+TEST(ShellTwoWorlds, StayApart) {
+    engine::log::setQuiet(true);
+    auto launch = [](uint64_t seed) {
+        auto w =
+            std::make_unique<engine::World>(engine::WorldConfig{testing_support::repoAssets(), "", seed});
+        game::install(*w);
+        w->loadScene(game::kFirstScene);
+        for (int i = 0; i < 150; ++i) w->step(kDt);
+        return w;
+    };
+    auto a = launch(1);
+    GameManager* gmA = GameManager::Instance();
+    auto* armyA = game::SceneManage::Instance.get();
+    size_t levelsA = game::DataManager::cfg_LevelBase_list().size();
+    ASSERT_NE(gmA, nullptr);
+    ASSERT_GT(levelsA, 0u);
+
+    auto b = launch(2);
+    GameManager* gmB = GameManager::Instance();
+    ASSERT_NE(gmB, nullptr);
+    EXPECT_NE(gmA, gmB);
+    EXPECT_NE(game::SceneManage::Instance.get(), armyA);
+    // B read its own tables: A's were not added to.
+    EXPECT_EQ(game::DataManager::cfg_LevelBase_list().size(), levelsA);
+    game::DataManager::cfg_LevelBase_list().clear();
+
+    a->step(kDt);  // A is current again, with everything it had
+    EXPECT_EQ(GameManager::Instance(), gmA);
+    EXPECT_EQ(game::SceneManage::Instance.get(), armyA);
+    EXPECT_EQ(game::DataManager::cfg_LevelBase_list().size(), levelsA);
+
+    b.reset();  // B's going leaves A's instances alone
+    a->step(kDt);
+    EXPECT_EQ(GameManager::Instance(), gmA);
 }
 
 }  // namespace

@@ -64,8 +64,8 @@ protected:
                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(assets);
         writeAssets();
-        fillTables();
         world = std::make_unique<engine::World>(engine::WorldConfig{assets, "", 7});
+        fillTables();
         game::install(*world);
         engine::SceneObject* gm = world->createObject("GameManager");
         try {
@@ -81,7 +81,6 @@ protected:
 
     void TearDown() override {
         world.reset();
-        game::DataManager::Clear();
         fs::remove_all(assets);
     }
 
@@ -121,7 +120,6 @@ protected:
 
     virtual void fillTables() {
         using namespace game::data;
-        DataManager::Clear();
         for (int t = 1; t <= 4; ++t) {
             auto r = std::make_shared<BingLockBase>();
             const UnitRow& u = units[t - 1];
@@ -135,7 +133,7 @@ protected:
             r->Attack2 = u.a2;
             r->Attack3 = u.a3;
             r->Attack4 = u.a4;
-            DataManager::cfg_BingLockBase_list[t] = r;
+            DataManager::cfg_BingLockBase_list()[t] = r;
         }
         for (int level = 1; level <= 2; ++level) {
             auto r = std::make_shared<LevelBase>();
@@ -146,7 +144,7 @@ protected:
             r->DunPai = std::to_string(200 * level) + ",6";
             r->PaoBing = std::to_string(80 * level) + ",25";
             r->AllPos = level == 1 ? "0,1,0,4" : "2,0,3";
-            DataManager::cfg_LevelBase_list[level] = r;
+            DataManager::cfg_LevelBase_list()[level] = r;
         }
         for (int step = 1; step <= 3; ++step) {
             auto r = std::make_shared<PlayerUpBase>();
@@ -156,7 +154,7 @@ protected:
             r->GongJianShou = std::to_string(60 + step) + ",9";
             r->DunPai = std::to_string(240 + step) + ",7";
             r->PaoBing = std::to_string(90 + step) + ",30";
-            DataManager::cfg_PlayerUpBase_number_list[step] = r;
+            DataManager::cfg_PlayerUpBase_number_list()[step] = r;
         }
     }
 
