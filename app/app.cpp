@@ -60,6 +60,8 @@ int runGame(const Options& o, const fs::path& assets) {
 
     fs::path prefsFile = o.prefs.empty() ? engine::Preferences::defaultFile() : o.prefs;
     engine::log::setFile(prefsFile.parent_path() / "tinyfront.log");
+    // The game's own diagnostic lines are for the log file and the dump; a player sees problems only.
+    engine::log::setVerbose(o.verbose);
 
     engine::PlatformConfig pc;
     pc.mode = o.mode == Options::Mode::Headless    ? engine::PlatformConfig::Mode::Headless

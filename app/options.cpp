@@ -42,6 +42,7 @@ std::string usage() {
            "  --offscreen        render without a display (screenshots in CI)\n"
            "  --window WxH       window size in pixels (default 540x1080)\n"
            "  --stats            frame-time overlay (F3 toggles it)\n"
+           "  --verbose          every log line on the terminal (default: warnings and errors)\n"
            "  --prefs FILE       the preference file (default: the user's data directory)\n"
            "  --assets DIR       the game's assets\n"
            "  --seed N           seed of the game's random numbers\n"
@@ -83,6 +84,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             offscreen = true;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

@@ -20,6 +20,7 @@ struct Options {
     std::optional<double> seconds;
     int width = 540, height = 1080;
     bool stats = false;
+    bool verbose = false;  // every log line on the terminal, not only warnings and errors
     bool help = false, version = false;
     // A sub-command ("validate", "battle") and the words after it.
     std::string command;

@@ -13,6 +13,7 @@ struct Sink {
     std::deque<std::string> lines;
     std::ofstream file;
     bool quiet = false;
+    bool verbose = true;
     static constexpr size_t kKeep = 2000;
 };
 
@@ -21,10 +22,10 @@ Sink& sink() {
     return s;
 }
 
-void write(std::string line) {
+void write(std::string line, bool diagnostic) {
     Sink& s = sink();
     std::lock_guard lock(s.mutex);
-    if (!s.quiet) {
+    if (!s.quiet && (s.verbose || !diagnostic)) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
     }
@@ -39,13 +40,13 @@ void write(std::string line) {
 }  // namespace
 
 void info(std::string_view line) {
-    write(std::string(line));
+    write(std::string(line), true);
 }
 void warn(std::string_view line) {
-    write("warning: " + std::string(line));
+    write("warning: " + std::string(line), false);
 }
 void error(std::string_view line) {
-    write("error: " + std::string(line));
+    write("error: " + std::string(line), false);
 }
 
 void setFile(const std::filesystem::path& path) {
@@ -61,6 +62,11 @@ void setFile(const std::filesystem::path& path) {
 void setQuiet(bool quiet) {
     std::lock_guard lock(sink().mutex);
     sink().quiet = quiet;
+}
+
+void setVerbose(bool verbose) {
+    std::lock_guard lock(sink().mutex);
+    sink().verbose = verbose;
 }
 
 std::vector<std::string> tail(size_t count) {

@@ -17,6 +17,9 @@ void error(std::string_view line);  // written as "error: " + line
 void setFile(const std::filesystem::path& path);
 // Silences stderr (tests, the battle command); the tail and the file still get every line.
 void setQuiet(bool quiet);
+// Off: only warnings and errors reach stderr (a player's terminal); the plain diagnostic lines go
+// to the file and the tail alone. On (the default) every line is printed.
+void setVerbose(bool verbose);
 std::vector<std::string> tail(size_t count = 200);
 // Every line since start-up (or the last clear) that contains `needle`.
 size_t count(std::string_view needle);

@@ -7,7 +7,7 @@ using app::parseOptions;
 
 TEST(Options, GoodLinesAreRead) {
     auto r = parseOptions({"--headless", "--prefs", "p.json", "--seed", "42", "--step", "0.02", "--seconds",
-                           "3", "--script", "s.txt", "--window", "720x1600", "--stats"});
+                           "3", "--script", "s.txt", "--window", "720x1600", "--stats", "--verbose"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.mode, Options::Mode::Headless);
     EXPECT_EQ(r.options.prefs, "p.json");
@@ -17,6 +17,8 @@ TEST(Options, GoodLinesAreRead) {
     EXPECT_EQ(r.options.width, 720);
     EXPECT_EQ(r.options.height, 1600);
     EXPECT_TRUE(r.options.stats);
+    EXPECT_TRUE(r.options.verbose);
+    EXPECT_FALSE(parseOptions({}).options.verbose);
 }
 
 TEST(Options, SubCommandsTakeTheRestButTheAssetsFolderStaysGlobal) {
