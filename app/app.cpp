@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/script.h"
+#include "engine/frame_loop.h"
 #include "engine/log.h"
 #include "engine/platform/platform.h"
 #include "engine/world.h"
@@ -29,12 +30,6 @@ fs::path findAssets(const Options& o) {
     return TF_SOURCE_ASSETS;
 }
 
-bool haveDisplay() {
-    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
-        if (const char* v = std::getenv(var); v && *v) return true;
-    return false;
-}
-
 int runGame(const Options& o, const fs::path& assets) {
     Script script;
     if (!o.script.empty()) {
@@ -51,7 +46,7 @@ int runGame(const Options& o, const fs::path& assets) {
             return 2;
         }
     }
-    if (o.mode == Options::Mode::Window && !haveDisplay()) {
+    if (o.mode == Options::Mode::Window && !engine::haveDisplay()) {
         std::cerr
             << "tinyfront: no display here; use --offscreen to render without one, or --headless to run "
                "without drawing\n";
@@ -90,18 +85,15 @@ int runGame(const Options& o, const fs::path& assets) {
     host.screenshot = [&](const std::string& path) { return platform->screenshot(world, path); };
     ScriptRunner runner(std::move(script), std::move(host));
     bool scripted = !o.script.empty();
-    bool fixedStep = o.mode != Options::Mode::Window;
-
-    while (true) {
-        if (!platform->pollEvents(world.input(), world.screen())) break;
-        if (scripted && !runner.beforeFrame(world)) break;
-        if (o.seconds && world.time().time >= *o.seconds) break;
-        float dt = fixedStep ? o.step : platform->frameSeconds();
-        // Sent to the background: the game's clock stands still, as phone games do.
-        if (!fixedStep && platform->suspended()) dt = 0;
-        world.step(dt);
-        platform->present(world);
-        if (world.quitRequested()) break;
+    engine::FrameLoop loop(
+        world, platform.get(),
+        o.mode == Options::Mode::Window ? engine::FrameLoop::Pace::RealTime : engine::FrameLoop::Pace::Fixed,
+        o.step);
+    auto beforeStep = [&] {
+        if (scripted && !runner.beforeFrame(world)) return false;
+        return !(o.seconds && world.time().time >= *o.seconds);
+    };
+    while (loop.frame(beforeStep) && !world.quitRequested()) {
     }
     if (runner.failed()) {
         std::cerr << "tinyfront: " << runner.error() << "\n";

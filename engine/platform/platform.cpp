@@ -1,5 +1,6 @@
 #include "engine/platform/platform.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/log.h"
@@ -34,6 +35,12 @@ private:
 constexpr int kMaxSide = 8192;
 
 }  // namespace
+
+bool haveDisplay() {
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(var); v && *v) return true;
+    return false;
+}
 
 std::unique_ptr<Platform> createPlatform(const PlatformConfig& config) {
     if (config.width <= 0 || config.height <= 0 || config.width > kMaxSide || config.height > kMaxSide) {

@@ -34,6 +34,9 @@ public:
     virtual bool screenshot(World& world, const std::string& path) = 0;
 };
 
+// Whether a window can be opened here (a display server is named in the environment).
+bool haveDisplay();
+
 // Headless needs no display; the other modes report a failure to open one as null with a log line.
 std::unique_ptr<Platform> createPlatform(const PlatformConfig& config);
 

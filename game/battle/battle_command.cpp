@@ -1,19 +1,19 @@
 #include "game/battle/battle_command.h"
 
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <thread>
 
 #include "engine/content_error.h"
+#include "engine/frame_loop.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/platform/platform.h"
 #include "engine/world.h"
+#include "game/battle/battle_flow.h"
 #include "game/battle/battle_watch.h"
 #include "game/battle/draw_energys.h"
 #include "game/battle/scene_manage.h"
@@ -208,12 +208,6 @@ std::string lastLogError() {
     return {};
 }
 
-bool haveDisplay() {
-    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
-        if (const char* v = std::getenv(var); v && *v) return true;
-    return false;
-}
-
 double rounded(double seconds) {
     return std::round(seconds * 100) / 100;
 }
@@ -247,7 +241,7 @@ int runBattleCommand(const std::vector<std::string>& args, const fs::path& asset
         }
     }
 
-    if (a.window && !haveDisplay()) {
+    if (a.window && !engine::haveDisplay()) {
         err << "tinyfront battle: no display here for --window; --offscreen --shots DIR renders without "
                "one\n";
         return 1;
@@ -274,15 +268,11 @@ int runBattleCommand(const std::vector<std::string>& args, const fs::path& asset
     bool open = true;
     // The same fixed steps in every mode, so a watched battle ends as the headless one does; in a
     // window each step waits for its moment of real time.
-    auto paceStart = std::chrono::steady_clock::now();
-    long long frames = 0;
+    engine::FrameLoop loop(
+        world, platform.get(),
+        a.window ? engine::FrameLoop::Pace::FixedInRealTime : engine::FrameLoop::Pace::Fixed, kFrame);
     auto frame = [&] {
-        if (platform && !platform->pollEvents(world.input(), world.screen())) open = false;
-        world.step(kFrame);
-        if (platform) platform->present(world);
-        ++frames;
-        if (a.window)
-            std::this_thread::sleep_until(paceStart + std::chrono::microseconds(frames * 1000000 / 60));
+        if (open && !loop.frame()) open = false;
     };
 
     world.loadScene(game::kFirstScene);
@@ -305,17 +295,17 @@ int runBattleCommand(const std::vector<std::string>& args, const fs::path& asset
         return 1;
     }
 
-    // As the home panel starts a battle: the level's budget, the fight view, the drawing phase.
+    // As the home panel starts a battle and the battle panel opens: the level's budget, the fight
+    // view, the drawing phase.
     bool placedOk = world.runGuarded("battle set-up", [&] {
-        manager->game_power = DataManager::LevelRecord(manager->game_Level).Power;
-        manager->Over_State = 0;
-        manager->OnFightCamera();
+        ResetPower(*manager);
+        BeginBattle(*manager);
+        OpenDrawing();
     });
     if (!placedOk) {
         err << "tinyfront battle: the battle could not be set up" << lastLogError() << "\n";
         return 1;
     }
-    drawing->isDrawWar = true;
     int placed = 0;
     for (const BlueSoldier& s : a.blue) {
         size_t before = drawing->lan_people_list.size();
@@ -329,8 +319,7 @@ int runBattleCommand(const std::vector<std::string>& args, const fs::path& asset
     for (int i = 0; i < 60 && open; ++i) frame();
 
     // As the battle panel's start button does.
-    drawing->isDrawWar = false;
-    manager->isFireGame = true;
+    StartFight(*manager);
     const double fightStart = world.time().time;
 
     std::string outcome = "timeout";

@@ -1,0 +1,35 @@
+#include "engine/frame_loop.h"
+
+#include <thread>
+
+#include "engine/platform/platform.h"
+#include "engine/world.h"
+
+namespace engine {
+
+FrameLoop::FrameLoop(World& world, Platform* platform, Pace pace, float fixedStep)
+    : world_(world),
+      platform_(platform),
+      pace_(pace),
+      fixedStep_(fixedStep),
+      paceStart_(std::chrono::steady_clock::now()) {}
+
+bool FrameLoop::frame(const std::function<bool()>& beforeStep) {
+    if (platform_ && !platform_->pollEvents(world_.input(), world_.screen())) return false;
+    if (beforeStep && !beforeStep()) return false;
+    float dt = fixedStep_;
+    if (pace_ == Pace::RealTime) {
+        dt = platform_ ? platform_->frameSeconds() : 0;
+        // Sent to the background: the game's clock stands still, as phone games do.
+        if (platform_ && platform_->suspended()) dt = 0;
+    }
+    world_.step(dt);
+    if (platform_) platform_->present(world_);
+    ++frames_;
+    if (pace_ == Pace::FixedInRealTime)
+        std::this_thread::sleep_until(paceStart_ +
+                                      std::chrono::microseconds(int64_t(frames_ * fixedStep_ * 1e6)));
+    return true;
+}
+
+}  // namespace engine
