@@ -9,8 +9,10 @@ extra=()
 if [ ! -f "build/$preset/CMakeCache.txt" ] || [ ${#extra[@]} -gt 0 ]; then
   cmake --preset "$preset" "${extra[@]}" >/dev/null
 fi
+# Make starts no new compiler while the load is above the core count, so several builds at once (or
+# a busy machine) share it instead of running out of memory.
 if [ $# -gt 0 ]; then
-  cmake --build "build/$preset" -j "$jobs" --target "$@"
+  cmake --build "build/$preset" -j "$jobs" --target "$@" -- -l "$jobs"
 else
-  cmake --build "build/$preset" -j "$jobs"
+  cmake --build "build/$preset" -j "$jobs" -- -l "$jobs"
 fi
