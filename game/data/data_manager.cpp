@@ -1,6 +1,7 @@
 #include "game/data/data_manager.h"
 
 #include <limits>
+#include <map>
 #include <string>
 
 #include "engine/content_error.h"
@@ -140,12 +141,18 @@ bool DataManager::OnJsonInit() {
 
 void DataManager::CountBaseData() {
     engine::Preferences& prefs = world().prefs();
+    // A key of the wrong kind ("7" for a level) is damage, not a value to read as 0.
+    std::map<std::string, engine::Preferences::Kind> kinds = {
+        {DataEvents::Data_player_offline_time, engine::Preferences::Kind::String},
+        {DataEvents::Data_shouyi_money, engine::Preferences::Kind::String}};
     const std::pair<const std::string&, int32_t> defaults[] = {
         {DataEvents::Data_audio_state, 1},         {DataEvents::Data_vitate_state, 1},
         {DataEvents::Data_Total_Gold, 0},          {DataEvents::Data_Game_Level, 1},
         {DataEvents::Data_GameOver_Number, 0},     {DataEvents::Data_UpGrade_Total_Number, 1},
         {DataEvents::Data_UpGrade_Gold_Number, 1}, {DataEvents::Data_UpGrade_ads_Number, 0},
     };
+    for (const auto& [key, value] : defaults) kinds.emplace(key, engine::Preferences::Kind::Int);
+    prefs.expect(kinds);
     for (const auto& [key, value] : defaults)
         if (!prefs.hasKey(key)) prefs.setInt(key, value);
 }

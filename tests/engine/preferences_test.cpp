@@ -75,3 +75,93 @@ TEST(Preferences, ValuesOutsideTheTwoKindsAreDamage) {
     Preferences p(file);
     EXPECT_FALSE(p.hasKey("Data_Total_Gold"));
 }
+
+// Every input here once crashed the game at start, loaded a wrong number, or reset progress.
+TEST(Preferences, DamagedSavesAreSetAsideAndTheBackupUsed) {
+    log::setQuiet(true);
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"number past the double range", R"({"Data_Game_Level": 1e400})", "is not valid JSON"},
+        {"gold past 32 bits, unsigned", R"({"Data_Total_Gold": 18446744071562067968})", "neither a 32-bit"},
+        {"level of 2^64-1", R"({"Data_Game_Level": 18446744073709551615})", "neither a 32-bit"},
+        {"a byte that is not UTF-8", "{\"Data_Game_Level\": \"\xFF\"}", "is not valid JSON"},
+        {"a fraction", R"({"Data_Game_Level": 7.5})", "neither a 32-bit"},
+        {"a level saved as text", R"({"Data_Game_Level": "7"})", "holds a string under \"Data_Game_Level\""},
+        {"larger than 1 MiB", "{\"Data_player_offline_time\": \"" + std::string(1100000, '1') + "\"}",
+         "is larger than 1 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log::clear();
+        testing_support::TempDir dir;
+        fs::path file = dir / "p.json";
+        {
+            Preferences p(file);
+            p.setInt("Data_Game_Level", 4);
+            p.setInt("Data_Total_Gold", 90);  // the file before this write is the backup
+        }
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        Preferences p(file);
+        p.expect({{"Data_Game_Level", Preferences::Kind::Int}});
+        EXPECT_EQ(p.getInt("Data_Game_Level"), 4) << "the last good copy is used";
+        EXPECT_EQ(log::count("error: preferences: "), 1u) << "one line";
+        EXPECT_EQ(log::count(c.why), 1u) << log::tail(1).back();
+        EXPECT_EQ(log::count("set aside as"), 1u);
+        // Every line the log holds is text a JSON writer accepts.
+        for (const auto& line : log::tail()) EXPECT_NO_THROW((void)nlohmann::json(line).dump());
+    }
+}
+
+TEST(Preferences, NotAFileIsSaidSoAndNothingIsMoved) {
+    log::setQuiet(true);
+    log::clear();
+    testing_support::TempDir dir;
+    fs::create_directories(dir / "p.json");
+    Preferences p(dir / "p.json");
+    EXPECT_EQ(log::count("is not a regular file"), 1u);
+    EXPECT_EQ(log::count("not valid JSON"), 0u);
+    EXPECT_TRUE(fs::is_directory(dir / "p.json")) << "a folder is not ours to set aside";
+}
+
+TEST(Preferences, AFileThatCannotBeSetAsideIsNotSaidToBe) {
+    log::setQuiet(true);
+    log::clear();
+    testing_support::TempDir dir;
+    // The aside name outgrows the longest file name the system allows, so the rename fails.
+    fs::path file = dir / (std::string(240, 'p') + ".json");
+    std::ofstream(file) << "{torn";
+    Preferences p(file);
+    EXPECT_EQ(log::count("could not be set aside"), 1u) << log::tail(1).back();
+    EXPECT_EQ(log::count("set aside as"), 0u);
+}
+
+TEST(Preferences, AFailingSaveIsReportedOnceAndOnceMoreWhenItWorksAgain) {
+    log::setQuiet(true);
+    log::clear();
+    testing_support::TempDir dir;
+    dir.write("blocked", "a file where the save folder should be");
+    fs::path file = dir / "blocked" / "p.json";
+    Preferences p(file);
+    for (int i = 0; i < 8; ++i) p.setInt("Data_Total_Gold", i);
+    EXPECT_EQ(log::count("cannot write"), 1u);
+    EXPECT_FALSE(p.writable());
+    EXPECT_EQ(p.getInt("Data_Total_Gold"), 7) << "progress is kept in memory";
+    fs::remove(dir / "blocked");
+    p.setInt("Data_Total_Gold", 8);
+    EXPECT_TRUE(p.writable());
+    EXPECT_EQ(log::count("is written again"), 1u);
+    EXPECT_EQ(Preferences(file).getInt("Data_Total_Gold"), 8);
+}
+
+TEST(Preferences, TheBackupIsTheLiveFilesFormerSelfAndTheLiveFileIsNeverAbsent) {
+    testing_support::TempDir dir;
+    fs::path file = dir / "p.json";
+    Preferences p(file);
+    p.setInt("n", 1);
+    p.setInt("n", 2);
+    EXPECT_EQ(Preferences(fs::path(file.string() + ".bak")).getInt("n"), 1);
+    EXPECT_EQ(Preferences(file).getInt("n"), 2);
+}
