@@ -5,6 +5,8 @@
 #include <fstream>
 #include <mutex>
 
+#include "engine/utf8.h"
+
 namespace engine::log {
 namespace {
 
@@ -22,7 +24,8 @@ Sink& sink() {
     return s;
 }
 
-void write(std::string line, bool diagnostic) {
+void write(std::string_view text, bool diagnostic) {
+    std::string line = validUtf8(text);
     Sink& s = sink();
     std::lock_guard lock(s.mutex);
     if (!s.quiet && (s.verbose || !diagnostic)) {
@@ -40,7 +43,7 @@ void write(std::string line, bool diagnostic) {
 }  // namespace
 
 void info(std::string_view line) {
-    write(std::string(line), true);
+    write(line, true);
 }
 void warn(std::string_view line) {
     write("warning: " + std::string(line), false);

@@ -1,6 +1,7 @@
 #pragma once
 // The platform log: UTF-8 lines to stderr and to a log file, the last lines kept for the state dump.
-// Game diagnostics are written exactly as given (Chinese and rich-text colour tags included).
+// Game diagnostics are written as given (Chinese and rich-text colour tags included); bytes that are
+// not UTF-8 become U+FFFD, so the log and the state dump always read as text.
 
 #include <filesystem>
 #include <string>

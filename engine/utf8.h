@@ -1,0 +1,13 @@
+#pragma once
+// Text that leaves the program (log lines, state dumps) is always valid UTF-8: a damaged save or
+// a mistyped file name may carry any bytes, and one stray byte must not break a JSON reader.
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// `text` with every byte that is not part of a well-formed UTF-8 sequence replaced by U+FFFD.
+std::string validUtf8(std::string_view text);
+
+}  // namespace engine
