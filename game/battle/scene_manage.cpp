@@ -9,6 +9,7 @@
 #include "game/data/data_events.h"
 #include "game/data/data_manager.h"
 #include "game/data/formats.h"
+#include "game/data/level_range.h"
 #include "game/shell/game_manager.h"
 
 namespace game {
@@ -87,6 +88,7 @@ void SceneManage::GetAttackBlood(int _level, int _type, engine::SceneObject* _go
 void SceneManage::changeLevel(int level) {
     GameManager* manager = GameManager::Instance();
     if (!manager) return;
+    level = data::ClampLevel(level);
     manager->game_Level = level;
     world().prefs().setInt(DataEvents::Data_Game_Level, level);
     OnCreatePeople(level);
@@ -98,8 +100,9 @@ void SceneManage::update() {
     GameManager* manager = GameManager::Instance();
     if (!manager) return;
     engine::Input& input = world().input();
-    if (input.keyDown("A")) changeLevel(manager->game_Level + 1);
-    if (input.keyDown("S") && manager->game_Level >= 2) changeLevel(manager->game_Level - 1);
+    // The debug keys stop at the ends of the level range.
+    if (input.keyDown("A") && manager->game_Level < data::kLastLevel) changeLevel(manager->game_Level + 1);
+    if (input.keyDown("S") && manager->game_Level > data::kFirstLevel) changeLevel(manager->game_Level - 1);
 }
 
 void SceneManage::onDisable() {

@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "game/battle/scene_manage.h"
 #include "game/data/data_events.h"
+#include "game/data/level_range.h"
 
 namespace game {
 
@@ -28,7 +29,8 @@ void GameManager::awake() {
     // Registered first: everything built below reaches the manager through Instance.
     setInstance(this);
     object().setPersistent(true);
-    game_Level = world().prefs().getInt(DataEvents::Data_Game_Level, 0);
+    // A save from a hand-edited file may hold any 32-bit number; play within the level range.
+    game_Level = data::ClampLevel(world().prefs().getInt(DataEvents::Data_Game_Level, data::kFirstLevel));
 
     // The UI kit set-up goes here with the UI subsystem: the packages "UI/Res_Common" and
     // "UI/AudioClips", design resolution 1200 x 2400 matching width or height, the button click
