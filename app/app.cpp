@@ -33,13 +33,17 @@ fs::path findAssets(const Options& o) {
 int runGame(const Options& o, const fs::path& assets) {
     Script script;
     if (!o.script.empty()) {
-        std::ifstream in(o.script, std::ios::binary);
-        if (!in) {
-            std::cerr << "tinyfront: cannot read the script '" << o.script.string() << "'\n";
+        // A folder opens as a stream that reads nothing: it would run as an empty script.
+        std::error_code ec;
+        std::ifstream in;
+        if (fs::is_regular_file(o.script, ec)) in.open(o.script, std::ios::binary);
+        std::stringstream text;
+        if (in.is_open()) text << in.rdbuf();
+        if (!in.is_open() || in.bad()) {
+            std::cerr << "tinyfront: cannot read the script '" << o.script.string() << "'"
+                      << (fs::is_directory(o.script, ec) ? " (it is a folder)" : "") << "\n";
             return 2;
         }
-        std::stringstream text;
-        text << in.rdbuf();
         std::string error;
         if (!ScriptRunner::parse(o.script, text.str(), script, error)) {
             std::cerr << "tinyfront: " << error << "\n";

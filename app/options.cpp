@@ -1,7 +1,8 @@
 #include "app/options.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "engine/parse_number.h"
 
 namespace app {
 
@@ -9,22 +10,15 @@ namespace {
 
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
-    if (text.empty()) return false;
-    if constexpr (std::is_floating_point_v<T>) {
-        try {
-            size_t used = 0;
-            double v = std::stod(text, &used);
-            if (used != text.size() || !std::isfinite(v)) return false;
-            out = T(v);
-            return true;
-        } catch (...) {
-            return false;
-        }
-    } else {
-        auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-        return ec == std::errc() && p == text.data() + text.size();
-    }
+    return engine::parseWhole(text, out);
 }
+
+// Seconds are read as doubles and range-checked before any narrowing.
+bool parseSeconds(const std::string& text, double& out) {
+    return engine::parseDecimal(text, out);
+}
+
+constexpr double kMinStep = 0.001, kMaxStep = 1.0;
 
 bool isCommand(const std::string& word) {
     return word == "validate" || word == "battle";
@@ -104,13 +98,14 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!value(v) || !parseNumber(v, s)) return fail("--seed needs a whole number, got '" + v + "'");
             o.seed = s;
         } else if (a == "--step") {
-            float s = 0;
-            if (!value(v) || !parseNumber(v, s) || s <= 0 || s > 1)
-                return fail("--step needs seconds between 0 and 1, got '" + v + "'");
-            o.step = s;
+            // Below a millisecond a few seconds of game time would take millions of frames.
+            double s = 0;
+            if (!value(v) || !parseSeconds(v, s) || s < kMinStep || s > kMaxStep)
+                return fail("--step needs seconds from 0.001 to 1, got '" + v + "'");
+            o.step = float(s);
         } else if (a == "--seconds") {
             double s = 0;
-            if (!value(v) || !parseNumber(v, s) || s < 0)
+            if (!value(v) || !parseSeconds(v, s) || s < 0)
                 return fail("--seconds needs a number of seconds, got '" + v + "'");
             o.seconds = s;
         } else if (a == "--window") {

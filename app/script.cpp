@@ -6,6 +6,7 @@
 
 #include "engine/camera.h"
 #include "engine/log.h"
+#include "engine/parse_number.h"
 #include "engine/world.h"
 
 namespace app {
@@ -33,14 +34,10 @@ const std::map<std::string, Shape>& shapes() {
     return s;
 }
 
-bool toNumber(const std::string& s, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
+// The largest value each command takes: past these a script asks for days of frames or points
+// no screen has, and the conversions to frame counts and pixel floats must stay in range.
+double largest(const std::string& command) {
+    return command == "frames" ? 1e7 : 1e6;  // frames; seconds, screen pixels and ground coordinates
 }
 
 }  // namespace
@@ -90,8 +87,13 @@ bool ScriptRunner::parse(const std::filesystem::path& file, const std::string& t
         if (c.name != "key" && c.name != "dump" && c.name != "screenshot") {
             for (size_t i = shape.firstNumber; i < c.args.size(); ++i) {
                 double v = 0;
-                if (!toNumber(c.args[i], v)) {
+                if (!engine::parseDecimal(c.args[i], v)) {
                     error = where + "'" + c.args[i] + "' is not a number (expected " + shape.synopsis + ")";
+                    return false;
+                }
+                if (std::fabs(v) > largest(c.name)) {
+                    error = where + "'" + c.args[i] + "' is out of range (at most " +
+                            std::to_string(long(largest(c.name))) + ")";
                     return false;
                 }
                 c.numbers.push_back(v);
@@ -175,8 +177,11 @@ bool ScriptRunner::run(const ScriptCommand& c, engine::World& world) {
     } else if (c.name == "dump") {
         std::ofstream out(c.args[0], std::ios::binary | std::ios::trunc);
         if (!out) return fail("cannot write the dump to '" + c.args[0] + "'");
-        out << world.dumpState().dump(2) << '\n';
-        if (!out) return fail("cannot write the dump to '" + c.args[0] + "'");
+        // Any text the state holds is written as valid UTF-8; the error shows only after the flush.
+        out << world.dumpState().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        out.flush();
+        out.close();
+        if (out.fail()) return fail("cannot write the dump to '" + c.args[0] + "'");
     } else if (c.name == "screenshot") {
         if (!host_.screenshot || !host_.screenshot(c.args[0]))
             return fail("cannot take a screenshot to '" + c.args[0] +

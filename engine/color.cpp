@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content_error.h"
+#include "engine/json_util.h"
 
 namespace engine {
 
@@ -24,8 +25,8 @@ Color Color::parse(const nlohmann::json& v) {
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
         for (const auto& c : v)
             if (!c.is_number()) throw ContentError("colour components must be numbers");
-        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
-                v.size() == 4 ? v[3].get<float>() : 1.0f};
+        auto part = [&](size_t i) { return json_util::number<float>(v[i], "colour"); };
+        return {part(0), part(1), part(2), v.size() == 4 ? part(3) : 1.0f};
     }
     throw ContentError("colour must be \"#rrggbb\" or [r, g, b, a]");
 }

@@ -17,9 +17,9 @@ namespace {
 Vec2 range2(const nlohmann::json& p, const char* field, Vec2 fallback) {
     auto it = p.find(field);
     if (it == p.end()) return fallback;
-    if (it->is_number()) return {it->get<float>(), it->get<float>()};
+    if (it->is_number()) return {json_util::number<float>(*it, field), json_util::number<float>(*it, field)};
     if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
-        return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+        return {json_util::number<float>((*it)[0], field), json_util::number<float>((*it)[1], field)};
     throw ContentError(std::string("field '") + field + "' must be a number or [min, max]");
 }
 

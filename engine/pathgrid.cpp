@@ -26,7 +26,16 @@ Vec2 vec2(const nlohmann::json& p, const char* field, Vec2 fallback) {
     const auto& v = *it;
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
         throw ContentError(std::string("field '") + field + "' must be [x, z]");
-    return {v[0].get<float>(), v[1].get<float>()};
+    return {json_util::number<float>(v[0], field), json_util::number<float>(v[1], field)};
+}
+
+// floor(v) held inside [lo, hi] before it becomes an int: a huge or rotated obstacle reaches far
+// past the grid, and NaN bounds fall to `lo`.
+int cellIndex(float v, int lo, int hi) {
+    float f = std::floor(v);
+    if (!(f >= float(lo))) return lo;
+    if (f > float(hi)) return hi;
+    return int(f);
 }
 
 bool goingAway(const SceneObject* o) {
@@ -120,10 +129,10 @@ void PathGrid::scan() {
         const physics::Shape& shape = solid.shape;
         const Vec3& mn = solid.min;
         const Vec3& mx = solid.max;
-        int x0 = std::max(0, int(std::floor((mn.x - grow - originX_) / cellSize)));
-        int x1 = std::min(nx_ - 1, int(std::floor((mx.x + grow - originX_) / cellSize)));
-        int z0 = std::max(0, int(std::floor((mn.z - grow - originZ_) / cellSize)));
-        int z1 = std::min(nz_ - 1, int(std::floor((mx.z + grow - originZ_) / cellSize)));
+        int x0 = cellIndex((mn.x - grow - originX_) / cellSize, 0, nx_);
+        int x1 = cellIndex((mx.x + grow - originX_) / cellSize, -1, nx_ - 1);
+        int z0 = cellIndex((mn.z - grow - originZ_) / cellSize, 0, nz_);
+        int z1 = cellIndex((mx.z + grow - originZ_) / cellSize, -1, nz_ - 1);
         for (int iz = z0; iz <= z1; ++iz)
             for (int ix = x0; ix <= x1; ++ix) {
                 uint8_t& cell = blocked_[size_t(iz) * nx_ + ix];
@@ -201,8 +210,8 @@ Vec3 PathGrid::cellCenter(int ix, int iz) const {
 
 bool PathGrid::nearestWalkable(float x, float z, int& ix, int& iz, int area) const {
     if (!scanned_) return false;
-    int cx = std::clamp(int(std::floor((x - originX_) / cellSize)), 0, nx_ - 1);
-    int cz = std::clamp(int(std::floor((z - originZ_) / cellSize)), 0, nz_ - 1);
+    int cx = cellIndex((x - originX_) / cellSize, 0, nx_ - 1);
+    int cz = cellIndex((z - originZ_) / cellSize, 0, nz_ - 1);
     auto fits = [&](int x_, int z_) {
         return cellWalkable(x_, z_) && (area == 0 || area_[size_t(z_) * nx_ + x_] == area);
     };

@@ -35,7 +35,7 @@ const nlohmann::json& Resources::loadJson(std::string_view path) {
     nlohmann::json parsed;
     try {
         parsed = nlohmann::json::parse(text.value_or(""));
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // torn text and out-of-range numbers alike
         throw ContentError(file->string() + ": malformed JSON: " + e.what());
     }
     return cache_.emplace(std::string(path), std::move(parsed)).first->second;

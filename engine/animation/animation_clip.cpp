@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content_error.h"
+#include "engine/json_util.h"
 
 namespace engine {
 
@@ -47,7 +48,8 @@ std::vector<Keyframe> parseKeys(const nlohmann::json& v, float length, const std
         if (!e.is_array() || e.size() != 4 || !e[0].is_number() || !e[1].is_number() || !e[2].is_number() ||
             !e[3].is_number())
             fail(source, at, "must be [t, x, y, z], not " + e.dump());
-        Keyframe key{e[0].get<float>(), {e[1].get<float>(), e[2].get<float>(), e[3].get<float>()}};
+        auto part = [&](size_t i) { return json_util::number<float>(e[i], "keys"); };
+        Keyframe key{part(0), {part(1), part(2), part(3)}};
         if (key.time < 0 || key.time > length)
             fail(source, at,
                  "time " + e[0].dump() + " lies outside the clip (0 to " + std::to_string(length) + ")");
@@ -65,7 +67,7 @@ AnimationClip AnimationClip::parse(const nlohmann::json& j, const std::string& s
     AnimationClip clip;
     clip.source = source;
     auto len = j.find("length");
-    if (len == j.end() || !len->is_number() || len->get<float>() <= 0)
+    if (len == j.end() || !len->is_number() || !(len->get<double>() > 0) || len->get<double>() > 1e6)
         fail(source, "", "field 'length' must be a positive number of seconds");
     clip.length = len->get<float>();
     if (auto it = j.find("loop"); it != j.end()) {
@@ -105,7 +107,7 @@ AnimationClip AnimationClip::parse(const nlohmann::json& j, const std::string& s
             if (time == e.end() || !time->is_number()) fail(source, where, "field 'time' must be a number");
             if (fn == e.end() || !fn->is_string() || fn->get<std::string>().empty())
                 fail(source, where, "field 'function' must name an operation");
-            float at = time->get<float>();
+            float at = json_util::number<float>(*time, "time");
             if (at < 0 || at > clip.length)
                 fail(source, where,
                      "time " + time->dump() + " lies outside the clip (0 to " + std::to_string(clip.length) +

@@ -6,6 +6,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/content_error.h"
+#include "engine/json_util.h"
 #include "engine/resources.h"
 
 namespace engine {
@@ -66,13 +67,13 @@ AnimatorController parseController(Resources& resources, const nlohmann::json& j
             int hash = Animator::stringToHash(name);
             if (c.parameterIndex(hash) >= 0)
                 fail(source, "parameter '" + name + "'", "its hash collides with another parameter's");
-            c.parameters.push_back({name, hash, value.get<int>()});
+            c.parameters.push_back({name, hash, json_util::number<int>(value, "parameters")});
         }
     }
 
     float blend = 0;
     if (auto b = j.find("blend"); b != j.end()) {
-        if (!b->is_number() || b->get<float>() < 0)
+        if (!b->is_number() || !(b->get<double>() >= 0) || b->get<double>() > 1e6)
             fail(source, "", "field 'blend' must be seconds, 0 or more");
         blend = b->get<float>();
     }
@@ -110,14 +111,14 @@ AnimatorController parseController(Resources& resources, const nlohmann::json& j
                 if (!value.is_number_integer())
                     fail(source, where,
                          "condition on '" + pname + "' must be an integer, not " + value.dump());
-                st.when.push_back({static_cast<size_t>(p), value.get<int>()});
+                st.when.push_back({static_cast<size_t>(p), json_util::number<int>(value, "when")});
             }
         }
         st.observers = shared;
         for (auto& n : observerNames(s, source, where)) st.observers.push_back(std::move(n));
         st.blend = blend;
         if (auto b = s.find("blend"); b != s.end()) {
-            if (!b->is_number() || b->get<float>() < 0)
+            if (!b->is_number() || !(b->get<double>() >= 0) || b->get<double>() > 1e6)
                 fail(source, where, "field 'blend' must be seconds, 0 or more");
             st.blend = b->get<float>();
         }

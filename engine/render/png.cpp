@@ -1,6 +1,10 @@
 #include "engine/render/png.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <system_error>
+#include <vector>
 
 // Static, so no other library's copy of the writer can clash with ours.
 #define STB_IMAGE_WRITE_STATIC
@@ -27,9 +31,28 @@ bool writePng(const Image& image, const std::filesystem::path& path, std::string
             return false;
         }
     }
-    if (!stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.pixels.data(),
-                        image.width * 4)) {
-        error = "cannot write " + path.string();
+    // Encoded in memory and written here: the library's own file writer ignores write errors.
+    std::vector<unsigned char> bytes;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<unsigned char>*>(context);
+        out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+    };
+    if (!stbi_write_png_to_func(append, &bytes, image.width, image.height, 4, image.pixels.data(),
+                                image.width * 4)) {
+        error = "cannot encode " + path.string();
+        return false;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = "cannot write " + path.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    int why = errno;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) {
+        error = "cannot write " + path.string() + ": " + std::strerror(why ? why : errno);
         return false;
     }
     return true;

@@ -11,6 +11,7 @@
 #include "engine/frame_loop.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/parse_number.h"
 #include "engine/platform/platform.h"
 #include "engine/world.h"
 #include "game/battle/battle_flow.h"
@@ -19,6 +20,7 @@
 #include "game/battle/scene_manage.h"
 #include "game/data/data_events.h"
 #include "game/data/data_manager.h"
+#include "game/data/level_range.h"
 #include "game/register.h"
 #include "game/shell/game_manager.h"
 
@@ -55,25 +57,11 @@ std::string trim(std::string_view s) {
     return std::string(s.substr(b, e - b + 1));
 }
 
-template <class T>
-bool parseWhole(const std::string& text, T& out) {
-    if (text.empty()) return false;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && p == text.data() + text.size();
-}
+using engine::parseDecimal;
+using engine::parseWhole;
 
-bool parseDecimal(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    try {
-        size_t used = 0;
-        double v = std::stod(text, &used);
-        if (used != text.size() || !std::isfinite(v)) return false;
-        out = v;
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
+// Far beyond any battlefield; keeps the narrowing to float in range.
+constexpr double kFarthest = 1e6;
 
 // "T@X,Z;T@X,Z": empty pieces are allowed (an empty army, a trailing ";").
 bool parseBlue(const std::string& text, std::vector<BlueSoldier>& out, std::string& error) {
@@ -107,6 +95,10 @@ bool parseBlue(const std::string& text, std::vector<BlueSoldier>& out, std::stri
             error = where + ": X and Z must be decimal numbers";
             return false;
         }
+        if (std::fabs(x) > kFarthest || std::fabs(z) > kFarthest) {
+            error = where + ": X and Z must be within the battlefield";
+            return false;
+        }
         if (!(z < 1.2)) {
             error = where + ": Z must be below 1.2, on the player's half";
             return false;
@@ -134,8 +126,9 @@ bool parseArgs(const std::vector<std::string>& args, BattleArgs& a, std::string&
         std::string v;
         if (flag == "--level") {
             if (!value(v)) return false;
-            if (!parseWhole(v, a.level) || a.level < 1) {
-                error = "--level '" + v + "': a level is a whole number from 1";
+            if (!parseWhole(v, a.level) || a.level < data::kFirstLevel || a.level > data::kLastLevel) {
+                error = "--level '" + v + "': a level is a whole number from 1 to " +
+                        std::to_string(data::kLastLevel);
                 return false;
             }
             haveLevel = true;

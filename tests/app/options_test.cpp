@@ -39,6 +39,9 @@ TEST(Options, BadLinesNameWhatIsWrong) {
         {{"--seed"}, "--seed"},
         {{"--step", "0"}, "--step"},
         {{"--step", "2"}, "--step"},
+        {{"--step", "1e-9"}, "--step"},  // a second of game time would be 10^9 frames
+        {{"--step", "1e300"}, "--step"},
+        {{"--step", "0x1p-4"}, "--step"},
         {{"--seconds", "-1"}, "--seconds"},
         {{"--window", "540"}, "--window"},
         {{"--window", "10x10"}, "--window"},

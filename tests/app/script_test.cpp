@@ -35,6 +35,9 @@ TEST(Script, ErrorsNameTheLine) {
         {"touch-world down 1\n", "s.txt:1: expected touch-world"},
         {"frames -2\n", "s.txt:1: negative value"},
         {"dump\n", "s.txt:1: expected dump FILE"},
+        {"frames 1e300\n", "s.txt:1: '1e300' is out of range"},
+        {"tap 1e300 0\n", "s.txt:1: '1e300' is out of range"},
+        {"wait 1e400\n", "s.txt:1: '1e400' is not a number"},
     };
     for (const auto& c : cases) {
         Script s;
@@ -89,4 +92,16 @@ TEST(Script, TouchWorldPutsThePointerWhereTheCameraSeesTheGroundPoint) {
     EXPECT_NEAR(ground.x, 3, 1e-3);
     EXPECT_NEAR(ground.z, -4, 1e-3);
     EXPECT_TRUE(world.input().pointerHeld());
+}
+
+TEST(Script, AFailedDumpIsAnErrorNotASuccess) {
+    testing_support::TempDir dir;
+    engine::World world({dir.path(), "", 1});
+    Script s;
+    std::string error;
+    ASSERT_TRUE(ScriptRunner::parse("s.txt", "dump /dev/full\n", s, error));
+    ScriptRunner runner(std::move(s), {});
+    EXPECT_FALSE(runner.beforeFrame(world));
+    EXPECT_TRUE(runner.failed());
+    EXPECT_EQ(runner.error(), "s.txt:1: cannot write the dump to '/dev/full'");
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/content_error.h"
@@ -276,3 +277,24 @@ TEST(PathGridBattlefield, EveryBattlefieldLeavesAWayBetweenTheArmies) {
 }
 
 }  // namespace
+
+TEST_F(PathGridTest, HugeOrDegenerateObstaclesBlockWhatTheyCoverWithoutOverflow) {
+    struct Case {
+        const char* name;
+        Vec3 size;
+        int walkable;
+    } cases[] = {
+        {"far larger than any grid", {1e30f, 1, 1e30f}, 0},
+        {"infinitely wide", {std::numeric_limits<float>::infinity(), 1, 1}, -1},
+        {"not a number", {std::nanf(""), 1, 1}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* o = &box("rock", {0, 0.5f, 0}, c.size)->object();
+        grid->scan();
+        if (c.walkable >= 0) EXPECT_EQ(grid->walkableCount(), c.walkable);
+        EXPECT_LE(grid->walkableCount(), grid->cellCount());
+        world.destroy(o);
+        world.step(0);
+    }
+}
