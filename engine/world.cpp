@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/camera.h"
 #include "engine/content_error.h"
@@ -11,6 +12,10 @@ namespace engine {
 
 namespace {
 World* g_current = nullptr;
+
+// Far past any real template, near enough that building stays within the stack and memory.
+constexpr int kMaxNesting = 64;
+constexpr size_t kMaxObjects = 100000;
 
 bool byId(const SceneObject* a, const SceneObject* b) {
     return a->id() < b->id();
@@ -178,9 +183,12 @@ SceneObject* World::buildAll(const nlohmann::json& d, SceneObject* parent, std::
     uint64_t firstId = nextId_;
     std::vector<Component*> created;
     SceneObject* root = nullptr;
+    Building outer = std::exchange(building_, Building{{std::string(source)}, 0, 0});
     try {
         root = buildTree(d, parent, source, created);
+        building_ = std::move(outer);
     } catch (const ContentError&) {
+        building_ = std::move(outer);
         // Nothing of a broken template stays in the scene.
         for (auto& o : objects_)
             if (o->id() >= firstId && !o->destroyed_ && (!o->parent_ || o->parent_->id() < firstId))
@@ -198,11 +206,26 @@ SceneObject* World::buildTree(const nlohmann::json& d, SceneObject* parent, std:
     using json_util::get;
     std::string where(source);
     if (!d.is_object()) throw ContentError(where + ": an object entry must be a JSON object");
+    struct Nesting {
+        int& depth;
+        explicit Nesting(int& d) : depth(++d) {}
+        ~Nesting() { --depth; }
+    } nesting(building_.depth);
+    if (building_.depth > kMaxNesting)
+        throw ContentError(where + ": objects nest deeper than " + std::to_string(kMaxNesting) + " levels");
+    if (++building_.objects > kMaxObjects)
+        throw ContentError(where + ": the template builds more than " + std::to_string(kMaxObjects) +
+                           " objects");
     SceneObject* o = nullptr;
     if (auto inc = d.find("template"); inc != d.end()) {
         if (!inc->is_string()) throw ContentError(where + ": field 'template' must be a resource path");
         std::string path = inc->get<std::string>();
+        auto& chain = building_.including;
+        if (std::find(chain.begin(), chain.end(), path) != chain.end())
+            throw ContentError(where + ": field 'template': \"" + path + "\" includes itself");
+        chain.push_back(path);
         o = buildTree(resources_.loadJson(path), parent, path, created);
+        chain.pop_back();
     } else {
         size_t slash = where.find_last_of('/');
         o = createObject(slash == std::string::npos ? where : where.substr(slash + 1), parent);

@@ -230,6 +230,13 @@ private:
     std::deque<System> systems_;        // sorted by (phase, order); stable while one runs
     std::vector<System> addedSystems_;  // added while systems run: they join next frame
     std::vector<std::pair<std::string, std::function<nlohmann::json()>>> dumpSections_;
+    // The build in progress: templates being included (outermost first), nesting depth and size,
+    // so that include cycles and absurd trees are content errors, not a stack overflow.
+    struct Building {
+        std::vector<std::string> including;
+        int depth = 0;
+        size_t objects = 0;
+    } building_;
     std::optional<std::string> pendingScene_;
     std::string sceneName_;
     bool quitRequested_ = false;

@@ -257,3 +257,38 @@ TEST_F(WorldTest, MainThreadQueueRunsWorkPostedFromAnotherThreadOnTheNextFrame) 
 }
 
 }  // namespace
+
+TEST_F(WorldTest, IncludeCyclesAndAbsurdDepthsAreContentErrorsNotAStackOverflow) {
+    dir.write("Things/self.json", R"({"template": "Things/self"})");
+    dir.write("Things/ping.json", R"({"name": "ping", "children": [{"template": "Things/pong"}]})");
+    dir.write("Things/pong.json", R"({"name": "pong", "children": [{"template": "Things/ping"}]})");
+    std::string deep;
+    for (int i = 0; i < 20000; ++i) deep += R"({"children": [)";
+    deep += "{}";
+    for (int i = 0; i < 20000; ++i) deep += "]}";
+    dir.write("Things/deep.json", deep);
+    dir.write("Things/twice.json",
+              R"({"children": [{"template": "Things/leaf"}, {"template": "Things/leaf"}]})");
+    dir.write("Things/leaf.json", R"({"name": "leaf"})");
+    struct Case {
+        const char* resource;
+        const char* says;
+    } cases[] = {
+        {"Things/self", "\"Things/self\" includes itself"},
+        {"Things/ping", "\"Things/ping\" includes itself"},
+        {"Things/deep", "objects nest deeper than 64 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resource);
+        try {
+            world.instantiate(c.resource);
+            ADD_FAILURE() << "expected a content error";
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(world.objectCount(), 0u) << "nothing of the broken tree stays";
+    }
+    // The same template twice side by side is no cycle.
+    SceneObject* twice = world.instantiate("Things/twice");
+    EXPECT_EQ(twice->children().size(), 2u);
+}
