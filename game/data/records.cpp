@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <type_traits>
 
 #include "engine/content_error.h"
 
@@ -55,6 +56,22 @@ void requireObject(const json& o, const std::string& where) {
         throw engine::ContentError(where + ": expected a record object, found " + o.type_name());
 }
 
+template <class Record>
+std::vector<std::string> keysOf() {
+    std::vector<std::string> keys;
+    Record r;
+    forEachField(r, [&](const char* key, auto&) { keys.emplace_back(key); });
+    return keys;
+}
+
+template <class Record>
+Record readRecord(const json& o, const std::string& where) {
+    requireObject(o, where);
+    Record r;
+    forEachField(r, [&](const char* key, auto& field) { read(o, where, key, field); });
+    return r;
+}
+
 template <class Record, class Reader>
 std::vector<Record> readList(const json& list, std::string_view file, RootList own, Reader reader) {
     std::vector<Record> out;
@@ -82,14 +99,10 @@ const char* RootListName(RootList list) {
 }
 
 const std::vector<std::string>& RecordKeys(RootList list) {
-    static const std::vector<std::string> level = {
-        "Level", "Power", "BuBing", "GongJianShou", "DunPai", "PaoBing", "GoldSucc", "GoldFail", "AllPos"};
-    static const std::vector<std::string> bing = {"ID",       "Des",     "Power",  "UnLock",
-                                                  "FireTime", "FireDis", "Speed",  "Attack1",
-                                                  "Attack2",  "Attack3", "Attack4"};
-    static const std::vector<std::string> up = {"TNumber",      "GoldNumber", "Gold",   "BuBing",
-                                                "GongJianShou", "DunPai",     "PaoBing"};
-    static const std::vector<std::string> tips = {"ID", "Des"};
+    static const std::vector<std::string> level = keysOf<data::LevelBase>();
+    static const std::vector<std::string> bing = keysOf<data::BingLockBase>();
+    static const std::vector<std::string> up = keysOf<data::PlayerUpBase>();
+    static const std::vector<std::string> tips = keysOf<data::GameTips>();
     switch (list) {
         case RootList::LevelBase:
             return level;
@@ -104,63 +117,26 @@ const std::vector<std::string>& RecordKeys(RootList list) {
 }
 
 data::LevelBase ReadLevelBase(const json& o, const std::string& where) {
-    requireObject(o, where);
-    data::LevelBase r;
-    read(o, where, "Level", r.Level);
-    read(o, where, "Power", r.Power);
-    read(o, where, "BuBing", r.BuBing);
-    read(o, where, "GongJianShou", r.GongJianShou);
-    read(o, where, "DunPai", r.DunPai);
-    read(o, where, "PaoBing", r.PaoBing);
-    read(o, where, "GoldSucc", r.GoldSucc);
-    read(o, where, "GoldFail", r.GoldFail);
-    read(o, where, "AllPos", r.AllPos);
-    return r;
+    return readRecord<data::LevelBase>(o, where);
 }
 
 data::BingLockBase ReadBingLockBase(const json& o, const std::string& where) {
-    requireObject(o, where);
-    data::BingLockBase r;
-    read(o, where, "ID", r.ID);
-    read(o, where, "Des", r.Des);
-    read(o, where, "Power", r.Power);
-    read(o, where, "UnLock", r.UnLock);
-    read(o, where, "FireTime", r.FireTime);
-    read(o, where, "FireDis", r.FireDis);
-    read(o, where, "Speed", r.Speed);
-    read(o, where, "Attack1", r.Attack1);
-    read(o, where, "Attack2", r.Attack2);
-    read(o, where, "Attack3", r.Attack3);
-    read(o, where, "Attack4", r.Attack4);
-    return r;
+    return readRecord<data::BingLockBase>(o, where);
 }
 
 data::PlayerUpBase ReadPlayerUpBase(const json& o, const std::string& where) {
-    requireObject(o, where);
-    data::PlayerUpBase r;
-    read(o, where, "TNumber", r.TNumber);
-    read(o, where, "GoldNumber", r.GoldNumber);
-    read(o, where, "Gold", r.Gold);
-    read(o, where, "BuBing", r.BuBing);
-    read(o, where, "GongJianShou", r.GongJianShou);
-    read(o, where, "DunPai", r.DunPai);
-    read(o, where, "PaoBing", r.PaoBing);
-    return r;
+    return readRecord<data::PlayerUpBase>(o, where);
 }
 
 data::GameTips ReadGameTips(const json& o, const std::string& where) {
-    requireObject(o, where);
-    data::GameTips r;
-    read(o, where, "ID", r.ID);
-    read(o, where, "Des", r.Des);
-    return r;
+    return readRecord<data::GameTips>(o, where);
 }
 
 DataJsonRoot ReadDataJsonRoot(std::string_view text, std::string_view file, RootList own) {
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // torn text and out-of-range numbers (1e400) alike
         throw engine::ContentError(std::string(file) + ": not valid JSON: " + e.what());
     }
     if (!root.is_object())
