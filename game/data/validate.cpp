@@ -6,6 +6,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ namespace fs = std::filesystem;
 
 constexpr int kBattlefields = 6;
 constexpr int kUnitTypes = 4;
+// As deep as the world builds objects; deeper trees are refused there too.
+constexpr int kMaxNesting = 64;
 
 struct Faults {
     std::ostream& out;
@@ -71,7 +74,7 @@ Assets readAll(const fs::path& root, Faults& faults) {
         text << in.rdbuf();
         try {
             a.files.emplace(resource, json::parse(text.str()));
-        } catch (const json::parse_error& e) {
+        } catch (const json::exception& e) {  // torn text and out-of-range numbers (1e400) alike
             faults.add(rel, "(whole file)", "-", std::string("not valid JSON: ") + e.what());
         }
     }
@@ -185,11 +188,18 @@ std::map<int32_t, std::string> checkKeys(const Rows<Record>& rows, const std::st
     }
     if (rows.present && rows.entries.empty()) faults.add(file, "-", field, "the table has no rows");
     if (!contiguous || seen.empty()) return seen;
+    // One line per gap, however wide: a key of 2147483647 is one fault, not two billion.
     int32_t last = seen.rbegin()->first;
-    for (int32_t k = 1; k < last; ++k)
-        if (!seen.count(k))
-            faults.add(file, std::string(field) + " " + std::to_string(k), field,
+    int64_t expected = 1;
+    for (const auto& [k, label] : seen) {
+        if (k > expected) {
+            std::string keys = std::string(field) + " " + std::to_string(expected) +
+                               (k - 1 > expected ? " to " + std::to_string(k - 1) : "");
+            faults.add(file, keys, field,
                        "missing; keys must run from 1 to " + std::to_string(last) + " without gaps");
+        }
+        expected = int64_t(k) + 1;
+    }
     return seen;
 }
 
@@ -320,17 +330,23 @@ public:
                 return;
             }
             for (size_t i = 0; i < objs.size(); ++i)
-                walk(objs[i], "", "objects[" + std::to_string(i) + "]", resource);
+                walk(objs[i], "", "objects[" + std::to_string(i) + "]", resource, 0);
         } else {
-            walk(d, "", "(root)", resource);
+            walk(d, "", "(root)", resource, 0);
         }
     }
 
 private:
     // `parent` is the path of the parent object ("" for a root), `label` this entry's place in it;
     // faults name the object by its path of names where it has them.
-    void walk(const json& d, const std::string& parent, const std::string& label, const std::string& self) {
+    void walk(const json& d, const std::string& parent, const std::string& label, const std::string& self,
+              int depth) {
         std::string here = parent.empty() ? label : parent + "/" + label;
+        if (depth > kMaxNesting) {
+            faults_.add(file_, parent, "children",
+                        "objects nest deeper than " + std::to_string(kMaxNesting) + " levels");
+            return;
+        }
         if (!d.is_object()) {
             faults_.add(file_, here, "-", "an object entry must be a JSON object");
             return;
@@ -383,7 +399,7 @@ private:
                 faults_.add(file_, here, "children", "must be a list");
             } else {
                 for (size_t i = 0; i < kids->size(); ++i)
-                    walk((*kids)[i], here, "children[" + std::to_string(i) + "]", self);
+                    walk((*kids)[i], here, "children[" + std::to_string(i) + "]", self, depth + 1);
             }
         }
     }
@@ -415,7 +431,9 @@ private:
 // An object with its includes resolved, as the world builds it: the included template first, then
 // the entry's own name and children on top.
 struct Node {
-    std::string name;
+    std::string name, tag;
+    bool active = true;
+    std::vector<std::string> components;  // type names
     std::vector<Node> children;
 };
 
@@ -434,6 +452,13 @@ std::optional<Node> resolve(const Assets& a, const json& d, const std::string& s
         n.name = source.substr(source.rfind('/') + 1);
     }
     if (auto name = d.find("name"); name != d.end() && name->is_string()) n.name = name->get<std::string>();
+    if (auto tag = d.find("tag"); tag != d.end() && tag->is_string()) n.tag = tag->get<std::string>();
+    if (auto active = d.find("active"); active != d.end() && active->is_boolean())
+        n.active = active->get<bool>();
+    if (auto comps = d.find("components"); comps != d.end() && comps->is_array())
+        for (const json& c : *comps)
+            if (c.is_object() && c.contains("type") && c["type"].is_string())
+                n.components.push_back(c["type"].get<std::string>());
     if (auto kids = d.find("children"); kids != d.end() && kids->is_array())
         for (const json& k : *kids) {
             auto child = resolve(a, k, source, depth + 1);
@@ -469,36 +494,132 @@ std::vector<Battlefield> readBattlefields(const Assets& a, Faults& faults) {
     return out;
 }
 
-// Templates that animate are built once in a headless world and run for a frame: a clip that
-// drives a child the template lacks, or a controller that names an unknown observer, only shows
-// against the built tree.
-void checkAnimatedTemplates(const fs::path& root, const Assets& a, Faults& faults) {
-    std::vector<std::string> animated;
-    for (const auto& [resource, d] : a.files) {
-        if (resource.rfind("Scenes/", 0) == 0 || !d.is_object() || !d.contains("components")) continue;
-        for (const auto& c : d["components"])
-            if (c.is_object() && c.value("type", "") == "Animator") animated.push_back(resource);
-    }
-    if (animated.empty()) return;
-    engine::World world({root, "", 1});
-    game::install(world);
-    engine::log::setQuiet(true);
-    for (const auto& resource : animated) {
-        size_t before = engine::log::count("error: ");
-        try {
-            world.instantiate(resource);
-            world.step(1.0f / 60.0f);
-        } catch (const engine::ContentError& e) {
-            faults.add(fileOf(resource) + ": " + e.what());
+// Every active object of a resolved tree, depth first.
+void collect(const Node& n, std::vector<const Node*>& out) {
+    if (!n.active) return;
+    out.push_back(&n);
+    for (const Node& c : n.children) collect(c, out);
+}
+
+// What the game looks up when it starts and fights: without these it starts but cannot play.
+void checkRequiredPieces(const Assets& a, Faults& faults) {
+    struct Piece {
+        const char* resource;
+        const char* name;  // the object's name, or null for any object
+        const char* tag;   // its tag, or null for any
+        const char* component;
+    };
+    const Piece pieces[] = {
+        {"Scenes/Start", nullptr, "MainCamera", "Camera"},  {"Scenes/Start", nullptr, nullptr, "StartGame"},
+        {"Scenes/Start", nullptr, nullptr, "DrawEnergys"},  {"Scenes/Start", "A_Star", nullptr, "PathGrid"},
+        {"Scenes/Launch", nullptr, "MainCamera", "Camera"}, {"GameManager", nullptr, nullptr, "GameManager"},
+    };
+    std::map<std::string, std::vector<Node>> trees;
+    for (const Piece& p : pieces) {
+        std::string file = fileOf(p.resource);
+        auto it = a.files.find(p.resource);
+        if (it == a.files.end()) {
+            if (!trees.count(p.resource))
+                faults.add(file, "(whole file)", "-",
+                           "the game needs this file and it is missing or not valid JSON");
+            trees[p.resource];
             continue;
         }
-        size_t fresh = engine::log::count("error: ") - before;
-        if (fresh == 0) continue;
-        std::vector<std::string> lines = engine::log::tail(2000);
-        std::vector<std::string> errors;
-        for (auto it = lines.rbegin(); it != lines.rend() && errors.size() < fresh; ++it)
-            if (it->find("error: ") != std::string::npos) errors.push_back(*it);
-        for (auto it = errors.rbegin(); it != errors.rend(); ++it) faults.add(fileOf(resource) + ": " + *it);
+        if (!trees.count(p.resource)) {
+            std::vector<Node>& roots = trees[p.resource];
+            const json& d = it->second;
+            auto objs = d.is_object() ? d.find("objects") : d.end();
+            if (objs != d.end() && objs->is_array()) {
+                for (const json& od : *objs)
+                    if (auto n = resolve(a, od, p.resource, 0)) roots.push_back(std::move(*n));
+            } else if (auto n = resolve(a, d, p.resource, 0)) {
+                roots.push_back(std::move(*n));
+            }
+        }
+        const std::vector<Node>& roots = trees[p.resource];
+        if (roots.empty()) continue;  // broken trees are reported above
+        std::vector<const Node*> all;
+        for (const Node& r : roots) collect(r, all);
+        bool found = std::any_of(all.begin(), all.end(), [&](const Node* n) {
+            return (!p.name || n->name == p.name) && (!p.tag || n->tag == p.tag) &&
+                   std::find(n->components.begin(), n->components.end(), p.component) != n->components.end();
+        });
+        if (!found) {
+            std::string who = p.name  ? "the object \"" + std::string(p.name) + "\""
+                              : p.tag ? "an active object tagged \"" + std::string(p.tag) + "\""
+                                      : "an active object";
+            faults.add(file,
+                       p.name  ? p.name
+                       : p.tag ? p.tag
+                               : "-",
+                       p.component, "the game needs " + who + " with a " + p.component + " component");
+        }
+    }
+}
+
+bool animates(const json& d) {
+    if (!d.is_object() || !d.contains("components") || !d["components"].is_array()) return false;
+    for (const auto& c : d["components"])
+        if (c.is_object() && c.contains("type") && c["type"] == "Animator") return true;
+    return false;
+}
+
+// A fault of the built tree, once: every template that includes a broken one fails the same way,
+// and the line already names the template at fault.
+struct BuildFaults {
+    Faults& faults;
+    std::set<std::string> seen;
+    void add(const std::string& resource, const std::string& what) {
+        if (seen.insert(what).second) faults.add(fileOf(resource) + ": " + what);
+    }
+};
+
+// The error lines logged since `before` errors had been logged, as faults of `resource`.
+void addLoggedErrors(const std::string& resource, size_t before, BuildFaults& faults) {
+    size_t fresh = engine::log::count("error: ") - before;
+    if (fresh == 0) return;
+    std::vector<std::string> lines = engine::log::tail(2000);
+    std::vector<std::string> errors;
+    for (auto it = lines.rbegin(); it != lines.rend() && errors.size() < fresh; ++it)
+        if (it->find("error: ") != std::string::npos) errors.push_back(*it);
+    for (auto it = errors.rbegin(); it != errors.rend(); ++it) faults.add(resource, *it);
+}
+
+// Every template and scene is built once in a headless world, as the game builds it: a property
+// of the wrong type, a clip that drives a missing child or a controller that names an unknown
+// observer only shows against the built tree. Templates that animate run for a frame in a world
+// of their own; the others are never stepped, so no game logic runs on a half-made game.
+void checkBuiltTemplates(const fs::path& root, const Assets& a, const std::set<std::string>& broken,
+                         Faults& faults) {
+    engine::World built({root, "", 1});
+    game::install(built);
+    engine::World animated({root, "", 1});
+    game::install(animated);
+    engine::log::setQuiet(true);
+    BuildFaults once{faults, {}};
+    for (const auto& [resource, d] : a.files) {
+        if (!isObjectTree(resource, d) || broken.count(resource)) continue;
+        bool stepped = animates(d);
+        engine::World& world = stepped ? animated : built;
+        size_t before = engine::log::count("error: ");
+        try {
+            if (d.contains("objects")) {
+                for (const json& od : d["objects"]) {
+                    try {
+                        world.build(od, nullptr, resource);
+                    } catch (const engine::ContentError& e) {
+                        once.add(resource, e.what());
+                    }
+                }
+            } else {
+                world.instantiate(resource);
+            }
+            if (stepped) world.step(1.0f / 60.0f);
+        } catch (const engine::ContentError& e) {
+            once.add(resource, e.what());
+            continue;
+        }
+        addLoggedErrors(resource, before, once);
     }
 }
 
@@ -523,9 +644,12 @@ int validateContent(const std::filesystem::path& assets, std::ostream& out) {
     game::registerComponents(registry);
     TreeChecker trees(a, registry, faults);
     size_t treeCount = 0;
+    std::set<std::string> broken;  // trees with faults of their own are not built again
     for (const auto& [resource, d] : a.files)
         if (isObjectTree(resource, d)) {
+            size_t before = faults.count;
             trees.checkFile(resource, d);
+            if (faults.count != before) broken.insert(resource);
             ++treeCount;
         }
 
@@ -534,7 +658,8 @@ int validateContent(const std::filesystem::path& assets, std::ostream& out) {
     checkUnits(a, faults);
     checkUpgrades(a, faults);
     checkTips(a, faults);
-    checkAnimatedTemplates(assets, a, faults);
+    checkRequiredPieces(a, faults);
+    checkBuiltTemplates(assets, a, broken, faults);
 
     if (faults.count == 0)
         out << "validate: ok (" << a.checked << " JSON files, " << treeCount << " templates and scenes)\n";

@@ -66,8 +66,14 @@ std::map<std::string, json> soundContent() {
             {"children",
              {{{"name", "ground"}, {"tag", "Plane"}, {"components", {{{"type", "BoxCollider"}}}}}, weizhi}}};
     }
-    files["Scenes/Start"] = {
-        {"objects", {{{"name", "Main Camera"}, {"components", {{{"type", "Camera"}}}}}}}};
+    json camera = {{"name", "Main Camera"}, {"tag", "MainCamera"}, {"components", {{{"type", "Camera"}}}}};
+    files["Scenes/Start"] = {{"objects",
+                              {camera,
+                               {{"name", "StartGame"}, {"components", {{{"type", "StartGame"}}}}},
+                               {{"name", "DrawEnergys"}, {"components", {{{"type", "DrawEnergys"}}}}},
+                               {{"name", "A_Star"}, {"components", {{{"type", "PathGrid"}}}}}}}};
+    files["Scenes/Launch"] = {{"objects", {camera}}};
+    files["GameManager"] = {{"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}};
     return files;
 }
 
@@ -162,6 +168,27 @@ TEST(Validate, EachFaultIsOneLineNamingFileRecordAndField) {
          "Scenes/scene5.json: scene5: weizhi: the battlefield has no child \"weizhi\""},
         {"battlefield missing", [](Files& f) { f.erase("Scenes/scene6"); },
          "Scenes/scene6.json: (whole file): -: the battlefield template is missing"},
+        // Each of these once passed here and then stopped the game or the battle.
+        {"a key far past the last row", [&](Files& f) { levels(f)[1]["Level"] = 2147483647; },
+         "Configs/LevelBase.json: Level 2 to 2147483646: Level: missing; keys must run from 1 to 2147483647"},
+        {"component type not a name", [](Files& f) { f["Props/marker"]["components"][1]["type"] = 5; },
+         "Props/marker.json: (root): components[1]: a component needs a \"type\" name"},
+        {"emptied camera", [](Files& f) { f["Scenes/Start"]["objects"][0]["components"] = json::array(); },
+         "Scenes/Start.json: MainCamera: Camera: the game needs an active object tagged \"MainCamera\" with "
+         "a "
+         "Camera component"},
+        {"mesh of the wrong type", [](Files& f) { f["Props/marker"]["components"][1]["mesh"] = 3; },
+         "Props/marker.json: Props/marker: object 'marker': MeshRenderer: field 'mesh' must be box"},
+        {"colour of the wrong type", [](Files& f) { f["Props/marker"]["components"][1]["color"] = true; },
+         "Props/marker.json: Props/marker: object 'marker': MeshRenderer:"},
+        {"manager without its component", [](Files& f) { f["GameManager"]["components"] = json::array(); },
+         "GameManager.json: -: GameManager: the game needs an active object with a GameManager component"},
+        {"manager property of the wrong type",
+         [](Files& f) { f["GameManager"]["components"][0]["AudioClips"] = 5; },
+         "GameManager.json: GameManager: object 'GameManager': GameManager: field 'AudioClips' has the wrong "
+         "type"},
+        {"template including itself", [](Files& f) { f["Props/marker"]["template"] = "Props/marker"; },
+         "Props/marker.json: (root): template: \"Props/marker\" includes Props/marker again"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,12 +201,28 @@ TEST(Validate, EachFaultIsOneLineNamingFileRecordAndField) {
     }
 }
 
+TEST(Validate, AbsurdNestingIsOneFaultNotAStackOverflow) {
+    std::string deep;
+    for (int i = 0; i < 20000; ++i) deep += "{\"children\": [";
+    deep += "{}";
+    for (int i = 0; i < 20000; ++i) deep += "]}";
+    Report r = validate(soundContent(), {{"Props/deep.json", deep}});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("Props/deep.json: "), std::string::npos);
+    EXPECT_NE(r.out.find("objects nest deeper than 64 levels"), std::string::npos) << r.out.substr(0, 2000);
+}
+
 TEST(Validate, EveryJsonFileMustParse) {
     Report r = validate(soundContent(),
                         {{"UI/Main.json", "{\"package\": \"Main\",}"}, {"UI/readme.txt", "not json"}});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.out.find("UI/Main.json: (whole file): -: not valid JSON"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("readme"), std::string::npos) << "only JSON files are read";
+    // A number past the double range is a fault of the file, as torn text is.
+    r = validate(soundContent(), {{"Configs/GameTips.json", R"({"GameTips": [{"ID": 1e400, "Des": "x"}]})"}});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("Configs/GameTips.json: (whole file): -: not valid JSON"), std::string::npos)
+        << r.out;
 }
 
 }  // namespace
