@@ -264,7 +264,7 @@ void Preferences::setString(const std::string& key, const std::string& value) {
 
 nlohmann::json Preferences::toJson() const {
     nlohmann::json j = nlohmann::json::object();
-    for (const auto& [k, v] : values_) std::visit([&](const auto& x) { j[k] = x; }, v);
+    for (const auto& entry : values_) std::visit([&](const auto& x) { j[entry.first] = x; }, entry.second);
     return j;
 }
 

@@ -39,6 +39,10 @@ TEST(PreferencesDurability, KilledMidWriteTheLiveFileHoldsEveryAcknowledgedWrite
             }
         }
         ::close(pipe_[1]);
+        // The first write of the round is through; the kill falls at a random moment after it.
+        int first = 0;
+        ASSERT_EQ(::read(pipe_[0], &first, sizeof first), ssize_t(sizeof first));
+        acknowledged = first;
         std::this_thread::sleep_for(std::chrono::microseconds(rng() % 20000));
         ::kill(child, SIGKILL);
         int status = 0;
