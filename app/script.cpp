@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/parse_number.h"
 #include "engine/world.h"
+#include "uikit/stage.h"
 
 namespace app {
 
@@ -30,6 +31,8 @@ const std::map<std::string, Shape>& shapes() {
         {"dump", {1, 1, "dump FILE"}},
         {"screenshot", {1, 1, "screenshot FILE"}},
         {"quit", {0, 0, "quit"}},
+        {"tap-ui", {1, 1, "tap-ui PATH"}},
+        {"show-ui", {2, 2, "show-ui PACKAGE COMPONENT"}},
     };
     return s;
 }
@@ -186,6 +189,37 @@ bool ScriptRunner::run(const ScriptCommand& c, engine::World& world) {
         if (!host_.screenshot || !host_.screenshot(c.args[0]))
             return fail("cannot take a screenshot to '" + c.args[0] +
                         "' (headless draws nothing: use --offscreen)");
+    } else if (c.name == "tap-ui") {
+        // A finger on the node's centre, through the same input path, if that node would take it.
+        const std::string& path = c.args[0];
+        uikit::Stage* stage = world.findService<uikit::Stage>();
+        auto node = stage ? stage->findShown(path) : nullptr;
+        if (!node) return fail("tap-ui: '" + path + "' is not shown");
+        const engine::Vec2 at = stage->screenCentre(*node);
+        if (at.x < 0 || at.y < 0 || at.x >= float(world.screen().width) ||
+            at.y >= float(world.screen().height))
+            return fail("tap-ui: the centre of '" + path + "' lies off the screen");
+        const uikit::Object* hit = stage->hitTest(at);
+        bool takes = false;
+        for (const uikit::Object* o = hit; o; o = o->parent()) takes |= o == node.get();
+        if (!takes)
+            return fail("tap-ui: '" + path + "' would not take the touch: " +
+                        (hit ? "'" + hit->path() + "' lies above it" : "nothing there takes touches"));
+        input.pointerPress(at);
+        releasePointer_ = true;
+    } else if (c.name == "show-ui") {
+        // A designer's preview: a package's component full screen over everything.
+        try {
+            uikit::Stage& stage = world.service<uikit::Stage>();
+            stage.addPackage("UI/" + c.args[0]);
+            auto shown = stage.createObject(c.args[0], c.args[1]);
+            // Without the game's design resolution the component's own size stands in for it.
+            if (!stage.hasDesignResolution()) stage.setContentScale(shown->width(), shown->height());
+            shown->makeFullScreen();
+            stage.root().addChild(shown);
+        } catch (const std::exception& e) {
+            return fail(std::string("show-ui: ") + e.what());
+        }
     } else if (c.name == "quit") {
         done_ = true;
         return false;

@@ -2,6 +2,7 @@
 // Automation scripts drive the real game as a player would: one command a line, '#' comments.
 //   wait SECONDS | frames N | key NAME | pointer down X Y | pointer move X Y | pointer up
 //   tap X Y | touch-world down|move|up X Z | dump FILE | screenshot FILE | quit
+//   tap-ui PATH | show-ui PACKAGE COMPONENT
 
 #include <filesystem>
 #include <functional>

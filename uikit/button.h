@@ -57,6 +57,8 @@ public:
     void performClick();
     bool pressed() const { return pressed_; }
     void setPressed(bool on);
+    // Shows the look of the current state (the kit calls it when a controller changes).
+    void refreshLook() { updateLook(); }
 
     void setEnabled(bool on) override;
     void dispose() override;

@@ -65,6 +65,13 @@ public:
     void draw(DrawContext& dc) const override;
     bool hitTestLocal(engine::Vec2 local) const override;
     void childOrderChanged() { orderDirty_ = true; }
+    // The stage's root: windows added to it or taken from it run their hooks.
+    bool isRoot() const { return isRoot_; }
+    void setIsRoot(bool on) { isRoot_ = on; }
+    // Clips its children to its rectangle (scroll views, masks).
+    bool clipChildren = false;
+    // The controller of this name here or in the nearest parent that has one.
+    Controller* findController(std::string_view name) const;
     // Applies the selected pages of the controllers to every gear that follows them.
     void applyControllers();
 
@@ -78,6 +85,7 @@ private:
     mutable std::vector<Object*> order_;
     mutable bool orderDirty_ = true;
     int nextAdded_ = 0;
+    bool isRoot_ = false;
     float lastWidth_ = 0, lastHeight_ = 0;
 };
 

@@ -19,7 +19,8 @@ struct ImageItem {
     Rect region;       // pixels of the PNG; zero size: the whole picture
     Rect scale9;       // insets left, top, right, bottom as x, y, width, height; all zero: none
     bool hasScale9 = false;
-    int pixelWidth = 0, pixelHeight = 0;  // the size of the picture (or of the region)
+    int pixelWidth = 0, pixelHeight = 0;      // the size of the picture (or of the region)
+    int textureWidth = 0, textureHeight = 0;  // the size of the whole PNG
 };
 
 struct SoundItem {

@@ -24,6 +24,7 @@ class CanvasLayer;
 namespace uikit {
 
 class Button;
+class Transition;
 
 // How the design resolution meets the screen. MatchWidthOrHeight: the scale that keeps the whole
 // design on screen (by width on tall screens, by height on wide ones).
@@ -47,6 +48,7 @@ public:
     void setContentScale(float designWidth, float designHeight,
                          ScreenMatch match = ScreenMatch::MatchWidthOrHeight);
     float contentScale() const { return scale_; }
+    bool hasDesignResolution() const { return designWidth_ > 0 && designHeight_ > 0; }
     // Applies the current screen size now (the stage does it every frame by itself).
     void updateScreen();
 
@@ -97,9 +99,15 @@ public:
     void updateStep();
     void drawStep();
     const engine::CanvasLayer* canvas() const;
+    // The extension class instance for a component url, or null when none is registered.
+    std::shared_ptr<Component> makeExtension(std::string_view url) const;
+    // A transition that plays: advanced every frame while its component lives.
+    void addPlaying(Transition& transition, const Component& owner);
 
 private:
+    friend class Builder;
     std::shared_ptr<Component> build(const Package& package, std::string_view componentName, int depth);
+    void cancelPress();
 
     engine::World& world_;
     std::shared_ptr<Component> root_;
@@ -111,8 +119,14 @@ private:
     float soundVolume_ = 1;
     SoundPlayer soundPlayer_;
     Tweener tweens_;
-    std::weak_ptr<Object> pressed_;  // the node that took the current press
+    std::weak_ptr<Object> pressed_;        // the node that took the current press
+    std::weak_ptr<Object> pressedButton_;  // the button that press may click
     engine::ObjectRef canvasObject_;
+    struct Playing {
+        std::weak_ptr<const void> owner;
+        Transition* transition;  // owned by the component behind `owner`
+    };
+    std::vector<Playing> playing_;
 };
 
 }  // namespace uikit

@@ -56,7 +56,12 @@ struct TextStyle {
     bool shadow = false;
     Vec2 shadowOffset{2, 2};
     Color shadowColor{0, 0, 0, 0.5f};
-    bool operator==(const TextStyle&) const = default;
+    bool operator==(const TextStyle& o) const {
+        return size == o.size && color == o.color && align == o.align && valign == o.valign &&
+               wrap == o.wrap && lineSpacing == o.lineSpacing && outline == o.outline &&
+               outlineColor == o.outlineColor && shadow == o.shadow && shadowOffset.x == o.shadowOffset.x &&
+               shadowOffset.y == o.shadowOffset.y && shadowColor == o.shadowColor;
+    }
 };
 
 // Text laid out on the CPU: every glyph's pen position on its baseline, in local units.

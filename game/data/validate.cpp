@@ -18,6 +18,7 @@
 #include "game/data/formats.h"
 #include "game/data/records.h"
 #include "game/register.h"
+#include "uikit/validate.h"
 
 namespace game::data {
 namespace {
@@ -660,6 +661,7 @@ int validateContent(const std::filesystem::path& assets, std::ostream& out) {
     checkTips(a, faults);
     checkRequiredPieces(a, faults);
     checkBuiltTemplates(assets, a, broken, faults);
+    for (const std::string& line : uikit::validatePackages(assets)) faults.add(line);
 
     if (faults.count == 0)
         out << "validate: ok (" << a.checked << " JSON files, " << treeCount << " templates and scenes)\n";
