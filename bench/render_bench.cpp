@@ -2,6 +2,7 @@
 // counter: they must stay flat while the soldier count grows.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -14,6 +15,9 @@
 #include "engine/world.h"
 #include "game/register.h"
 #include "support/synthetic_soldier.h"
+#include "uikit/graph.h"
+#include "uikit/stage.h"
+#include "uikit/text_field.h"
 
 using namespace engine;
 
@@ -102,6 +106,82 @@ void BM_TemplateArmy(benchmark::State& state) {
     runFrames(state, true);
 }
 
+// A full screen of UI over 50 soldiers: `nodes` nodes of which one in five is a text (one of them
+// changes every frame, as a counter does), the rest rounded, bordered, gradient boxes. Argument 0 is
+// the same army without UI, for the ratio.
+void BM_UiOverArmy(benchmark::State& state) {
+    std::string error;
+    auto surface = platform::GlSurface::create(true, kWidth, kHeight, error);
+    if (!surface) {
+        state.SkipWithError(("no offscreen GL context: " + error).c_str());
+        return;
+    }
+    render::Renderer renderer;
+    World world{WorldConfig{TF_SOURCE_ASSETS, {}, 1}};
+    world.screen() = {kWidth, kHeight};
+    SceneObject* cam = world.createObject("Main Camera");
+    cam->setTag("MainCamera");
+    cam->addComponent<Camera>();
+    cam->setPosition({0, 26, -22});
+    cam->lookAt({0, 0, 0});
+    SceneObject* sun = world.createObject("Sun");
+    sun->addComponent<Light>();
+    sun->setLocalEulerAngles({50, -30, 0});
+    testing_support::addPart(world, nullptr, Primitive::Plane, {0, 0, 0}, {40, 1, 40}, "#7cc46a");
+    for (int i = 0; i < 50; ++i)
+        soldier(world, {float(i % 10) * 2.0f - 9.0f, 0, float(i / 10) * 2.0f - 4.0f}, i % 2 == 0);
+
+    const int nodes = int(state.range(0));
+    uikit::Stage& stage = world.service<uikit::Stage>();
+    stage.setContentScale(1200, 2400);
+    std::vector<std::shared_ptr<uikit::TextField>> texts;
+    for (int i = 0; i < nodes; ++i) {
+        const float x = float(i % 10) * 118 + 10, y = float(i / 10) * 118 + 40;
+        if (i % 5 == 4) {
+            auto t = std::make_shared<uikit::TextField>();
+            t->setPosition(x, y + 30);
+            t->setSize(110, 60);
+            t->setFontSize(36);
+            t->setText("Lv " + std::to_string(i));
+            engine::TextStyle st = t->style();
+            st.outline = 2;
+            t->setStyle(st);
+            stage.root().addChild(t);
+            texts.push_back(t);
+        } else {
+            auto g = std::make_shared<uikit::Graph>();
+            g->setShape(uikit::Shape::Rect);
+            g->setPosition(x, y);
+            g->setSize(108, 108);
+            g->setCornerRadius(24);
+            g->setColor(Color::hex("#8ee86a"));
+            g->setFillBottom(Color::hex("#3fb34f"));
+            g->setBorder(4, Color::hex("#ffffff"));
+            stage.root().addChild(g);
+        }
+    }
+
+    int frame = 0;
+    double renderCpu = 0, stepCpu = 0;
+    for (auto _ : state) {
+        if (!texts.empty()) texts[size_t(frame) % texts.size()]->setText(std::to_string(frame));
+        const auto t0 = std::chrono::steady_clock::now();
+        world.step(1.0f / 60.0f);
+        stepCpu += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        renderer.render(world, kWidth, kHeight);
+        renderCpu += renderer.stats().cpuMilliseconds;
+        renderer.finish();
+        ++frame;
+    }
+    state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["ui_nodes"] = nodes;
+    state.counters["ui_texts"] = double(texts.size());
+    // The frame's game step (the kit's input, hooks and its canvas commands) and the renderer's CPU.
+    state.counters["step_cpu_ms"] = frame > 0 ? stepCpu / frame : 0;
+    state.counters["render_cpu_ms"] = frame > 0 ? renderCpu / frame : 0;
+}
+
+BENCHMARK(BM_UiOverArmy)->Arg(0)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SyntheticArmy)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TemplateArmy)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

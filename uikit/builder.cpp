@@ -94,8 +94,8 @@ int pageOf(const Controller& c, const json& v, const std::string& where) {
 
 std::string Builder::resolve(const json& v, const std::string& where) const {
     const std::string s = string(v, where);
-    if (s.rfind("ui://", 0) == 0) return s;
-    return "ui://" + package_.name() + "/" + s;  // a bare name is an item of this package
+    if (s.find_first_of(":/") != std::string::npos) return s;  // a url (checked where it is used)
+    return "ui://" + package_.name() + "/" + s;                // a bare name is an item of this package
 }
 
 std::shared_ptr<Component> Builder::component(const std::string& name, int depth) {

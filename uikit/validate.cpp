@@ -42,7 +42,8 @@ struct Checker {
              const std::map<std::string, std::set<std::string>>& items, const char* what) {
         if (!v.is_string()) return fault(where, std::string("'") + field + "' must be a string");
         std::string s = v.get<std::string>(), p, item;
-        if (s.rfind("ui://", 0) != 0) s = "ui://" + pkg + "/" + s;
+        const bool bare = s.find_first_of(":/") == std::string::npos;  // an item of this package
+        if (bare) s = "ui://" + pkg + "/" + s;
         if (!parseUrl(s, p, item))
             return fault(where, std::string("'") + field + "' is not a ui:// url ('" + s + "')");
         auto it = items.find(p);
@@ -232,6 +233,7 @@ std::vector<std::string> validatePackages(const fs::path& assets) {
         }
         try {
             Package p(resource, d, assets);
+            cat.components[p.name()], cat.images[p.name()], cat.sounds[p.name()];  // known, if empty
             for (const auto& [n, v] : p.components()) cat.components[p.name()].insert(n);
             for (const auto& [n, v] : p.images()) cat.images[p.name()].insert(n);
             for (const auto& [n, v] : p.sounds()) cat.sounds[p.name()].insert(n);
