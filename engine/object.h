@@ -35,6 +35,9 @@ public:
     // Survives scene loads (for a root object, with all its children).
     bool persistent() const { return persistent_; }
     void setPersistent(bool on) { persistent_ = on; }
+    // Drawn by a 2D layer (a UI placeholder hosts it), not by the 3D pass: set on the hosted root.
+    bool drawnByUI() const { return drawnByUI_; }
+    void setDrawnByUI(bool on) { drawnByUI_ = on; }
     bool isDestroyed() const { return destroyed_; }
     bool destroyPending() const { return destroyPending_; }
 
@@ -155,6 +158,7 @@ private:
     std::string tag_ = "Untagged";
     bool active_ = true;
     bool persistent_ = false;
+    bool drawnByUI_ = false;
     bool destroyed_ = false;
     bool destroyPending_ = false;
     Vec3 localPosition_{};

@@ -135,6 +135,7 @@ void Component::applyControllers() {
 
 void Component::dispose() {
     if (isDisposed()) return;
+    const std::shared_ptr<Object> keep = weak_from_this().lock();
     // Children first, so windows inside leave the stage before their parent does.
     std::vector<std::shared_ptr<Object>> kids = children_;
     for (auto& c : kids) c->dispose();

@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "uikit/component.h"
+#include "uikit/object.h"
 
 namespace uikit {
 
@@ -31,6 +32,8 @@ void Controller::setSelectedIndex(int index) {
     if (index == selected_) return;
     previous_ = selected_;
     selected_ = index;
+    // A listener may dispose the component that holds this controller: keep it until the end.
+    const std::shared_ptr<Object> keep = owner_ ? owner_->weak_from_this().lock() : nullptr;
     if (owner_) owner_->applyControllers();
     // A copy: a listener may add another one or dispose the component.
     std::vector<Listener> calls = listeners_;

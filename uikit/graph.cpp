@@ -1,6 +1,9 @@
 #include "uikit/graph.h"
 
+#include <cmath>
+
 #include "engine/object.h"
+#include "engine/particles.h"
 #include "engine/world.h"
 #include "uikit/draw_context.h"
 
@@ -25,6 +28,7 @@ void Graph::setNativeObject(engine::SceneObject* object) {
     if (object == native_.get()) return;
     destroyNative();
     native_ = object;
+    if (object) object->setDrawnByUI(true);
 }
 
 void Graph::destroyNative() {
@@ -37,7 +41,44 @@ void Graph::dispose() {
     Object::dispose();
 }
 
+void Graph::drawNative(DrawContext& dc) const {
+    engine::SceneObject* o = native_.get();
+    if (!o || !o->activeInHierarchy()) return;
+    // The hosted object lives in the graph's space as a UI does: x right, y up (so drawn downwards),
+    // one unit per design unit, seen straight along z; its particles are soft round sprites.
+    const engine::Vec3 origin = o->parent() ? o->parent()->position() : engine::Vec3{};
+    std::vector<engine::ParticleSystem*> systems;
+    o->getComponentsInChildren(systems);
+    std::vector<engine::CanvasVertex> tris;
+    constexpr int kSegments = 12;
+    for (const engine::ParticleSystem* ps : systems) {
+        if (!ps->isActiveAndEnabled()) continue;
+        for (const engine::Particle& p : ps->particles()) {
+            const float t = p.lifetime > 0 ? p.age / p.lifetime : 1;
+            const float r = ps->sizeAt(t) * p.scale * 0.5f;
+            if (r <= 0) continue;
+            const engine::Color c = dc.apply(ps->colorOf(p));
+            engine::Color rim = c;
+            rim.a = 0;
+            const engine::Vec2 centre{p.position.x - origin.x, -(p.position.y - origin.y)};
+            const engine::Vec2 sc = dc.m.apply(centre);
+            engine::Vec2 prev = dc.m.apply({centre.x + r, centre.y});
+            for (int i = 1; i <= kSegments; ++i) {
+                const float a = 6.2831853f * float(i) / float(kSegments);
+                const engine::Vec2 next =
+                    dc.m.apply({centre.x + std::cos(a) * r, centre.y + std::sin(a) * r});
+                tris.push_back({sc.x, sc.y, 0, 0, c});
+                tris.push_back({prev.x, prev.y, 0, 0, rim});
+                tris.push_back({next.x, next.y, 0, 0, rim});
+                prev = next;
+            }
+        }
+    }
+    if (!tris.empty()) dc.canvas.triangles(std::move(tris));
+}
+
 void Graph::draw(DrawContext& dc) const {
+    if (native_) drawNative(dc);
     const engine::Fill fill{dc.apply(fill_), dc.apply(fillBottom_.value_or(fill_))};
     const engine::Color border = dc.apply(borderColor_);
     switch (shape_) {

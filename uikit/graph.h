@@ -50,6 +50,7 @@ public:
 
 private:
     void destroyNative();
+    void drawNative(DrawContext& dc) const;
 
     Shape shape_ = Shape::None;
     engine::Color fill_{1, 1, 1, 1};

@@ -267,6 +267,8 @@ Rect Object::transformRect(const Rect& local, const Object* target) const {
 
 void Object::dispose() {
     if (disposed_) return;
+    // The parent may hold the last reference: stay alive until this call returns.
+    const std::shared_ptr<Object> keep = weak_from_this().lock();
     disposed_ = true;
     alive_.reset();
     removeFromParent();

@@ -140,6 +140,8 @@ void Transition::advance(float seconds) {
     playing_ = false;
     if (auto done = std::move(onComplete_)) {
         onComplete_ = nullptr;
+        // The call may dispose the component, and with it this transition: nothing runs after it.
+        const std::shared_ptr<Object> keep = owner_ ? owner_->weak_from_this().lock() : nullptr;
         done();
     }
 }

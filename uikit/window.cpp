@@ -39,6 +39,7 @@ bool Window::isShowing() const {
 
 void Window::dispose() {
     if (isDisposed()) return;
+    const std::shared_ptr<Object> keep = weak_from_this().lock();
     hide();
     Component::dispose();
 }

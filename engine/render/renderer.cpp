@@ -23,6 +23,12 @@
 namespace engine::render {
 namespace {
 
+bool hostedByUI(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->parent())
+        if (p->drawnByUI()) return true;
+    return false;
+}
+
 constexpr int kMeshKinds = 6;
 // A batch is one mesh drawn with one shading mode; colours and poses travel per instance.
 constexpr int kBatchKinds = kMeshKinds * 8;  // mesh x unlit x mirrored x transparent
@@ -453,6 +459,7 @@ void Renderer::render(World& world, int width, int height) {
     alphaParticles.clear();
     additiveParticles.clear();
     for (ParticleSystem* ps : world.componentsOf<ParticleSystem>()) {
+        if (hostedByUI(ps->object())) continue;  // the UI draws it at its place
         auto& out = ps->blend == ParticleSystem::Blend::Additive ? additiveParticles : alphaParticles;
         const float sprite = float(int(ps->sprite));
         Vec3 ax = right, ay = up;

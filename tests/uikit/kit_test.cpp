@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/content_error.h"
+#include "engine/object.h"
 #include "engine/world.h"
 #include "uikit/button.h"
 #include "uikit/controller.h"
@@ -339,6 +340,23 @@ struct ToastBox : Component {
     }
 };
 
+// A message box that shows itself, plays its transition and disposes itself when it ends.
+struct SelfClosingToast : Component {
+    void onConstructed() override {
+        transition("t_show")->play([this] { dispose(); });
+    }
+};
+
+TEST_F(Kit, AToastDisposesItselfWhenItsTransitionEnds) {
+    stage.registerExtension<SelfClosingToast>("ui://Sample/Toast");
+    for (int i = 0; i < 2; ++i) stage.root().addChild(stage.createObject("Sample", "Toast"));
+    ASSERT_EQ(stage.root().numChildren(), 2u);  // the root holds the only references
+    frames(60);
+    EXPECT_EQ(stage.root().numChildren(), 2u);
+    frames(20);
+    EXPECT_EQ(stage.root().numChildren(), 0u);
+}
+
 TEST_F(Kit, ExtensionClassIsWhatTheComponentCreates) {
     stage.registerExtension<ToastBox>("ui://Sample/Toast");
     auto made = std::dynamic_pointer_cast<ToastBox>(stage.createObject("Sample", "Toast"));
@@ -370,6 +388,20 @@ TEST_F(Kit, LookupByNameAndPathAndPathsOfShownNodes) {
     EXPECT_FALSE(main->childByPath("txt_title/x"));
     EXPECT_EQ(main->childByPath("btn_ok/title")->path(), "Sample/Main/btn_ok/title");
     EXPECT_EQ(stage.findShown("Sample/Main/btn_ok/title").get(), main->childByPath("btn_ok/title").get());
+}
+
+TEST_F(Kit, PlaceholderHostsASceneObjectUntilItIsDisposed) {
+    auto main = showMain();
+    auto effect = main->child<Graph>("effect");
+    engine::SceneObject* fx = world.createObject("fx");
+    effect->setNativeObject(fx);
+    EXPECT_TRUE(fx->drawnByUI());  // the UI draws it, not the 3D pass
+    engine::ObjectRef ref(fx);
+    frame();
+    EXPECT_TRUE(ref);
+    main->dispose();
+    frame();
+    EXPECT_FALSE(ref);  // destroyed with the node
 }
 
 TEST_F(Kit, LoadingAPackageTwiceLeavesItInPlace) {
