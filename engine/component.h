@@ -23,8 +23,7 @@ public:
 
     virtual void awake() {}
     virtual void start() {}
-    // Without an override a component leaves the frame's update list after its first frame.
-    virtual void update() { updates_ = false; }
+    virtual void update() {}
     virtual void onTriggerEnter(Collider& /*other*/) {}
     virtual void onEnable() {}
     virtual void onDisable() {}
@@ -60,7 +59,6 @@ private:
     bool enableNotified_ = false;  // onEnable ran and its onDisable is still owed
     bool destroyed_ = false;
     bool pendingRemoval_ = false;
-    bool updates_ = true;  // cleared by the base update: nothing to call every frame
 };
 
 // The type name a component goes by in templates and logs: T::kTypeName.

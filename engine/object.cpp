@@ -32,12 +32,9 @@ void SceneObject::setActive(bool active) {
     if (active == active_) return;
     bool wasActive = activeInHierarchy();
     active_ = active;
-    // Only a change of this subtree's activity makes the cached activities stale.
-    bool nowActive = active_ && (!parent_ || parent_->activeInHierarchy());
-    if (wasActive != nowActive) {
-        world_->hierarchyChanged();
-        world_->membershipChanged();
-    }
+    world_->hierarchyChanged();
+    bool nowActive = activeInHierarchy();
+    if (wasActive != nowActive) world_->membershipChanged();
     if (wasActive && !nowActive) notifyDisabledRecursive();
     if (!wasActive && nowActive) notifyEnabledRecursive();
 }
@@ -125,12 +122,10 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    world_->hierarchyChanged();
     transformChanged();
-    bool nowActive = active_ && (!parent_ || parent_->activeInHierarchy());
-    if (wasActive != nowActive) {
-        world_->hierarchyChanged();
-        world_->membershipChanged();
-    }
+    bool nowActive = activeInHierarchy();
+    if (wasActive != nowActive) world_->membershipChanged();
     if (wasActive && !nowActive) notifyDisabledRecursive();
     if (!wasActive && nowActive) notifyEnabledRecursive();
     if (keepWorldPose) {

@@ -13,6 +13,7 @@ void install(engine::World& world) {
     registerComponents(world.registry());
     shell::install(world);
     battle::install(world);
+    ui::install(world);
 }
 
 }  // namespace game

@@ -25,4 +25,8 @@ void registerComponents(engine::ComponentRegistry& registry);
 void install(engine::World& world);
 }  // namespace battle
 
+namespace ui {
+void install(engine::World& world);
+}  // namespace ui
+
 }  // namespace game

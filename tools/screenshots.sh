@@ -4,6 +4,7 @@
 #   start_sceneN_9x20.png   the same on a 9:20 phone (486x1080)
 #   fight_sceneN_T.png      a level-8 fight (all four unit types on both sides) T seconds in
 #   fight_level8/           every second of one whole fight, to watch it frame by frame
+#   ui_*.png                every screen of the game loop (tools/panel_screenshots.sh)
 # Usage: tools/screenshots.sh [path-to-tinyfront]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -75,4 +76,5 @@ for n in 1 2 3 4 5 6; do
   fi
   echo "screenshots: battlefield $n (start seed ${start_seed[$n]}, battle seed $seed): $(cat "$work/battle.json")" >&2
 done
+"$root/tools/panel_screenshots.sh" "$bin" 540x1080 "$out"
 echo "screenshots: written to $out" >&2

@@ -15,6 +15,7 @@
 #include "engine/content_error.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "game/data/data_manager.h"
 #include "game/data/formats.h"
 #include "game/data/records.h"
 #include "game/register.h"
@@ -592,11 +593,15 @@ void addLoggedErrors(const std::string& resource, size_t before, BuildFaults& fa
 // of their own; the others are never stepped, so no game logic runs on a half-made game.
 void checkBuiltTemplates(const fs::path& root, const Assets& a, const std::set<std::string>& broken,
                          Faults& faults) {
+    engine::log::setQuiet(true);
+    // Each world has the tables, as the game's would: the game manager builds the home screen, which
+    // shows the level's numbers, as it is made. (A world is the current one from its making on.)
     engine::World built({root, "", 1});
     game::install(built);
+    DataManager::OnInitData();
     engine::World animated({root, "", 1});
     game::install(animated);
-    engine::log::setQuiet(true);
+    DataManager::OnInitData();
     BuildFaults once{faults, {}};
     for (const auto& [resource, d] : a.files) {
         if (!isObjectTree(resource, d) || broken.count(resource)) continue;

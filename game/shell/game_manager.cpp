@@ -10,6 +10,8 @@
 #include "game/battle/scene_manage.h"
 #include "game/data/data_events.h"
 #include "game/data/level_range.h"
+#include "game/ui/ui_manager.h"
+#include "uikit/stage.h"
 
 namespace game {
 
@@ -32,9 +34,16 @@ void GameManager::awake() {
     // A save from a hand-edited file may hold any 32-bit number; play within the level range.
     game_Level = data::ClampLevel(world().prefs().getInt(DataEvents::Data_Game_Level, data::kFirstLevel));
 
-    // The UI kit set-up goes here with the UI subsystem: the packages "UI/Res_Common" and
-    // "UI/AudioClips", design resolution 1200 x 2400 matching width or height, the button click
-    // sound "ui://AudioClips/Button" at volume 0.3, then currentUiManager and MainUIManager().
+    uikit::Stage& stage = world().service<uikit::Stage>();
+    stage.addPackage("UI/Res_Common");
+    stage.addPackage("UI/AudioClips");
+    stage.setContentScale(kDesignWidth, kDesignHeight, uikit::ScreenMatch::MatchWidthOrHeight);
+    stage.setClickSound("ui://AudioClips/Button");
+    stage.setSoundVolume(kClickVolume);
+    if (!currentUiManager) {
+        currentUiManager = std::make_shared<UIManager>();
+        currentUiManager->MainUIManager();
+    }
 
     if (!audioSourceManager) {
         audioSource = getComponent<engine::AudioSource>();

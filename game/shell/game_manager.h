@@ -28,7 +28,7 @@ public:
     static void setInstance(GameManager* manager);
 
     bool isInGame = false;
-    // Both stay null until their subsystems land; then the creation step builds them.
+    // Built at creation; audioSourceManager stays null until the audio subsystem lands.
     std::shared_ptr<UIManager> currentUiManager;
     std::shared_ptr<AudioSourceManager> audioSourceManager;
     engine::Ref<engine::AudioSource> audioSource;
@@ -61,6 +61,9 @@ public:
     int builtScene() const;
 
     static constexpr int kBattlefieldCount = 6;
+    // The UI is laid out for a 1200 x 2400 portrait screen and scaled to keep all of it in view.
+    static constexpr float kDesignWidth = 1200, kDesignHeight = 2400;
+    static constexpr float kClickVolume = 0.3f;
     static constexpr float kCameraMoveSeconds = 1.0f;
     static inline const engine::Vec3 kStartViewPosition{0, 4.2f, -10.6f};
     static inline const engine::Vec3 kStartViewEuler{22, 0, 0};

@@ -1,0 +1,257 @@
+#include "game/ui/main_panel.h"
+
+#include <cmath>
+
+#include "engine/log.h"
+#include "engine/particles.h"
+#include "engine/world.h"
+#include "game/ads/ads_events.h"
+#include "game/battle/battle_flow.h"
+#include "game/data/data_events.h"
+#include "game/data/data_manager.h"
+#include "game/data/formats.h"
+#include "game/data/res_path.h"
+#include "game/shell/game_manager.h"
+#include "game/ui/ui_manager.h"
+#include "game/ui/ui_seams.h"
+#include "uikit/button.h"
+#include "uikit/controller.h"
+#include "uikit/graph.h"
+#include "uikit/text_field.h"
+
+namespace game {
+
+namespace {
+
+// The current world's home panel, weakly: a disposed panel set reads as none.
+struct MainPanelSlot {
+    std::weak_ptr<uikit::Object> panel;
+};
+
+int32_t getInt(engine::World& w, const std::string& key) {
+    return w.prefs().getInt(key, 0);
+}
+
+}  // namespace
+
+MainPanel::MainPanel(std::string packageName, UIPanelType uiPanelTypeype, UIManager* uiManager)
+    : BasePanel(std::move(packageName), uiPanelTypeype, uiManager) {}
+
+MainPanel* MainPanel::Instace() {
+    engine::World* w = engine::World::current();
+    MainPanelSlot* slot = w ? w->findService<MainPanelSlot>() : nullptr;
+    if (!slot) return nullptr;
+    auto p = slot->panel.lock();
+    if (!p || p->isDisposed()) return nullptr;
+    return static_cast<MainPanel*>(p.get());
+}
+
+void MainPanel::OnInitPannel() {
+    // Registered here rather than in the constructor: weak_from_this needs the finished object.
+    world().service<MainPanelSlot>().panel = weak_from_this();
+
+    btn_stargame = need<uikit::Button>("btn_stargame");
+    btn_power = need<uikit::Button>("btn_power");
+    btn_energy = need<uikit::Button>("btn_energy");
+    btn_gold = need<uikit::Button>("btn_totalgold");
+    txt_Level = need<uikit::TextField>("txt_Level");
+    btn_power->setSoundVolumeScale(0);
+    btn_energy->setSoundVolumeScale(0);
+
+    need<uikit::Button>("btn_set")->onClick([this] { ToOtherPanel(UIPanelType::SetPanel, false, true); });
+    btn_gold->onClick([this] { ToOtherPanel(UIPanelType::AddGoldPanel, false, true); });
+    btn_stargame->onClick([this] { OnStartGame(); });
+    need<uikit::Button>("btn_power/btn_up")->setClick([this] { OnGoldUp(); });
+    need<uikit::Button>("btn_power/btn_free")->setClick([this] {
+        engine::log::info("升级=====广告升级");
+        ui_seams::GameShowReward(AdsEvents::ShuXing_Up_ads);
+    });
+    need<uikit::Button>("btn_energy/btn_up")->onClick([] {
+        ui_seams::GameShowReward(AdsEvents::Add_Power_ads);
+    });
+
+    engine::MessageBus& bus = world().bus();
+    bus.addListener(AdsEvents::ShuXing_Up_ads, aliveToken(), [this] { OnFinishShuXing(); });
+    bus.addListener(AdsEvents::Add_Power_ads, aliveToken(), [this] { OnFinishAddPower(); });
+}
+
+void MainPanel::OnShown() {
+    show_huiTime = 2.0f;
+    OnGetGameLevel();
+    OnChangeGold(0);
+    OnGetShuXing();
+}
+
+void MainPanel::OnUpdate() {
+    OnPlayerUp();
+    engine::Input& input = world().input();
+    if (input.keyDown("U"))
+        engine::log::info(
+            "gold number===" + std::to_string(getInt(world(), DataEvents::Data_UpGrade_Gold_Number)) +
+            "    " + std::to_string(upNeedGold));
+    if (input.keyDown("G")) OnChangeGold(50000);
+}
+
+void MainPanel::OnHide() {
+    engine::MessageBus& bus = world().bus();
+    if (bus.hasEvent(AdsEvents::Add_Power_ads)) bus.removeListener(AdsEvents::Add_Power_ads, aliveToken());
+    if (bus.hasEvent(AdsEvents::ShuXing_Up_ads)) bus.removeListener(AdsEvents::ShuXing_Up_ads, aliveToken());
+}
+
+void MainPanel::OnChangeGold(int32_t addgold) {
+    total_gold = DataManager::OnChangeGold(addgold);
+    if (btn_gold) btn_gold->setTitle(std::to_string(total_gold));
+}
+
+void MainPanel::OnGetGameLevel() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    if (txt_Level) txt_Level->setText("L " + std::to_string(gm->game_Level));
+    battle::ResetPower(*gm);
+}
+
+bool MainPanel::upgradesMaxed() const {
+    int32_t g = getInt(world(), DataEvents::Data_UpGrade_Gold_Number);
+    int32_t t = getInt(world(), DataEvents::Data_UpGrade_Total_Number);
+    return !DataManager::cfg_PlayerUpBase_gold_list().count(g + 1) ||
+           !DataManager::cfg_PlayerUpBase_number_list().count(t + 1);
+}
+
+void MainPanel::OnPlayerUp() {
+    if (!btn_power) return;
+    auto btn_up = need<uikit::Button>("btn_power/btn_up");
+    auto btn_free = need<uikit::Button>("btn_power/btn_free");
+    uikit::Controller* c_state = btn_power->controller("c_state");
+    if (!c_state) throw engine::ContentError("ui://MainPanel/Main: btn_power has no controller \"c_state\"");
+
+    // Past the table's last step nothing is on sale: no price, both upgrades off.
+    if (upgradesMaxed()) {
+        upNeedGold = 0;
+        btn_up->setTitle("");
+        c_state->setSelectedIndex(kPageMax);
+        btn_up->setEnabled(false);
+        btn_free->setEnabled(false);
+        return;
+    }
+    btn_free->setEnabled(true);
+    int32_t g = getInt(world(), DataEvents::Data_UpGrade_Gold_Number);
+    upNeedGold = DataManager::UpgradeByGold(g + 1).Gold;
+    btn_up->setTitle(std::to_string(upNeedGold));
+    show_huiTime -= world().time().deltaTime;
+    if (total_gold < upNeedGold) {
+        if (show_huiTime > 0) {
+            c_state->setSelectedIndex(kPageOffer);
+            btn_up->setEnabled(false);
+        } else {
+            c_state->setSelectedIndex(kPageShort);
+        }
+    } else {
+        show_huiTime = 0;
+        c_state->setSelectedIndex(kPageOffer);
+        btn_up->setEnabled(true);
+    }
+}
+
+void MainPanel::countUpgrade(bool byGold) {
+    engine::Preferences& prefs = world().prefs();
+    int32_t g = getInt(world(), DataEvents::Data_UpGrade_Gold_Number);
+    int32_t d = getInt(world(), DataEvents::Data_UpGrade_ads_Number);
+    if (byGold)
+        prefs.setInt(DataEvents::Data_UpGrade_Gold_Number, g + 1);
+    else
+        prefs.setInt(DataEvents::Data_UpGrade_ads_Number, d + 1);
+    prefs.setInt(DataEvents::Data_UpGrade_Total_Number, g + d + 1);
+}
+
+void MainPanel::OnGoldUp() {
+    need<uikit::Button>("btn_power/btn_up")->setSoundVolumeScale(0);
+    engine::log::info("升级=====金币升级 ==" + std::to_string(upNeedGold) + "   " +
+                      std::to_string(total_gold));
+    if (upgradesMaxed()) return;
+    if (total_gold < upNeedGold) {
+        OnSendTipBoxUI("金币不足");
+        return;
+    }
+    countUpgrade(true);
+    OnChangeGold(-upNeedGold);
+    OnPlayerUp();
+    AddEffect();
+}
+
+void MainPanel::OnFinishShuXing() {
+    // A reward for the last step already bought pays nothing: the table has no row beyond it.
+    if (upgradesMaxed()) return;
+    countUpgrade(false);
+    AddEffect();
+}
+
+void MainPanel::OnFinishAddPower() {
+    engine::log::info("免费加能量=====");
+    if (GameManager* gm = GameManager::Instance()) gm->game_power += 4;
+    if (btn_energy) btn_energy->setEnabled(false);
+}
+
+void MainPanel::OnUpLevelTest() {
+    if (upgradesMaxed()) return;
+    countUpgrade(true);
+    OnChangeGold(0);
+    OnPlayerUp();
+    AddEffect();
+}
+
+void MainPanel::AddEffect() {
+    ui_seams::OnPlayClip(ResPath::shengji, 100);
+    engine::SceneObject* effect = go_effect.get();
+    if (!effect) {
+        auto holder = need<uikit::Graph>("btn_power/effect");
+        effect = world().instantiate("Effects/shengji");
+        effect->setLocalPosition({0, 0, 100});
+        effect->setLocalScale({500, 500, 500});
+        effect->setLocalEulerAngles({-90, 0, 0});
+        holder->setNativeObject(effect);
+        go_effect = effect;
+    } else if (auto* particles = effect->getComponent<engine::ParticleSystem>()) {
+        particles->play();
+    }
+    OnGetShuXing();
+}
+
+void MainPanel::OnGetShuXing() {
+    int32_t t = getInt(world(), DataEvents::Data_UpGrade_Total_Number);
+    engine::log::info("_upNumber============" + std::to_string(t));
+    const data::PlayerUpBase& row = DataManager::UpgradeByTotal(t);
+    float h[4], a[4];
+    for (int k = 1; k <= 4; ++k) {
+        data::UnitStats s = data::ParseStatPair(data::StatPairOf(row, k), "PlayerUpBase");
+        h[k - 1] = s.blood;
+        a[k - 1] = s.attack;
+    }
+    // Summed in single precision in this order, then cut toward zero.
+    float attackSum = a[0] + a[1];
+    attackSum += a[2];
+    attackSum += a[3];
+    float healthSum = h[0] + h[1];
+    healthSum += h[2];
+    healthSum += h[3];
+    auto attack = int32_t(std::trunc(attackSum));
+    auto health = int32_t(std::trunc(healthSum));
+    auto defence = int32_t(std::trunc(h[2] * 0.5f));
+    int32_t bonus = t <= 9 ? t : 10;
+    need<uikit::TextField>("btn_power/txt_gongji")->setText(std::to_string(attack + bonus));
+    need<uikit::TextField>("btn_power/txt_fangyu")->setText(std::to_string(defence + bonus));
+    need<uikit::TextField>("btn_power/txt_shengming")->setText(std::to_string(health + bonus));
+}
+
+void MainPanel::OnStartGame() {
+    // The home panels go with the switch, this one included: held until the call ends.
+    auto keep = shared_from_this();
+    engine::log::info("开始游戏");
+    ui_seams::OnPlayClip(ResPath::kaishi, 100);
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    gm->currentUiManager->GameUIManager();
+    // No outcome yet, and the camera to the fight view.
+    battle::BeginBattle(*gm);
+}
+
+}  // namespace game

@@ -1,0 +1,133 @@
+// The battle panel: unit locks, the fight button, the unit choice, and the watch that decides the
+// battle once and opens the result two seconds later.
+
+#include <gtest/gtest.h>
+
+#include "engine/log.h"
+#include "game/ui/fire_panel.h"
+#include "support/ui_fixture.h"
+#include "uikit/progress_bar.h"
+
+namespace ui_test {
+namespace {
+
+using game::FirePanel;
+constexpr auto kFire = UIPanelType::FirePanel;
+
+class BattlePanel : public GameUI {
+protected:
+    void atLevel(int level) {
+        savedState = [level](engine::Preferences& p) { p.setInt(DataEvents::Data_Game_Level, level); };
+    }
+    bool unitEnabled(int k) { return button(kFire, "btn_" + std::to_string(k))->enabled(); }
+    bool marker(int k) { return node(kFire, "btn_" + std::to_string(k) + "/xz")->visible(); }
+};
+
+TEST_F(BattlePanel, UnitButtonsOpenAtTheirUnlockLevel) {
+    // Unlock levels: infantry 1, archers 2, shield bearers 4, artillery 6.
+    struct Case {
+        int level;
+        bool open[4];
+    } cases[] = {{1, {true, false, false, false}},
+                 {3, {true, true, false, false}},
+                 {4, {true, true, true, false}},
+                 {6, {true, true, true, true}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        atLevel(c.level);
+        launch();
+        startBattle();
+        for (int k = 1; k <= 4; ++k) EXPECT_EQ(unitEnabled(k), c.open[k - 1]) << "unit " << k;
+        EXPECT_EQ(textOf(kFire, "btn_4/txt_power"), "4");
+        EXPECT_EQ(textOf(kFire, "btn_4/txt_lock"), "L 6");
+    }
+}
+
+TEST_F(BattlePanel, ShowOpensTheDrawingPhaseWithTheBudgetAndTheFirstUnitMarked) {
+    launch();
+    startBattle();
+    EXPECT_EQ(page(kFire, "c_figth"), FirePanel::kPageDrawing);
+    EXPECT_TRUE(game::DrawEnergys::Instance()->isDrawWar);
+    EXPECT_FALSE(button(kFire, "btn_stargame")->visible());
+    EXPECT_DOUBLE_EQ(node<uikit::ProgressBar>(kFire, "bar")->value(), 8);
+    EXPECT_DOUBLE_EQ(node<uikit::Slider>(kFire, "fight_bar")->max(), double(hong()));
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(marker(k), k == 1);
+}
+
+TEST_F(BattlePanel, ChoosingAUnitMovesTheMarkerAndTheDrawingType) {
+    atLevel(6);
+    launch();
+    startBattle();
+    click(kFire, "btn_3");
+    EXPECT_EQ(page(kFire, "c_select"), 3);
+    EXPECT_EQ(game::DrawEnergys::Instance()->select_number, 3);
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(marker(k), k == 3);
+    EXPECT_EQ(engine::log::count("当前选择的==3"), 1u);
+}
+
+TEST_F(BattlePanel, TheFightButtonComesWithTheFirstSoldierAndStaysAfterUndo) {
+    launch();
+    startBattle();
+    drawSoldier();
+    frame();
+    EXPECT_TRUE(button(kFire, "btn_stargame")->visible());
+    EXPECT_DOUBLE_EQ(node<uikit::ProgressBar>(kFire, "bar")->value(), 7);
+    click(kFire, "btn_cx");
+    frame();
+    EXPECT_EQ(lan(), 0u);
+    EXPECT_EQ(gm().game_power, 8);
+    EXPECT_TRUE(button(kFire, "btn_stargame")->visible());
+    // Starting with nobody on the field is a defeat at the first watched frame.
+    click(kFire, "btn_stargame");
+    EXPECT_TRUE(gm().isPlayerSL);
+    EXPECT_FALSE(gm().isFireGame);
+    run(2.1f);
+    EXPECT_EQ(gm().Over_State, 2);
+    EXPECT_TRUE(panel(UIPanelType::OverPanel)->isShowing());
+}
+
+TEST_F(BattlePanel, VictoryIsDecidedOnceAndTheResultOpensTwoSecondsLaterOverOneMask) {
+    launch();
+    startBattle();
+    drawSoldier();
+    clearRedArmy();
+    EXPECT_EQ(hong(), 0u);
+    click(kFire, "btn_stargame");
+    EXPECT_EQ(page(kFire, "c_figth"), FirePanel::kPageFight);
+    EXPECT_FALSE(game::DrawEnergys::Instance()->isDrawWar);
+    EXPECT_TRUE(gm().isPlayerSL);
+    EXPECT_FALSE(gm().isFireGame);
+    EXPECT_NE(world->find("shengli"), nullptr);
+    // A second tap on the fight button of a decided battle decides nothing again.
+    button(kFire, "btn_stargame")->performClick();
+    frame();
+    EXPECT_FALSE(gm().isFireGame);
+    run(1.8f);
+    EXPECT_EQ(gm().Over_State, 0);
+    EXPECT_FALSE(panel(UIPanelType::OverPanel)->isShowing());
+    run(0.3f);
+    EXPECT_EQ(gm().Over_State, 1);
+    EXPECT_TRUE(panel(UIPanelType::OverPanel)->isShowing());
+    EXPECT_EQ(masks(), 1u);
+    run(1.0f);
+    EXPECT_EQ(world->find("shengli"), nullptr);
+    EXPECT_EQ(masks(), 1u);
+}
+
+TEST_F(BattlePanel, TheDevelopmentKeyOpensTheResultOnceWithNoOutcome) {
+    launch();
+    startBattle();
+    for (int i = 0; i < 2; ++i) {
+        world->input().pressKey("F");
+        frame();
+        world->input().releaseKey("F");
+        frame();
+    }
+    EXPECT_TRUE(panel(UIPanelType::OverPanel)->isShowing());
+    EXPECT_EQ(masks(), 1u);
+    EXPECT_EQ(gm().Over_State, 0);
+    EXPECT_EQ(textOf(UIPanelType::OverPanel, "gold_txt"), "0");
+}
+
+}  // namespace
+}  // namespace ui_test
