@@ -23,7 +23,8 @@ public:
 
     virtual void awake() {}
     virtual void start() {}
-    virtual void update() {}
+    // Without an override a component leaves the frame's update list after its first frame.
+    virtual void update() { updates_ = false; }
     virtual void onTriggerEnter(Collider& /*other*/) {}
     virtual void onEnable() {}
     virtual void onDisable() {}
@@ -59,6 +60,7 @@ private:
     bool enableNotified_ = false;  // onEnable ran and its onDisable is still owed
     bool destroyed_ = false;
     bool pendingRemoval_ = false;
+    bool updates_ = true;  // cleared by the base update: nothing to call every frame
 };
 
 // The type name a component goes by in templates and logs: T::kTypeName.

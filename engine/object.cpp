@@ -32,9 +32,12 @@ void SceneObject::setActive(bool active) {
     if (active == active_) return;
     bool wasActive = activeInHierarchy();
     active_ = active;
-    world_->hierarchyChanged();
-    bool nowActive = activeInHierarchy();
-    if (wasActive != nowActive) world_->membershipChanged();
+    // Only a change of this subtree's activity makes the cached activities stale.
+    bool nowActive = active_ && (!parent_ || parent_->activeInHierarchy());
+    if (wasActive != nowActive) {
+        world_->hierarchyChanged();
+        world_->membershipChanged();
+    }
     if (wasActive && !nowActive) notifyDisabledRecursive();
     if (!wasActive && nowActive) notifyEnabledRecursive();
 }
@@ -122,10 +125,12 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
-    world_->hierarchyChanged();
     transformChanged();
-    bool nowActive = activeInHierarchy();
-    if (wasActive != nowActive) world_->membershipChanged();
+    bool nowActive = active_ && (!parent_ || parent_->activeInHierarchy());
+    if (wasActive != nowActive) {
+        world_->hierarchyChanged();
+        world_->membershipChanged();
+    }
     if (wasActive && !nowActive) notifyDisabledRecursive();
     if (!wasActive && nowActive) notifyEnabledRecursive();
     if (keepWorldPose) {

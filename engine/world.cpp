@@ -313,7 +313,6 @@ void World::destroyNow(SceneObject* object) {
     }
     if (object->parent_) std::erase(object->parent_->children_, object);
     object->parent_ = nullptr;
-    hierarchyChanged();
     membershipChanged();
     for (SceneObject* o : all) {
         o->destroyed_ = true;
@@ -416,11 +415,15 @@ void World::runStarts() {
 
 void World::runUpdates() {
     size_t n = components_.size();  // those added during the updates start next frame
+    bool idle = false;
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
         if (!c || c->destroyed_ || !c->started_ || !c->isActiveAndEnabled()) continue;
         runHook(*c, "update", [c] { c->update(); });
+        idle |= !c->updates_;
     }
+    // Renderers, colliders and the like have no update: they are not visited again.
+    if (idle) std::erase_if(components_, [](Component* c) { return c && !c->updates_; });
 }
 
 void World::runSystems(Phase phase) {

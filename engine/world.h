@@ -216,7 +216,7 @@ private:
 
     uint64_t nextId_ = 1;
     std::vector<std::shared_ptr<SceneObject>> objects_;
-    std::vector<Component*> components_;  // creation order; null once removed
+    std::vector<Component*> components_;  // those that update, in creation order; null once removed
     std::vector<Component*> pendingStart_;
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;
     std::unordered_map<std::string, std::vector<SceneObject*>> byTag_;  // sorted by id

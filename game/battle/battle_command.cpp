@@ -17,7 +17,9 @@
 #include "game/battle/battle_flow.h"
 #include "game/battle/battle_watch.h"
 #include "game/battle/draw_energys.h"
+#include "game/battle/sandbox.h"
 #include "game/battle/scene_manage.h"
+#include "game/battle/target_index.h"
 #include "game/data/data_events.h"
 #include "game/data/data_manager.h"
 #include "game/data/level_range.h"
@@ -48,6 +50,8 @@ struct BattleArgs {
     bool window = false;
     bool offscreen = false;
     fs::path shots;
+    int sandbox = 0;  // soldiers a side of a sandbox battle; 0: the level's own battle
+    Targeting targeting = Targeting::Indexed;
 };
 
 std::string trim(std::string_view s) {
@@ -156,6 +160,23 @@ bool parseArgs(const std::vector<std::string>& args, BattleArgs& a, std::string&
                 error = "--max-seconds '" + v + "': a positive number of seconds";
                 return false;
             }
+        } else if (flag == "--sandbox") {
+            if (!value(v)) return false;
+            if (!parseWhole(v, a.sandbox) || a.sandbox < 1 || a.sandbox > kSandboxMaxPerSide) {
+                error = "--sandbox '" + v + "': soldiers a side, a whole number from 1 to " +
+                        std::to_string(kSandboxMaxPerSide);
+                return false;
+            }
+        } else if (flag == "--targeting") {
+            if (!value(v)) return false;
+            if (v == "literal")
+                a.targeting = Targeting::Literal;
+            else if (v == "indexed")
+                a.targeting = Targeting::Indexed;
+            else {
+                error = "--targeting '" + v + "': literal or indexed";
+                return false;
+            }
         } else if (flag == "--window") {
             a.window = true;
         } else if (flag == "--offscreen") {
@@ -176,8 +197,12 @@ bool parseArgs(const std::vector<std::string>& args, BattleArgs& a, std::string&
         error = "--level is required";
         return false;
     }
-    if (!haveBlue) {
+    if (!haveBlue && !a.sandbox) {
         error = "--blue is required (\"\" for an empty army)";
+        return false;
+    }
+    if (haveBlue && a.sandbox) {
+        error = "--blue and --sandbox exclude each other";
         return false;
     }
     if (a.window && a.offscreen) {
@@ -213,8 +238,8 @@ size_t childCount(const engine::ObjectRef& parent) {
 }  // namespace
 
 const char* battleUsage() {
-    return "tinyfront battle --level N --blue \"T@X,Z;...\" [--upgrade T] [--seed S] [--max-seconds M] "
-           "[--offscreen --shots DIR | --window]";
+    return "tinyfront battle --level N (--blue \"T@X,Z;...\" | --sandbox N) [--upgrade T] [--seed S] "
+           "[--max-seconds M] [--targeting literal|indexed] [--offscreen --shots DIR | --window]";
 }
 
 int runBattleCommand(const std::vector<std::string>& args, const fs::path& assets, std::ostream& out,
@@ -255,8 +280,11 @@ int runBattleCommand(const std::vector<std::string>& args, const fs::path& asset
         }
     }
     game::install(world);
+    world.service<TargetIndex>().mode = a.targeting;
     world.prefs().setInt(DataEvents::Data_Game_Level, a.level);
-    if (a.upgrade) world.prefs().setInt(DataEvents::Data_UpGrade_Total_Number, *a.upgrade);
+    // A sandbox army fights at the upgrade step of a steady player of its level.
+    if (a.upgrade || a.sandbox)
+        world.prefs().setInt(DataEvents::Data_UpGrade_Total_Number, a.upgrade ? *a.upgrade : a.level);
 
     bool open = true;
     // The same fixed steps in every mode, so a watched battle ends as the headless one does; in a
@@ -283,7 +311,7 @@ int runBattleCommand(const std::vector<std::string>& args, const fs::path& asset
         return 1;
     }
     // A layout that could not be read leaves no red army: that is broken content, not a victory.
-    if (childCount(SceneManage::Instance->HongParent) == 0) {
+    if (!a.sandbox && childCount(SceneManage::Instance->HongParent) == 0) {
         err << "tinyfront battle: level " << a.level << " has no red army" << lastLogError() << "\n";
         return 1;
     }
@@ -300,6 +328,13 @@ int runBattleCommand(const std::vector<std::string>& args, const fs::path& asset
         return 1;
     }
     int placed = 0;
+    if (a.sandbox && !world.runGuarded("sandbox armies", [&] {
+            placed = PlaceSandbox(*manager, *drawing, *SceneManage::Instance.get(), a.sandbox,
+                                  manager->game_Level);
+        })) {
+        err << "tinyfront battle: the sandbox armies could not be set up" << lastLogError() << "\n";
+        return 1;
+    }
     for (const BlueSoldier& s : a.blue) {
         size_t before = drawing->lan_people_list.size();
         world.runGuarded("placing a blue soldier", [&] {

@@ -6,6 +6,7 @@
 #include "engine/world.h"
 #include "game/battle/draw_energys.h"
 #include "game/battle/missile.h"
+#include "game/battle/target_index.h"
 #include "game/data/data_manager.h"
 #include "game/shell/game_manager.h"
 
@@ -80,9 +81,32 @@ void People::writeState(int value) {
     if (engine::Animator* animator = _animator.get()) animator->setInteger("State", value);
 }
 
-// The whole target rule lives here, so a faster search can replace the scan without changing a
-// single choice: candidates in the engine's order, strictly nearer than the stored bar.
+// The target rule: candidates in the engine's order, strictly nearer than the stored bar. The
+// world's target index answers it without the scan, choice for choice; the scan below stays as the
+// reference the index is held to (`tinyfront battle --targeting literal`).
 void People::GetTarget() {
+    TargetIndex& index = world().service<TargetIndex>();
+    if (index.mode == Targeting::Literal) {
+        GetTargetLiteral();
+        return;
+    }
+    if (!target) _distance = kNoTargetDistance;
+    int only = 0;
+    if (bing_type == 4) {
+        if (index.hasType(duifang_tag, 2))
+            only = 2;
+        else if (index.hasType(duifang_tag, 4))
+            only = 4;
+    }
+    TargetIndex::Pick pick = index.nearest(duifang_tag, object().position(), only, _distance);
+    if (pick.object) {
+        target = pick.object;
+        _distance = pick.distance;
+    }
+    if (engine::SceneObject* t = target.get()) object().lookAt(t->position());
+}
+
+void People::GetTargetLiteral() {
     std::vector<engine::SceneObject*> candidates;
     for (engine::SceneObject* o : world().findWithTag(duifang_tag))
         if (o->getComponent<People>()) candidates.push_back(o);

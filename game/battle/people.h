@@ -53,6 +53,7 @@ public:
     bool onAnimationEvent(std::string_view function) override;
 
 private:
+    void GetTargetLiteral();
     void writeState(int value);
     bool fightRunning() const;
     bool drawingOpen() const;

@@ -54,21 +54,30 @@ void SceneManage::OnCreatePeople(int _game_level) {
     const std::vector<int32_t> layout = data::LevelLayout(level, all_pos_list.size());
     destroyArmy();
 
-    engine::SceneObject* parent = HongParent.get();
     for (size_t i = 0; i < layout.size(); ++i) {
         int v = layout[i];
         if (v < 1) continue;
         engine::SceneObject* spawn = all_pos_list[i].get();
         if (!spawn) continue;  // a marker the designer removed at run time holds no soldier
-        engine::SceneObject* soldier = world().instantiate(OnSelectPrefab(v));
-        soldier->setPosition(spawn->position());
-        soldier->setLocalEulerAngles({0, 180, 0});
-        soldier->addComponent<People>()->bing_type = select_number;
-        soldier->setParent(parent, true);
-        soldier->setTag("hong");
-        GetAttackBlood(_game_level, select_number, soldier);
-        hong_people_list.emplace_back(soldier);
+        createSoldier(v, spawn->position(), _game_level);
     }
+}
+
+void SceneManage::OnCreateArmy(const std::vector<std::pair<int, engine::Vec3>>& soldiers, int _game_level) {
+    DataManager::LevelRecord(_game_level);  // an unknown level leaves the standing army alone
+    destroyArmy();
+    for (const auto& [type, at] : soldiers) createSoldier(type, at, _game_level);
+}
+
+void SceneManage::createSoldier(int type, const engine::Vec3& at, int level) {
+    engine::SceneObject* soldier = world().instantiate(OnSelectPrefab(type));
+    soldier->setPosition(at);
+    soldier->setLocalEulerAngles({0, 180, 0});
+    soldier->addComponent<People>()->bing_type = select_number;
+    soldier->setParent(HongParent.get(), true);
+    soldier->setTag("hong");
+    GetAttackBlood(level, select_number, soldier);
+    hong_people_list.emplace_back(soldier);
 }
 
 std::string SceneManage::OnSelectPrefab(int select_index) {

@@ -3,9 +3,11 @@
 // out from the level's layout.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/math.h"
 #include "engine/ref.h"
 #include "engine/shared_instance.h"
 
@@ -30,6 +32,9 @@ public:
 
     // (Re)builds the red army of a level.
     void OnCreatePeople(int _game_level);
+    // Replaces the red army by soldiers of the given types at the given points, with the level's
+    // stats (sandbox battles of any size).
+    void OnCreateArmy(const std::vector<std::pair<int, engine::Vec3>>& soldiers, int _game_level);
     // Remembers the type; for 1 to 4 loads its template. Returns the template chosen last.
     std::string OnSelectPrefab(int select_index);
     void GetAttackBlood(int _level, int _type, engine::SceneObject* _go);
@@ -41,6 +46,7 @@ public:
 
 private:
     void destroyArmy();
+    void createSoldier(int type, const engine::Vec3& at, int level);
     void changeLevel(int level);
 };
 

@@ -88,6 +88,14 @@ PY
 [ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q "AllPos" "$tmp/err" || fail "one line naming AllPos: $(cat "$tmp/err")"
 [ -s "$tmp/out" ] && fail "no result line for a broken layout"
 
+# A sandbox battle: both armies of the size asked for, fought to a decision, with the very same
+# outcome whichever way the soldiers search for their targets.
+"$bin" battle --level 8 --sandbox 24 --targeting literal >"$tmp/lit" 2>"$tmp/err" || fail "sandbox run: $(cat "$tmp/err")"
+"$bin" battle --level 8 --sandbox 24 >"$tmp/idx" 2>/dev/null || fail "indexed sandbox run"
+check "$tmp/idx" "r['outcome'] in ('victory', 'defeat') and r['placed'] == 24 \
+    and (r['lan_left'] == 0) != (r['hong_left'] == 0)" "a sandbox battle of 24 a side is fought to a decision"
+cmp -s "$tmp/lit" "$tmp/idx" || fail "literal and indexed targeting must agree: $(cat "$tmp/lit") / $(cat "$tmp/idx")"
+
 for bad in "--level 0 --blue ''" "--level 1 --blue 9@0,-3" "--level 1 --blue 1@0,5" "--level 1" "--level 1 --blue '' --seed x"; do
     eval "\"$bin\" battle $bad" >"$tmp/out" 2>"$tmp/err"
     [ $? -eq 2 ] || fail "bad arguments ($bad) must exit 2"

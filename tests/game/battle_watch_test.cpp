@@ -84,6 +84,13 @@ TEST(BattleCommandArguments, BadArgumentsExitTwoWithOneLine) {
         {"--level", "1", "--blue", "", "--max-seconds"},
         {"--level", "1", "--blue", "", "--shots", "/tmp/x"},
         {"--level", "1", "--blue", "", "--frobnicate"},
+        {"--level", "1", "--sandbox", "0"},
+        {"--level", "1", "--sandbox", "100001"},
+        {"--level", "1", "--sandbox", "ten"},
+        {"--level", "1", "--sandbox"},
+        {"--level", "1", "--sandbox", "10", "--blue", ""},
+        {"--level", "1", "--blue", "", "--targeting", "fast"},
+        {"--level", "1", "--blue", "", "--targeting"},
     };
     for (const auto& args : cases) {
         std::ostringstream out, err;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -74,6 +75,10 @@ std::map<std::string, json> soundContent() {
                                {{"name", "A_Star"}, {"components", {{{"type", "PathGrid"}}}}}}}};
     files["Scenes/Launch"] = {{"objects", {camera}}};
     files["GameManager"] = {{"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}};
+    // The game manager builds the home screen as it is made: the shipped UI packages.
+    for (const auto& entry : std::filesystem::directory_iterator(testing_support::repoAssets() / "UI"))
+        if (entry.path().extension() == ".json")
+            files["UI/" + entry.path().stem().string()] = json::parse(std::ifstream(entry.path()));
     return files;
 }
 
@@ -87,6 +92,8 @@ Report validate(const std::map<std::string, json>& files,
     testing_support::TempDir dir;
     for (const auto& [path, d] : files) dir.write(path + ".json", d.dump(2));
     for (const auto& [path, text] : raw) dir.write(path, text);
+    // The click sound the UI packages name; only its presence is checked.
+    if (files.count("UI/AudioClips") && !raw.count("Audios/Button.ogg")) dir.write("Audios/Button.ogg", "");
     std::ostringstream out;
     int code = game::data::validateContent(dir.path(), out);
     return {code, out.str()};

@@ -1,0 +1,183 @@
+// Sandbox battles at 100, 1,000, 2,000 and 10,000 soldiers (half a side), each fought twice through
+// the game's own code: with the literal target scan and with the target index. Prints the wall time
+// per simulated second of the fight for both, the speed-up, and an outcome hash of each run (every
+// soldier's target, blood and position at each simulated second, then the result); the two hashes
+// must be equal. The literal scan is too slow for a whole battle of 10,000: there both runs stop
+// after the first 5 simulated seconds.
+//
+//     battle_bench [--sizes 100,1000,2000,10000] [--level L] [--seconds S] [--big-seconds S]
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/world.h"
+#include "game/battle/battle_watch.h"
+#include "game/battle/draw_energys.h"
+#include "game/battle/people.h"
+#include "game/battle/sandbox.h"
+#include "game/battle/scene_manage.h"
+#include "game/battle/target_index.h"
+#include "game/data/data_events.h"
+#include "game/data/data_manager.h"
+#include "game/register.h"
+#include "game/shell/game_manager.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Hash {
+    uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, size_t n) {
+        auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void add(const T& v) {
+        bytes(&v, sizeof v);
+    }
+};
+
+struct Run {
+    double wallSeconds = 0;  // of the fight alone
+    double simSeconds = 0;
+    uint64_t hash = 0;
+    std::string outcome;
+    size_t lanLeft = 0, hongLeft = 0;
+};
+
+void hashSoldiers(engine::World& world, Hash& hash) {
+    for (const char* tag : {"lan", "hong"})
+        for (engine::SceneObject* o : world.findWithTag(tag)) {
+            game::People* p = o->getComponent<game::People>();
+            if (!p) continue;
+            engine::SceneObject* t = p->target.get();
+            engine::Vec3 at = o->position();
+            hash.add(o->id());
+            hash.add(t ? t->id() : uint64_t(0));
+            hash.add(p->blood);
+            hash.add(at.x);
+            hash.add(at.y);
+            hash.add(at.z);
+        }
+}
+
+size_t children(const engine::ObjectRef& parent) {
+    engine::SceneObject* o = parent.get();
+    return o ? o->childCount() : 0;
+}
+
+bool fight(const std::filesystem::path& assets, int perSide, int level, game::Targeting mode,
+           double maxSeconds, Run& run) {
+    using namespace game;
+    engine::World world(engine::WorldConfig{assets, "", 1});
+    game::install(world);
+    world.service<TargetIndex>().mode = mode;
+    world.prefs().setInt(DataEvents::Data_Game_Level, level);
+    world.prefs().setInt(DataEvents::Data_UpGrade_Total_Number, level);
+    world.loadScene(game::kFirstScene);
+    world.step(0);
+    auto ready = [] {
+        SceneManage* enemy = SceneManage::Instance.get();
+        return GameManager::Instance() && DrawEnergys::Instance() && enemy && enemy->started();
+    };
+    while (!ready() && world.time().time < 20) world.step(kFrame);
+    GameManager* manager = GameManager::Instance();
+    DrawEnergys* drawing = DrawEnergys::Instance();
+    if (!ready() || !manager || !drawing) return false;
+    manager->Over_State = 0;
+    manager->OnFightCamera();
+    drawing->isDrawWar = true;
+    PlaceSandbox(*manager, *drawing, *SceneManage::Instance.get(), perSide, manager->game_Level);
+    for (int i = 0; i < 60; ++i) world.step(kFrame);
+    drawing->isDrawWar = false;
+    manager->isFireGame = true;
+
+    Hash hash;
+    long frames = 0;
+    const long maxFrames = long(maxSeconds * 60 + 0.5);
+    run.outcome = "timeout";
+    auto start = std::chrono::steady_clock::now();
+    while (frames < maxFrames) {
+        world.step(kFrame);
+        ++frames;
+        if (frames % 60 == 0) hashSoldiers(world, hash);
+        SceneManage* enemy = SceneManage::Instance.get();
+        run.lanLeft = children(drawing->LanParent);
+        run.hongLeft = enemy ? children(enemy->HongParent) : 0;
+        battle::Verdict v = battle::WatchFight(*manager, run.lanLeft, run.hongLeft);
+        if (v != battle::Verdict::None) {
+            run.outcome = v == battle::Verdict::Victory ? "victory" : "defeat";
+            break;
+        }
+    }
+    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.simSeconds = double(frames) / 60;
+    hashSoldiers(world, hash);
+    hash.bytes(run.outcome.data(), run.outcome.size());
+    hash.add(frames);
+    run.hash = hash.h;
+    return true;
+}
+
+std::vector<int> parseSizes(const char* text) {
+    std::vector<int> out;
+    std::stringstream in(text);
+    std::string piece;
+    while (std::getline(in, piece, ','))
+        if (!piece.empty()) out.push_back(std::stoi(piece));
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> sizes{100, 1000, 2000, 10000};
+    int level = 30;
+    double seconds = 180, bigSeconds = 5;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--sizes"))
+            sizes = parseSizes(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--level"))
+            level = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--seconds"))
+            seconds = std::atof(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--big-seconds"))
+            bigSeconds = std::atof(argv[i + 1]);
+    }
+    engine::log::setQuiet(true);
+    const char* env = std::getenv("TF_ASSETS");
+    std::filesystem::path assets = env ? env : std::filesystem::path(TF_SOURCE_DIR) / "assets";
+
+    std::printf("level %d; wall seconds per simulated second of the fight\n", level);
+    std::printf("%9s %8s %12s %12s %8s %18s %18s %s\n", "soldiers", "sim s", "literal", "indexed", "ratio",
+                "literal hash", "indexed hash", "outcome");
+    bool allEqual = true;
+    for (int soldiers : sizes) {
+        double limit = soldiers >= 10000 ? bigSeconds : seconds;
+        Run literal, indexed;
+        if (!fight(assets, soldiers / 2, level, game::Targeting::Literal, limit, literal) ||
+            !fight(assets, soldiers / 2, level, game::Targeting::Indexed, limit, indexed)) {
+            std::fprintf(stderr, "battle_bench: the game did not reach a battlefield\n");
+            return 1;
+        }
+        bool equal = literal.hash == indexed.hash && literal.simSeconds == indexed.simSeconds;
+        allEqual = allEqual && equal;
+        double l = literal.wallSeconds / literal.simSeconds, x = indexed.wallSeconds / indexed.simSeconds;
+        std::printf("%9d %8.2f %12.5f %12.5f %7.1fx %018llx %018llx %s %zu:%zu%s\n", soldiers,
+                    indexed.simSeconds, l, x, l / x, (unsigned long long)literal.hash,
+                    (unsigned long long)indexed.hash, indexed.outcome.c_str(), indexed.lanLeft,
+                    indexed.hongLeft, equal ? "" : "  HASHES DIFFER");
+        std::fflush(stdout);
+    }
+    return allEqual ? 0 : 1;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The soldiers' target search at battle size. Every soldier of a team stands in a uniform grid of
+// its unit type; a search walks the cells outward from the asking soldier and stops once no cell
+// left can hold anyone nearer. It gives the very choice of the literal walk over the whole team:
+// the same float distances, strictly below the bar, ties to the soldier made first.
+//
+// The grids are rebuilt on the first search of each frame and whenever the world's tagged objects
+// change; in between, the world's move log keeps every soldier in its cell as soldiers walk.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace engine {
+class SceneObject;
+class World;
+}  // namespace engine
+
+namespace game {
+
+// How `People::GetTarget` finds its candidates: the literal scan over every enemy (the reference)
+// or this index. One switch for the whole world.
+enum class Targeting { Literal, Indexed };
+
+class TargetIndex {
+public:
+    explicit TargetIndex(engine::World& world) : world_(&world) {}
+
+    Targeting mode = Targeting::Indexed;
+
+    struct Pick {
+        engine::SceneObject* object = nullptr;  // null when no candidate beats the bar
+        float distance = 0;
+    };
+
+    // The candidate the literal walk would end on: among the active objects tagged `tag` that carry
+    // a soldier (of unit type `only`, or of any type when it is 0), the nearest to `here` strictly
+    // nearer than `bar`, the first made on a tie.
+    Pick nearest(const std::string& tag, const engine::Vec3& here, int only, float bar);
+    // Whether any soldier tagged `tag` is of unit type `type`.
+    bool hasType(const std::string& tag, int type);
+
+private:
+    // Unit types 1 to 4 have a grid each; any other type shares the last.
+    static constexpr int kGrids = 5;
+
+    struct Entry {
+        engine::SceneObject* object = nullptr;
+        uint64_t id = 0;
+        int grid = 0;
+        uint32_t cell = 0;
+        int type = 0;
+    };
+
+    struct Grid {
+        double x0 = 0, z0 = 0, size = 1;
+        int nx = 0, nz = 0;
+        size_t count = 0;
+        std::vector<std::vector<uint32_t>> cells;  // entry indices, x major
+
+        int cellX(double x) const;
+        int cellZ(double z) const;
+        uint32_t cellOf(const engine::Vec3& p) const;
+        double columnGap(int i, double hx) const;
+        double rowGap(int k, double hz) const;
+        double ringBound(int r, int cx, int cz, double hx, double hz) const;
+    };
+
+    struct Team {
+        std::string tag;
+        bool built = false;
+        std::vector<Entry> entries;  // creation order
+        Grid grids[kGrids];
+    };
+
+    Team& team(const std::string& tag);
+    void sync();
+    void rebuild(Team& t);
+    void place(Team& t, uint32_t index, bool fresh);
+    void follow(engine::SceneObject* moved);
+
+    engine::World* world_;
+    std::vector<Team> teams_;
+    uint64_t frame_ = ~uint64_t(0);
+    uint64_t version_ = 0;
+    size_t logCursor_ = 0;
+};
+
+}  // namespace game
