@@ -292,7 +292,9 @@ TEST_F(PathGridTest, HugeOrDegenerateObstaclesBlockWhatTheyCoverWithoutOverflow)
         SCOPED_TRACE(c.name);
         SceneObject* o = &box("rock", {0, 0.5f, 0}, c.size)->object();
         grid->scan();
-        if (c.walkable >= 0) EXPECT_EQ(grid->walkableCount(), c.walkable);
+        if (c.walkable >= 0) {
+            EXPECT_EQ(grid->walkableCount(), c.walkable);
+        }
         EXPECT_LE(grid->walkableCount(), grid->cellCount());
         world.destroy(o);
         world.step(0);
