@@ -565,7 +565,7 @@ def over_panel():
     cx = W / 2
     centred = relations("centerX")
     kids = [
-        rect("", 0, 0, W, 330, grad("#0b1020f0", "#0b102000"), relations=relations("width")),
+        rect("", 0, 0, W, 250, "#0b1020d8", relations=relations("width")),
         gold_counter("btn_totalgold", 410, 74, plus=False, relations=centred),
         # Victory: rays and three stars behind a golden title.
         poly("", star_points(cx, 560, 430, 300, 12), "#ffe26a28", gears=win, relations=centred),
