@@ -118,7 +118,8 @@ bool Preferences::parse(const fs::path& path, Values& out, std::string& why) con
         why = "is not a regular file";
         return false;
     }
-    if (auto size = fs::file_size(path, ec); !ec && size > kMaxFileBytes) {
+    uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > kMaxFileBytes) {
         why = "is larger than 1 MiB (" + std::to_string(size) + " bytes)";
         return false;
     }
@@ -127,7 +128,8 @@ bool Preferences::parse(const fs::path& path, Values& out, std::string& why) con
         why = "cannot be read";
         return false;
     }
-    std::string text(kMaxFileBytes + 1, '\0');
+    // One byte more than the size seen: a file that grew meanwhile still shows as too large.
+    std::string text(size_t(ec ? kMaxFileBytes : size) + 1, '\0');
     in.read(text.data(), std::streamsize(text.size()));
     text.resize(size_t(in.gcount()));
     if (text.size() > kMaxFileBytes) {

@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev libboost-dev libstb-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
   fonts-droid-fallback fonts-dejavu-core
+  clang libclang-rt-14-dev libfuzzer-14-dev
 )
 
 missing=()
