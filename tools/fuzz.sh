@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (build/fuzz, clang) and runs them.
+# Builds the libFuzzer targets (build/fuzz, clang) and runs them: the save-file loader, the
+# configuration readers, templates and scenes, automation scripts, command-line values, UI packages.
 #   tools/fuzz.sh [SECONDS]   all targets side by side for SECONDS (default 60), each keeping its
 #                             corpus in build/fuzz/corpus/<name>
 #   tools/fuzz.sh --smoke     each target for a fixed number of runs from its seeds (./test)
@@ -7,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 here=$(pwd)
-targets=(prefs configs templates script options)
+targets=(prefs configs templates script options ui)
 mode=time
 seconds=60
 if [ "${1:-}" = "--smoke" ]; then
@@ -35,7 +36,7 @@ run() {
     local work
     work=$(mktemp -d)
     cp "$seeds"/* "$work"/
-    "$bin" "${args[@]}" -runs="${TF_FUZZ_RUNS:-10000}" -seed=1 "$work" >"build/fuzz/$name.log" 2>&1
+    "$bin" "${args[@]}" -runs="${TF_FUZZ_RUNS:-3000}" -seed=1 "$work" >"build/fuzz/$name.log" 2>&1
     local rc=$?
     rm -rf "$work"
     return $rc

@@ -28,10 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)engine::parseDecimal(a, d);
         (void)engine::parseWhole(a, i);
     }
-    // The battle command reads its arguments before it touches anything; keep it off the disk and
-    // the display, and without assets a good line stops at the world's first load.
+    // The battle command reads its arguments before it touches anything; keep it off the disk, the
+    // display and big sandbox battles, and without assets a good line stops at the first load.
     for (const auto& a : args)
-        if (a == "--shots" || a == "--window" || a == "--offscreen") return 0;
+        if (a == "--shots" || a == "--window" || a == "--offscreen" || a == "--sandbox") return 0;
     std::ostringstream out, err;
     (void)game::battle::runBattleCommand(args, "/nonexistent-tinyfront-assets", out, err);
     return 0;
