@@ -227,7 +227,7 @@ std::vector<std::string> validatePackages(const fs::path& assets) {
         json d;
         try {
             d = json::parse(text.str());
-        } catch (const json::parse_error& e) {
+        } catch (const json::exception& e) {  // torn text and out-of-range numbers alike
             faults.push_back(resource + ": not valid JSON: " + e.what());
             continue;
         }

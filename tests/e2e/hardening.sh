@@ -60,4 +60,6 @@ mutate 'import sys; open(sys.argv[1] + "/Props/t5.json", "w").write("{\"componen
     'Props/t5.json: (root): components\[0\]: a component needs a "type" name'
 mutate 'import sys; open(sys.argv[1] + "/Configs/GameTips.json", "w").write("{\"GameTips\": [{\"ID\": 1e400}]}")' \
     'Configs/GameTips.json: (whole file): -: not valid JSON'
+mutate 'import os, sys; os.makedirs(sys.argv[1] + "/UI", exist_ok=True); open(sys.argv[1] + "/UI/Broken.json", "w").write("{\"name\": \"Broken\", \"images\": {\"x\": {\"region\": [0, 1e400]}}}")' \
+    'UI/Broken: not valid JSON'
 echo "hardening e2e: ok"
