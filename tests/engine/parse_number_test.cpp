@@ -18,7 +18,9 @@ TEST(ParseNumber, PlainDecimalsOnly) {
     for (const Case& c : cases) {
         double v = 42;
         EXPECT_EQ(engine::parseDecimal(c.text, v), c.ok) << c.text;
-        if (c.ok) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
     }
     int32_t whole = 0;
     EXPECT_TRUE(engine::parseWhole("-7", whole));
