@@ -81,6 +81,7 @@ int runGame(const Options& o, const fs::path& assets) {
     engine::World world({assets, prefsFile, seed});
     world.screen() = {o.width, o.height};
     game::install(world);
+    platform->attach(world);
     world.loadScene(game::kFirstScene);
     // The scene load is carried out at the end of a frame: step an empty one first.
     world.step(0);

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "engine/audio/audio_system.h"
 #include "engine/platform/platform.h"
 #include "engine/world.h"
 
@@ -16,6 +17,8 @@ FrameLoop::FrameLoop(World& world, Platform* platform, Pace pace, float fixedSte
 
 bool FrameLoop::frame(const std::function<bool()>& beforeStep) {
     if (platform_ && !platform_->pollEvents(world_.input(), world_.screen())) return false;
+    // Hidden or unfocused: music and sounds pause with the game, and come back with it.
+    if (platform_) world_.service<audio::AudioSystem>().setSuspended(platform_->suspended());
     if (beforeStep && !beforeStep()) return false;
     float dt = fixedStep_;
     if (pace_ == Pace::RealTime) {

@@ -7,6 +7,7 @@ namespace game {
 void registerComponents(engine::ComponentRegistry& registry) {
     shell::registerComponents(registry);
     battle::registerComponents(registry);
+    audio::registerComponents(registry);
 }
 
 void install(engine::World& world) {
@@ -14,6 +15,7 @@ void install(engine::World& world) {
     shell::install(world);
     battle::install(world);
     ui::install(world);
+    audio::install(world);
 }
 
 }  // namespace game

@@ -29,4 +29,9 @@ namespace ui {
 void install(engine::World& world);
 }  // namespace ui
 
+namespace audio {
+void registerComponents(engine::ComponentRegistry& registry);
+void install(engine::World& world);
+}  // namespace audio
+
 }  // namespace game

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libsdl2-dev libepoxy-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  libsdl2-dev libopenal-dev libepoxy-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   nlohmann-json3-dev libboost-dev libstb-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
   fonts-droid-fallback fonts-dejavu-core

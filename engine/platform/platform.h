@@ -32,6 +32,9 @@ public:
     virtual void present(World& world) = 0;
     // Writes the current frame as a PNG; false (with a log line) if nothing can be drawn.
     virtual bool screenshot(World& world, const std::string& path) = 0;
+    // Connects the devices this platform has to the world: sound output and haptics in a window,
+    // nothing headless or offscreen (their runs must not depend on a machine's sound card).
+    virtual void attach(World& /*world*/) {}
 };
 
 // Whether a window can be opened here (a display server is named in the environment).

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/audio/audio_system.h"
+#include "engine/haptics.h"
 #include "engine/log.h"
 #include "engine/render/png.h"
+#include "engine/world.h"
 
 namespace engine::platform {
 namespace {
@@ -35,6 +38,13 @@ SdlPlatform::SdlPlatform(const PlatformConfig& config, std::unique_ptr<GlSurface
 
 SdlPlatform::~SdlPlatform() {
     renderer_.reset();
+}
+
+void SdlPlatform::attach(World& world) {
+    if (config_.mode != PlatformConfig::Mode::Window) return;
+    world.service<audio::AudioSystem>().openDevice();
+    haptics_ = SdlHaptics::open();
+    if (haptics_) haptics_->connect(world.service<Haptics>());
 }
 
 Vec2 SdlPlatform::toScreen(float windowX, float windowY) const {

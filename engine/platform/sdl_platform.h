@@ -8,6 +8,7 @@
 
 #include "engine/platform/gl_surface.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/sdl_haptics.h"
 #include "engine/render/renderer.h"
 
 namespace engine::platform {
@@ -28,6 +29,7 @@ public:
     // would see the frames in between, and software GL is slow.
     void present(World& world) override;
     bool screenshot(World& world, const std::string& path) override;
+    void attach(World& world) override;
 
     render::Renderer& renderer() { return *renderer_; }
 
@@ -36,6 +38,7 @@ private:
     void releaseEverything(Input& input);
 
     PlatformConfig config_;
+    std::shared_ptr<SdlHaptics> haptics_;
     std::unique_ptr<GlSurface> surface_;
     std::unique_ptr<render::Renderer> renderer_;
     int drawableWidth_ = 0, drawableHeight_ = 0;

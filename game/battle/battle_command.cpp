@@ -281,6 +281,8 @@ int runBattleCommand(const std::vector<std::string>& args, const fs::path& asset
     }
     game::install(world);
     world.service<TargetIndex>().mode = a.targeting;
+    // A watched battle is heard: sound and haptics when in a window.
+    if (platform) platform->attach(world);
     world.prefs().setInt(DataEvents::Data_Game_Level, a.level);
     // A sandbox army fights at the upgrade step of a steady player of its level.
     if (a.upgrade || a.sandbox)

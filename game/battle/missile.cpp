@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/world.h"
+#include "game/audio/fight_sounds.h"
 #include "game/battle/people.h"
 
 namespace game {
@@ -94,6 +95,7 @@ void Missile::OnPaoDanSH() {
     const Vec3 here = object().position();
     // The stone is removed whatever becomes of its effect.
     w.destroy(&object(), 2);
+    FightSounds::Play(FightSound::StoneImpact);
     w.runGuarded("Effects/zhadan",
                  [&] { w.destroy(w.instantiate("Effects/zhadan", here, engine::Quat{}), 2); });
 

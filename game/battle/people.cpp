@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/world.h"
+#include "game/audio/fight_sounds.h"
 #include "game/battle/draw_energys.h"
 #include "game/battle/missile.h"
 #include "game/battle/target_index.h"
@@ -185,6 +186,7 @@ void People::die() {
             world().destroy(fx, 2);
         });
     }
+    FightSounds::Play(FightSound::Death);
     world().destroy(&object());
 }
 
@@ -194,8 +196,10 @@ void People::OnAnimator1() {
     if (Vec3::distance(t->position(), object().position()) > count_range) return;
     writeState(1);
     if (bing_type == 1 || bing_type == 3) {
-        if (People* enemy = t->getComponent<People>())
+        if (People* enemy = t->getComponent<People>()) {
             enemy->blood -= attack * AttackBFB(enemy->bing_type, bing_type);
+            FightSounds::Play(FightSound::SwordHit);
+        }
     }
 }
 
@@ -228,6 +232,7 @@ void People::OnGongJi() {
     missile->height = Vec3::distance(object().position(), t->position()) * heightFactor;
     missile->attack = attack;
     missile->bing_type = bing_type;
+    if (bing_type == 2) FightSounds::Play(FightSound::BowRelease);
 }
 
 void People::onTriggerEnter(engine::Collider& other) {

@@ -1,17 +1,13 @@
 #include "game/data/haptics.h"
 
+#include "engine/haptics.h"
+#include "engine/world.h"
+
 namespace game::data {
 
-void Haptics::SetHook(Hook hook) {
-    hook_ = std::move(hook);
-}
-
 void Haptics::Vibrate() {
-    if (hook_) hook_();
-}
-
-bool Haptics::HasHook() {
-    return static_cast<bool>(hook_);
+    if (engine::World* w = engine::World::current())
+        w->service<engine::Haptics>().rumble(kStrength, kMilliseconds);
 }
 
 }  // namespace game::data

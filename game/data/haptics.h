@@ -1,8 +1,6 @@
 #pragma once
-// The seam between the game's vibration request and the device. The audio and haptics code installs
-// the platform's vibration here; until then (headless runs, tests) a request does nothing.
-
-#include <functional>
+// The game's one default vibration, played through the world's haptics (the device the platform
+// found, or only counted where there is none).
 
 namespace game::data {
 
@@ -10,15 +8,11 @@ class Haptics {
 public:
     Haptics() = delete;
 
-    using Hook = std::function<void()>;
-    // Installs the device's one default vibration; an empty hook removes it.
-    static void SetHook(Hook hook);
-    // One default vibration, if a device is hooked up.
-    static void Vibrate();
-    static bool HasHook();
+    // Strength and length of the default vibration: a firm, short buzz.
+    static constexpr float kStrength = 0.6f;
+    static constexpr int kMilliseconds = 150;
 
-private:
-    static inline Hook hook_;
+    static void Vibrate();
 };
 
 }  // namespace game::data

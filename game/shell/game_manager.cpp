@@ -7,6 +7,7 @@
 #include "engine/json_util.h"
 #include "engine/pathgrid.h"
 #include "engine/world.h"
+#include "game/audio/audio_source_manager.h"
 #include "game/battle/scene_manage.h"
 #include "game/data/data_events.h"
 #include "game/data/level_range.h"
@@ -47,8 +48,9 @@ void GameManager::awake() {
 
     if (!audioSourceManager) {
         audioSource = getComponent<engine::AudioSource>();
-        // The audio subsystem constructs audioSourceManager here, then ChangeBGM(0, 100) and
-        // ReadAudioState().
+        audioSourceManager = std::make_shared<AudioSourceManager>(this);
+        audioSourceManager->ChangeBGM(0, 100);
+        audioSourceManager->ReadAudioState();
     }
 }
 

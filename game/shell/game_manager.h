@@ -15,7 +15,7 @@
 
 namespace game {
 
-// Owned by the manager; their types arrive with the UI and audio subsystems.
+// Owned by the manager.
 class UIManager;
 class AudioSourceManager;
 
@@ -28,7 +28,7 @@ public:
     static void setInstance(GameManager* manager);
 
     bool isInGame = false;
-    // Built at creation; audioSourceManager stays null until the audio subsystem lands.
+    // Built at creation.
     std::shared_ptr<UIManager> currentUiManager;
     std::shared_ptr<AudioSourceManager> audioSourceManager;
     engine::Ref<engine::AudioSource> audioSource;

@@ -1,14 +1,40 @@
 #include "game/ui/ui_seams.h"
 
+#include "game/audio/audio_source_manager.h"
+#include "game/shell/game_manager.h"
+
 namespace game::ui_seams {
 
-// Seam: every body stays empty until the audio and advertising managers are on main.
-void OnPlayClip(const std::string&, float) {}
-void ChangeBGM(int, float) {}
-void ReadAudioState() {}
-void DeleteClip() {}
-void PlayAudio() {}
-void StopAudio() {}
+namespace {
+
+// The game manager's audio manager; none before the manager's creation step built it.
+AudioSourceManager* audio() {
+    GameManager* gm = GameManager::Instance();
+    return gm ? gm->audioSourceManager.get() : nullptr;
+}
+
+}  // namespace
+
+void OnPlayClip(const std::string& clipPath, float volume) {
+    if (AudioSourceManager* a = audio()) a->OnPlayClip(clipPath, volume);
+}
+void ChangeBGM(int index, float value) {
+    if (AudioSourceManager* a = audio()) a->ChangeBGM(index, int(value));
+}
+void ReadAudioState() {
+    if (AudioSourceManager* a = audio()) a->ReadAudioState();
+}
+void DeleteClip() {
+    if (AudioSourceManager* a = audio()) a->DeleteClip();
+}
+void PlayAudio() {
+    if (AudioSourceManager* a = audio()) a->PlayAudio();
+}
+void StopAudio() {
+    if (AudioSourceManager* a = audio()) a->StopAudio();
+}
+
+// Seam: these stay empty until the advertising manager is on main.
 void GameShowReward(const std::string&) {}
 void ShowFullscreenVideo() {}
 

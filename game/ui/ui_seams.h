@@ -7,9 +7,9 @@
 
 namespace game::ui_seams {
 
-// Seam (audio): AudioSourceManager.OnPlayClip(clipPath, volume).
+// Audio: AudioSourceManager.OnPlayClip(clipPath, volume) of the game manager's audio manager.
 void OnPlayClip(const std::string& clipPath, float volume);
-// Seam (audio): ChangeBGM(index, value), ReadAudioState(), DeleteClip(), PlayAudio(), StopAudio().
+// Audio: ChangeBGM(index, value), ReadAudioState(), DeleteClip(), PlayAudio(), StopAudio().
 void ChangeBGM(int index, float value);
 void ReadAudioState();
 void DeleteClip();

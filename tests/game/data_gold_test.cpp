@@ -3,15 +3,14 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/haptics.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/data/data_events.h"
 #include "game/data/data_manager.h"
-#include "game/data/haptics.h"
 
 using game::data::DataEvents;
 using game::data::DataManager;
-using game::data::Haptics;
 
 namespace {
 
@@ -57,22 +56,24 @@ TEST_F(Gold, AbsentGoldReadsAsZero) {
     EXPECT_TRUE(world.prefs().hasKey(DataEvents::Data_Total_Gold));
 }
 
-TEST(Vibrate, OnlyWhenTheSwitchIsOnAndThroughTheInstalledHook) {
+TEST(Vibrate, OnlyWhenTheSwitchIsOnAndThroughTheWorldsHaptics) {
     engine::World world{engine::WorldConfig{}};
-    int vibrations = 0;
-    Haptics::SetHook([&] { ++vibrations; });
+    engine::Haptics& haptics = world.service<engine::Haptics>();
+    int onDevice = 0;
+    haptics.setDevice([&](float, int) { return ++onDevice > 0; });
     DataManager::OnVibrate();
-    EXPECT_EQ(vibrations, 0) << "absent switch reads 0: off";
+    EXPECT_EQ(haptics.count(), 0u) << "absent switch reads 0: off";
     world.prefs().setInt(DataEvents::Data_vitate_state, 1);
     DataManager::OnVibrate();
-    EXPECT_EQ(vibrations, 1);
+    EXPECT_EQ(onDevice, 1);
     world.prefs().setInt(DataEvents::Data_vitate_state, 2);
     DataManager::OnVibrate();
-    EXPECT_EQ(vibrations, 1) << "only 1 means on";
-    Haptics::SetHook(nullptr);
+    EXPECT_EQ(onDevice, 1) << "only 1 means on";
+    haptics.setDevice(nullptr);
     world.prefs().setInt(DataEvents::Data_vitate_state, 1);
-    DataManager::OnVibrate();  // no device: nothing happens, nothing fails
-    EXPECT_EQ(vibrations, 1);
+    DataManager::OnVibrate();  // no device: counted, nothing fails
+    EXPECT_EQ(onDevice, 1);
+    EXPECT_EQ(haptics.count(), 2u);
 }
 
 }  // namespace

@@ -176,7 +176,7 @@ Buffer battleMusic() {
 Buffer oneShot(Piece& p, float wet, float peakDb) {
     reverb(p.out, wet, 0.8f, false);
     dcBlock(p.out, false);
-    fadeEdges(p.out, 0.001, 0.12);
+    fadeEdges(p.out, 0.001, 0.3);
     normalize(p.out, peakDb);
     return p.out;
 }
@@ -240,7 +240,7 @@ Buffer shengli() {
 
 // Defeat: a muted horn falling by half steps onto a long low note, over a dark chord.
 Buffer shibai() {
-    Piece p(100, 4.5, false, 0.8);
+    Piece p(100, 4.5, false, 1.3);
     const int fall[4] = {67, 66, 65, 64};
     for (int i = 0; i < 3; ++i) p.put(brass(midiHz(float(fall[i])), p.seconds(0.6), 0.6f, 0.35f), i * 0.75);
     p.put(brass(midiHz(float(fall[3])), p.seconds(1.6), 0.6f, 0.35f), 2.25);

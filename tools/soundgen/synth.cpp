@@ -122,7 +122,7 @@ Buffer pluck(float hz, double held, float velocity, Noise& noise) {
 }
 
 Buffer pad(float hz, double held, float velocity) {
-    int n = samples(held + 1.0);
+    int n = samples(held + 2.0);
     Buffer b(n);
     Saw a(0.0f), c(0.33f), d(0.71f);
     Svf filter;
@@ -247,7 +247,7 @@ Buffer tom(float hz, float velocity, Noise& noise) {
 }
 
 Buffer timpani(float hz, float velocity, Noise& noise) {
-    int n = samples(1.8);
+    int n = samples(3.0);
     Buffer b(n);
     Svf filter;
     filter.set(400.0f, 0.7f);
@@ -295,7 +295,11 @@ Buffer shaker(float velocity, Noise& noise) {
 
 void mix(Buffer& out, const Buffer& note, int64_t at, float gain, bool wrap) {
     auto len = int64_t(out.size());
+    // Whatever still rings at the end of a note's buffer fades out instead of stopping with a click.
+    const size_t fade = std::min(note.size(), size_t(samples(0.03)));
     for (size_t i = 0; i < note.size(); ++i) {
+        float g = gain;
+        if (size_t left = note.size() - i; left <= fade) g *= float(left) / float(fade);
         int64_t j = at + int64_t(i);
         if (wrap) {
             j %= len;
@@ -303,7 +307,7 @@ void mix(Buffer& out, const Buffer& note, int64_t at, float gain, bool wrap) {
         } else if (j < 0 || j >= len) {
             continue;
         }
-        out[size_t(j)] += gain * note[i];
+        out[size_t(j)] += g * note[i];
     }
 }
 

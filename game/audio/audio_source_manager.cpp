@@ -1,0 +1,120 @@
+#include "game/audio/audio_source_manager.h"
+
+#include "engine/log.h"
+#include "engine/world.h"
+#include "game/data/data_events.h"
+#include "game/shell/game_manager.h"
+#include "uikit/stage.h"
+
+namespace game {
+
+namespace {
+
+engine::World& theWorld() {
+    return *engine::World::current();
+}
+
+std::string lastPart(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+AudioSourceManager::AudioSourceManager(GameManager* gameManager) : _gameManager(gameManager) {
+    engine::World& w = gameManager ? gameManager->world() : theWorld();
+    engine::SceneObject* audios = w.createObject("Audios");
+    // It lives as long as the manager that owns it, across scene loads.
+    audios->setPersistent(true);
+    parent = audios;
+}
+
+engine::AudioSource* AudioSourceManager::music() const {
+    GameManager* gm = _gameManager.get();
+    return gm ? gm->audioSource.get() : nullptr;
+}
+
+void AudioSourceManager::ReadAudioState() {
+    if (theWorld().prefs().getInt(DataEvents::Data_audio_state) == 1)
+        PlayAudio();
+    else
+        StopAudio();
+}
+
+void AudioSourceManager::PlayAudio() {
+    engine::AudioSource* m = music();
+    if (!m || m->isPlaying()) return;
+    m->play();
+    if (engine::AudioSource* clip = audioSourceClip.get()) clip->play();
+    theWorld().service<uikit::Stage>().setSoundVolume(GameManager::kClickVolume);
+}
+
+void AudioSourceManager::StopAudio() {
+    engine::AudioSource* m = music();
+    if (!m || !m->isPlaying()) return;
+    m->pause();
+    if (engine::AudioSource* clip = audioSourceClip.get()) clip->pause();
+    theWorld().service<uikit::Stage>().setSoundVolume(0);
+}
+
+void AudioSourceManager::ChangeVolume(int value) {
+    if (engine::AudioSource* m = music()) m->volume = float(value) / 100.0f;
+}
+
+void AudioSourceManager::ChangeBGM(int _index, int value) {
+    GameManager* gm = _gameManager.get();
+    engine::AudioSource* m = music();
+    if (!gm || !m || gm->AudioClips.empty()) return;
+    if (_index < 0 || size_t(_index) >= gm->AudioClips.size()) {
+        engine::log::error("GameManager: no music track " + std::to_string(_index) + " in AudioClips (" +
+                           std::to_string(gm->AudioClips.size()) + " tracks)");
+        return;
+    }
+    ChangeVolume(value);
+    m->setEnabled(true);
+    m->clip = gm->AudioClips[size_t(_index)];
+    m->loop = true;
+    m->stop();
+    m->play();
+}
+
+void AudioSourceManager::OnPlayClip(const std::string& clipPath, float volume) {
+    engine::AudioSource* m = music();
+    if (!m || !m->isPlaying()) return;
+    engine::World& w = theWorld();
+    engine::SceneObject* o = w.createObject(lastPart(clipPath));
+    auto* source = o->addComponent<engine::AudioSource>();
+    audioSourceClip = source;
+    source->volume = volume / 100.0f;
+    source->clip = clipPath;
+    source->play();
+    double length = source->clipLength();
+    GetAudioName(lastPart(clipPath), float(length * 0.98));
+    if (engine::SceneObject* audios = parent.get()) o->setParent(audios, false);
+    // A clip that cannot be loaded plays nothing (the audio system logged it); its object goes now.
+    w.destroy(o, float(length));
+}
+
+void AudioSourceManager::GetAudioName(const std::string& _name, float _time) {
+    engine::AudioSource* m = music();
+    if (_name == "kaishi") {
+        if (m) m->setEnabled(false);
+        // Real time: the battle music comes in on the jingle's last beat whatever the time scale.
+        engine::Ref<GameManager> gm = _gameManager;
+        theWorld().delayedCall(
+            _time,
+            [gm] {
+                if (GameManager* g = gm.get())
+                    if (g->audioSourceManager) g->audioSourceManager->ChangeBGM(1, 100);
+            },
+            engine::Clock::Real);
+    } else if (_name == "shengli" || _name == "shibai") {
+        if (m) m->setEnabled(false);
+    }
+}
+
+void AudioSourceManager::DeleteClip() {
+    if (engine::AudioSource* clip = audioSourceClip.get()) theWorld().destroy(&clip->object());
+}
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#pragma once
+// The game's music and one-shot sounds: one looping track at a time on the game manager's music
+// source, each short sound on a temporary source of its own, the jingle rules that silence the
+// music around them, and the sound switch that pauses everything (the UI's click included).
+
+#include <string>
+
+#include "engine/audio_source.h"
+#include "engine/object.h"
+#include "engine/ref.h"
+
+namespace game {
+
+class GameManager;
+
+class AudioSourceManager {
+public:
+    explicit AudioSourceManager(GameManager* gameManager);
+
+    // The scene object "Audios": every one-shot clip's object is placed under it.
+    engine::ObjectRef parent;
+    engine::Ref<GameManager> _gameManager;
+    // The latest one-shot clip's source; null before the first, and once its object is gone.
+    engine::Ref<engine::AudioSource> audioSourceClip;
+
+    // PlayAudio() when the saved switch is on (1), StopAudio() otherwise.
+    void ReadAudioState();
+    void PlayAudio();
+    void StopAudio();
+    // Music volume in percent.
+    void ChangeVolume(int value);
+    // Music track `_index` at `value` percent, looping, from its start, whatever the switch says.
+    void ChangeBGM(int _index, int value);
+    // The one-shot clip at `clipPath` at `volume` percent; nothing while the music does not play.
+    void OnPlayClip(const std::string& clipPath, float volume);
+    void DeleteClip();
+
+private:
+    void GetAudioName(const std::string& _name, float _time);
+    engine::AudioSource* music() const;
+};
+
+}  // namespace game
