@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The home music end to end, headless: it plays on the game's clock from the manager's creation,
-# and a saved sound switch that is off pauses it and mutes the UI click. No sound card needed.
+# Music and sounds end to end, headless: the home music plays on the game's clock from the manager's
+# creation, a saved sound switch that is off pauses it and mutes the UI click, and one battle by
+# touch runs the jingle rules. No sound card needed.
 set -u
 bin=$1
 tmp=$(mktemp -d)
@@ -32,4 +33,57 @@ assert d["music"]["paused"] and not d["music"]["playing"] and d["music"]["track"
 assert e["music"]["position"] == d["music"]["position"], "paused music stands still"
 assert d["sound_switch"] is False and d["ui_volume"] == 0, d
 PY
+
+# One battle, by touch: the start jingle silences the music until the battle music takes over at
+# 98 % of it, the fight's cue and sounds play over it, victory silences it until the return home,
+# which restarts the home music from its beginning.
+python3 - "$tmp" > "$tmp/b.txt" <<'PY'
+import sys
+tmp = sys.argv[1]
+say = print
+say("wait 2.5")
+say("tap-ui MainPanel/btn_stargame")
+say("frames 2")
+say("dump %s/start.json" % tmp)
+say("wait 2.2")
+say("dump %s/battle.json" % tmp)
+say("touch-world down -6 -3")
+say("frames 2")
+x = -6.0
+while x < 6.0:
+    x += 0.25
+    say("touch-world move %.2f -3" % x)
+    say("frames 1")
+say("touch-world up 6 -3")
+say("wait 0.3")
+say("tap-ui FirePanel/btn_stargame")
+say("frames 2")
+say("dump %s/fight.json" % tmp)
+say("wait 25")
+say("dump %s/victory.json" % tmp)
+say("tap-ui OverPanel/btn_get")
+say("frames 2")
+say("dump %s/home.json" % tmp)
+PY
+# A fresh install (the switch is on).
+"$bin" --headless --prefs "$tmp/fresh/p.json" --seed 3 --script "$tmp/b.txt" 2>"$tmp/err" || fail "battle run: $(tail -5 "$tmp/err")"
+python3 - "$tmp" <<'PY' || exit 1
+import json, sys
+a = {n: json.load(open("%s/%s.json" % (sys.argv[1], n))) for n in ("start", "battle", "fight", "victory", "home")}
+s = a["start"]["audio"]
+assert s["clip"] and s["clip"]["name"] == "kaishi" and s["clip"]["playing"], s["clip"]
+assert not s["music"]["enabled"] and not s["music"]["playing"], s["music"]
+b = a["battle"]["audio"]
+assert b["music"]["enabled"] and b["music"]["playing"] and b["music"]["track"] == 1, b["music"]
+f = a["fight"]["audio"]
+assert f["clip"]["name"] == "kaizhan" and abs(f["clip"]["time_left"] - 1.4) < 0.1, f["clip"]
+assert a["victory"]["game"]["Over_State"] == 1, "the scripted army wins"
+v = a["victory"]["audio"]
+assert not v["music"]["enabled"] and not v["music"]["playing"], v["music"]
+assert v["fight"]["played"] > 0 and v["fight"]["sounding"] <= 8, v["fight"]
+h = a["home"]["audio"]
+assert h["music"]["playing"] and h["music"]["track"] == 0 and h["music"]["position"] < 0.1, h["music"]
+assert h["clip"] is None or not h["clip"]["playing"], h["clip"]
+PY
+
 echo "audio e2e: ok"
