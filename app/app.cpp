@@ -6,11 +6,13 @@
 #include <iostream>
 #include <sstream>
 
+#include "adnet/thread_scheduler.h"
 #include "app/script.h"
 #include "engine/frame_loop.h"
 #include "engine/log.h"
 #include "engine/platform/platform.h"
 #include "engine/world.h"
+#include "game/ads/ad_bridge.h"
 #include "game/battle/battle_command.h"
 #include "game/data/validate.h"
 #include "game/register.h"
@@ -28,6 +30,10 @@ fs::path findAssets(const Options& o) {
     fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path() / "assets";
     if (!ec && fs::is_directory(beside, ec)) return beside;
     return TF_SOURCE_ASSETS;
+}
+
+bool fixedStepClock(const Options& o) {
+    return o.mode != Options::Mode::Window;
 }
 
 int runGame(const Options& o, const fs::path& assets) {
@@ -80,6 +86,12 @@ int runGame(const Options& o, const fs::path& assets) {
     uint64_t seed = o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::World world({assets, prefsFile, seed});
     world.screen() = {o.width, o.height};
+    // The ad network's time follows the platform's clock: the wall in a window, the fixed steps
+    // otherwise, so a script sees the same adverts at the same moment on every run.
+    world.installService(std::make_unique<game::AdBridge>(
+        world, o.ads,
+        std::make_unique<adnet::ThreadScheduler>(fixedStepClock(o) ? adnet::ClockMode::Stepped
+                                                                   : adnet::ClockMode::Wall)));
     game::install(world);
     platform->attach(world);
     world.loadScene(game::kFirstScene);

@@ -49,6 +49,9 @@ std::string usage() {
            "  --step S           seconds per frame when headless (default 1/60)\n"
            "  --script FILE      run an automation script\n"
            "  --seconds S        stop after S seconds of game time\n"
+           "  --ads SETTINGS     the simulated ad network, e.g. \"fill=0.5,load=2,init=fail,length=3\":\n"
+           "                     fill=0..1 (default 1), load=SECONDS|MIN-MAX|fail (default 1-3),\n"
+           "                     init=ok|fail, length=SECONDS of an advert (default 15), seed=N\n"
            "  --help, --version\n";
 }
 
@@ -114,6 +117,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!value(v) || !parseSeconds(v, s) || s < 0)
                 return fail("--seconds needs a number of seconds, got '" + v + "'");
             o.seconds = s;
+        } else if (a == "--ads") {
+            std::string why;
+            if (!value(v)) return fail("--ads needs network settings, e.g. \"fill=0.5,load=2\"");
+            if (!adnet::parseNetworkSettings(v, o.ads, why)) return fail("--ads: " + why);
         } else if (a == "--window") {
             int w = 0, h = 0;
             size_t x = std::string::npos;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "adnet/settings.h"
+
 namespace app {
 
 struct Options {
@@ -21,6 +23,7 @@ struct Options {
     int width = 540, height = 1080;
     bool stats = false;
     bool verbose = false;  // every log line on the terminal, not only warnings and errors
+    adnet::NetworkSettings ads;  // the simulated ad network (--ads)
     bool help = false, version = false;
     // A sub-command ("validate", "battle") and the words after it.
     std::string command;

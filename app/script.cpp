@@ -1,6 +1,7 @@
 #include "app/script.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -8,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/parse_number.h"
 #include "engine/world.h"
+#include "game/ads/ad_bridge.h"
 #include "uikit/stage.h"
 
 namespace app {
@@ -30,6 +32,7 @@ const std::map<std::string, Shape>& shapes() {
         {"touch-world", {3, 1, "touch-world down|move|up X Z"}},
         {"dump", {1, 1, "dump FILE"}},
         {"screenshot", {1, 1, "screenshot FILE"}},
+        {"ad", {1, 1, "ad close | ad finish"}},
         {"quit", {0, 0, "quit"}},
         {"tap-ui", {1, 1, "tap-ui PATH"}},
         {"show-ui", {2, 2, "show-ui PACKAGE COMPONENT"}},
@@ -83,11 +86,15 @@ bool ScriptRunner::parse(const std::filesystem::path& file, const std::string& t
             error = where + "expected " + shape.synopsis;
             return false;
         }
+        if (c.name == "ad" && !c.args.empty() && c.args[0] != "close" && c.args[0] != "finish") {
+            error = where + "expected " + shape.synopsis;
+            return false;
+        }
         if (c.args.size() != want) {
             error = where + "expected " + shape.synopsis;
             return false;
         }
-        if (c.name != "key" && c.name != "dump" && c.name != "screenshot") {
+        if (c.name != "key" && c.name != "dump" && c.name != "screenshot" && c.name != "ad") {
             for (size_t i = shape.firstNumber; i < c.args.size(); ++i) {
                 double v = 0;
                 if (!engine::parseDecimal(c.args[i], v)) {
@@ -219,6 +226,18 @@ bool ScriptRunner::run(const ScriptCommand& c, engine::World& world) {
             stage.root().addChild(shown);
         } catch (const std::exception& e) {
             return fail(std::string("show-ui: ") + e.what());
+        }
+    } else if (c.name == "ad") {
+        game::AdBridge* ads = world.findService<game::AdBridge>();
+        game::AdvertOverlay* overlay = ads ? &ads->overlay() : nullptr;
+        if (!overlay || !overlay->showing()) return fail("ad " + c.args[0] + ": no advert is showing");
+        if (c.args[0] == "finish") {
+            overlay->finish();
+        } else if (!overlay->tapClose()) {
+            char left[32];
+            std::snprintf(left, sizeof left, "%.1f", overlay->remaining());
+            return fail(std::string("ad close: the advert shows no close or skip button yet (") + left +
+                        " s of it left)");
         }
     } else if (c.name == "quit") {
         done_ = true;

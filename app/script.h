@@ -1,7 +1,7 @@
 #pragma once
 // Automation scripts drive the real game as a player would: one command a line, '#' comments.
 //   wait SECONDS | frames N | key NAME | pointer down X Y | pointer move X Y | pointer up
-//   tap X Y | touch-world down|move|up X Z | dump FILE | screenshot FILE | quit
+//   tap X Y | touch-world down|move|up X Z | dump FILE | screenshot FILE | ad close|finish | quit
 //   tap-ui PATH | show-ui PACKAGE COMPONENT
 
 #include <filesystem>

@@ -8,6 +8,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     shell::registerComponents(registry);
     battle::registerComponents(registry);
     audio::registerComponents(registry);
+    ads::registerComponents(registry);
 }
 
 void install(engine::World& world) {
@@ -16,6 +17,7 @@ void install(engine::World& world) {
     battle::install(world);
     ui::install(world);
     audio::install(world);
+    ads::install(world);
 }
 
 }  // namespace game

@@ -34,4 +34,9 @@ void registerComponents(engine::ComponentRegistry& registry);
 void install(engine::World& world);
 }  // namespace audio
 
+namespace ads {
+void registerComponents(engine::ComponentRegistry& registry);
+void install(engine::World& world);
+}  // namespace ads
+
 }  // namespace game

@@ -1,0 +1,229 @@
+#include "game/ads/ads_manager.h"
+
+#include "adnet/account.h"
+#include "engine/json_util.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/ref.h"
+#include "engine/world.h"
+#include "game/ads/ad_bridge.h"
+
+namespace game {
+
+namespace {
+
+// What the game keeps of its adverts in one world: the manager, the pending event and the tallies.
+struct AdsBook {
+    engine::Ref<AdsManager> instance;
+    std::string event_reward;
+    struct Tally {
+        int shows = 0, closes = 0, completions = 0;
+    };
+    Tally rewarded, fullScreen;
+    int broadcasts = 0;
+};
+
+AdsBook& book() {
+    return engine::World::current()->service<AdsBook>();
+}
+
+// Runs `work` on the frame loop, from a report on the SDK's thread.
+void toGame(const adnet::AdContext& context, std::function<void()> work) {
+    if (context.runOnUiThread) context.runOnUiThread(std::move(work));
+}
+
+// Every report handler below runs on the SDK's thread: it writes diagnostics (the log is shared)
+// and hands the rest to the frame loop.
+class InitHandler : public adnet::InitListener {
+public:
+    explicit InitHandler(adnet::AdContext context) : context_(std::move(context)) {}
+    void onSuccess() override {
+        toGame(context_, [] {
+            if (AdsManager* m = AdsManager::Instance()) {
+                m->LoadRewardVideo();
+                m->LoadFullScreenVideo();
+            }
+        });
+    }
+    void onFailure(const std::string& message) override {
+        engine::log::warn("advertising SDK: initialisation failed: " + message);
+    }
+
+private:
+    adnet::AdContext context_;
+};
+
+class RewardHandler : public adnet::RewardedVideoListener {
+public:
+    explicit RewardHandler(adnet::AdContext context) : context_(std::move(context)) {}
+    void onShown() override {
+        toGame(context_, [] { ++book().rewarded.shows; });
+    }
+    void onFailed(const std::string& message) override { engine::log::warn("rewarded video: " + message); }
+    void onClosed() override {
+        engine::log::info("获取奖励");
+        toGame(context_, [] {
+            ++book().rewarded.closes;
+            AdsManager::OnRewardedVideoComplete();
+        });
+    }
+    void onCompleted() override {
+        engine::log::info("onVideoAdComplete");
+        toGame(context_, [] { ++book().rewarded.completions; });
+    }
+
+private:
+    adnet::AdContext context_;
+};
+
+class FullScreenHandler : public adnet::FullScreenVideoListener {
+public:
+    explicit FullScreenHandler(adnet::AdContext context) : context_(std::move(context)) {}
+    void onShown() override {
+        toGame(context_, [] { ++book().fullScreen.shows; });
+    }
+    void onFailed(const std::string& message) override { engine::log::warn("full-screen video: " + message); }
+    void onClosed() override {
+        toGame(context_, [] { ++book().fullScreen.closes; });
+    }
+    void onCompleted(bool /*skipped*/) override {
+        toGame(context_, [] { ++book().fullScreen.completions; });
+    }
+
+private:
+    adnet::AdContext context_;
+};
+
+nlohmann::json videoJson(const adnet::Video* video, const AdsBook::Tally& tally) {
+    nlohmann::json out = {{"exists", video != nullptr},
+                          {"loaded", video && video->loaded()},
+                          {"ready", video && video->isReady()},
+                          {"shows", tally.shows},
+                          {"closes", tally.closes},
+                          {"completions", tally.completions}};
+    if (video) out["unit"] = video->unitId();
+    return out;
+}
+
+}  // namespace
+
+AdsManager::AdsManager()
+    : appid(adnet::kTestAppId),
+      fullVideoId(adnet::kTestFullScreenUnit),
+      rewardVideoId(adnet::kTestRewardedUnit) {}
+
+AdsManager* AdsManager::Instance() {
+    engine::World* w = engine::World::current();
+    if (!w) return nullptr;
+    AdsBook* b = w->findService<AdsBook>();
+    return b ? b->instance.get() : nullptr;
+}
+
+std::string& AdsManager::event_reward() {
+    return book().event_reward;
+}
+
+void AdsManager::load(const nlohmann::json& p) {
+    using engine::json_util::get;
+    appid = get(p, "appid", appid);
+    fullVideoId = get(p, "fullVideoId", fullVideoId);
+    rewardVideoId = get(p, "rewardVideoId", rewardVideoId);
+}
+
+void AdsManager::awake() {
+    AdsBook& b = world().service<AdsBook>();
+    if (AdsManager* other = b.instance.get(); other && other != this) {
+        // One manager for the whole run: a scene that brings a second one loses it.
+        engine::log::warn("AdsManager: one exists already; the one on \"" + object().name() +
+                          "\" is removed");
+        world().destroy(this);
+        return;
+    }
+    b.instance = this;
+}
+
+void AdsManager::start() {
+    InitSDK();
+    object().setPersistent(true);
+}
+
+void AdsManager::InitSDK() {
+    AdBridge& bridge = world().service<AdBridge>();
+    adContext = bridge.context();
+    bridge.sdk().initialise(adContext, appid, std::make_shared<InitHandler>(adContext));
+}
+
+void AdsManager::LoadRewardVideo() {
+    AdBridge& bridge = world().service<AdBridge>();
+    if (!adContext.valid()) adContext = bridge.context();
+    rewardVideo = bridge.sdk().createRewardedVideo(adContext, rewardVideoId,
+                                                   std::make_shared<RewardHandler>(adContext));
+}
+
+void AdsManager::LoadFullScreenVideo() {
+    AdBridge& bridge = world().service<AdBridge>();
+    if (!adContext.valid()) adContext = bridge.context();
+    fullScreenVideo = bridge.sdk().createFullScreenVideo(adContext, fullVideoId, adnet::Orientation::Portrait,
+                                                         std::make_shared<FullScreenHandler>(adContext));
+}
+
+void AdsManager::GameShowReward(std::string event_str) {
+    event_reward() = std::move(event_str);
+    ShowRewardedVideo();
+}
+
+void AdsManager::ShowRewardedVideo() {
+    if (rewardVideo) {
+        // Shown on the UI thread, and only if a video is ready then; otherwise nothing follows.
+        rewardVideo->show();
+        return;
+    }
+    // Not initialised yet: try again and make the missing object; this tap shows nothing.
+    InitSDK();
+    LoadRewardVideo();
+}
+
+void AdsManager::ShowFullscreenVideo() {
+    if (fullScreenVideo) {
+        fullScreenVideo->show();
+        return;
+    }
+    InitSDK();
+    LoadFullScreenVideo();
+}
+
+void AdsManager::OnRewardedVideoComplete() {
+    engine::log::info("OnRewardedVideoComplete----------------------");
+    engine::World* w = engine::World::current();
+    if (!w) return;
+    w->delayedCall(
+        kRewardDelay,
+        [w] {
+            AdsBook& b = w->service<AdsBook>();
+            engine::log::info("OnRewardedVideoComplete----------------------" + b.event_reward);
+            ++b.broadcasts;
+            w->bus().broadcast(b.event_reward);
+        },
+        engine::Clock::Real);
+}
+
+nlohmann::json AdsManager::dump() {
+    engine::World* w = engine::World::current();
+    if (!w) return nullptr;
+    AdBridge* bridge = w->findService<AdBridge>();
+    AdsBook* b = w->findService<AdsBook>();
+    AdsManager* m = Instance();
+    nlohmann::json out = nlohmann::json::object();
+    out["sdk"] = bridge ? adnet::toString(bridge->sdk().state()) : "not initialised";
+    out["manager"] = m != nullptr;
+    AdsBook::Tally none;
+    out["rewardVideo"] = videoJson(m ? m->rewardVideo.get() : nullptr, b ? b->rewarded : none);
+    out["fullScreenVideo"] = videoJson(m ? m->fullScreenVideo.get() : nullptr, b ? b->fullScreen : none);
+    out["showing"] = bridge ? bridge->overlay().dump() : nlohmann::json(nullptr);
+    out["paused"] = w->time().paused;
+    out["event_reward"] = b ? b->event_reward : "";
+    out["broadcasts"] = b ? b->broadcasts : 0;
+    return out;
+}
+
+}  // namespace game

@@ -1,0 +1,280 @@
+#include "game/ads/advert_overlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/render/canvas.h"
+#include "engine/world.h"
+
+namespace game {
+
+namespace {
+
+// Laid out on a 540 x 1080 portrait screen and scaled to the real one.
+constexpr float kDesignWidth = 540, kDesignHeight = 1080;
+
+engine::Color rgb(uint32_t hex, float alpha = 1) {
+    return {float((hex >> 16) & 0xff) / 255.0f, float((hex >> 8) & 0xff) / 255.0f, float(hex & 0xff) / 255.0f,
+            alpha};
+}
+
+engine::Color mix(const engine::Color& a, const engine::Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+// A round shape from horizontal slices: the canvas draws rectangles.
+void disc(engine::CanvasLayer& layer, float cx, float cy, float r, const engine::Color& color) {
+    constexpr int kSlices = 9;
+    float h = 2 * r / kSlices;
+    for (int i = 0; i < kSlices; ++i) {
+        float yMid = -r + (i + 0.5f) * h;
+        float half = std::sqrt(std::max(0.0f, r * r - yMid * yMid));
+        layer.fillRect(cx - half, cy - r + i * h, 2 * half, h + 0.5f, color);
+    }
+}
+
+void centredText(engine::CanvasLayer& layer, const std::string& text, float cx, float y, float size,
+                 const engine::Color& color) {
+    engine::Vec2 m = engine::CanvasLayer::measureText(text, size);
+    layer.text(text, cx - m.x / 2, y, size, color);
+}
+
+}  // namespace
+
+AdvertOverlay::AdvertOverlay(engine::World& world) : world_(world) {
+    world.addSystem(
+        engine::Phase::Input,
+        [this, alive = std::weak_ptr<bool>(alive_)](engine::World&) {
+            if (alive.lock()) frame();
+        },
+        kInputOrder);
+}
+
+AdvertOverlay::~AdvertOverlay() = default;
+
+float AdvertOverlay::scale() const {
+    const engine::Screen& s = world_.screen();
+    return std::min(float(s.width) / kDesignWidth, float(s.height) / kDesignHeight);
+}
+
+engine::CanvasLayer* AdvertOverlay::layer() {
+    engine::SceneObject* o = object_.get();
+    if (!o) {
+        o = world_.createObject("AdvertOverlay");
+        o->setPersistent(true);
+        o->addComponent<engine::CanvasLayer>()->sortingOrder = kSortingOrder;
+        object_ = o;
+    }
+    return o->getComponent<engine::CanvasLayer>();
+}
+
+bool AdvertOverlay::present(const adnet::Presentation& what,
+                            std::shared_ptr<adnet::PresentationEvents> events) {
+    if (current_ || !events) return false;
+    current_ = Current{what, std::move(events)};
+    // Covered by another screen: the game's clock and music wait until the close.
+    world_.time().paused = true;
+    if (engine::SceneObject* o = layer() ? object_.get() : nullptr) o->setActive(true);
+    draw();
+    current_->events->shown();
+    return true;
+}
+
+double AdvertOverlay::remaining() const {
+    return current_ ? std::max(0.0, current_->what.length - current_->elapsed) : 0;
+}
+
+std::optional<AdvertOverlay::Rect> AdvertOverlay::closeButton() const {
+    if (!current_) return std::nullopt;
+    const float s = scale();
+    const float w = float(world_.screen().width);
+    const Current& c = *current_;
+    if (c.elapsed >= c.what.length) return Rect{w - 84 * s, 20 * s, 64 * s, 64 * s};
+    if (c.what.kind == adnet::VideoKind::FullScreen && c.elapsed >= c.what.skipAt)
+        return Rect{w - 170 * s, 24 * s, 150 * s, 56 * s};
+    return std::nullopt;
+}
+
+AdvertOverlay::Rect AdvertOverlay::actionButton() const {
+    const float s = scale();
+    const float cx = float(world_.screen().width) / 2;
+    const float top = (float(world_.screen().height) - kDesignHeight * s) / 2;
+    return {cx - 150 * s, top + 860 * s, 300 * s, 80 * s};
+}
+
+bool AdvertOverlay::tapClose() {
+    if (!closeButton()) return false;
+    close(current_->elapsed >= current_->what.length);
+    return true;
+}
+
+void AdvertOverlay::finish() {
+    if (!current_) return;
+    current_->elapsed = current_->what.length;
+    draw();
+}
+
+void AdvertOverlay::close(bool watched) {
+    std::shared_ptr<adnet::PresentationEvents> events = std::move(current_->events);
+    current_.reset();
+    world_.time().paused = false;
+    // The release of the closing tap must not reach what lies below.
+    claimThisFrame_ = true;
+    if (engine::SceneObject* o = object_.get()) {
+        o->getComponent<engine::CanvasLayer>()->clear();
+        o->setActive(false);
+    }
+    events->closed(watched);
+}
+
+void AdvertOverlay::frame() {
+    engine::Input& input = world_.input();
+    if (!current_) {
+        if (claimThisFrame_) input.setPointerOverUI(true);
+        claimThisFrame_ = false;
+        return;
+    }
+    input.setPointerOverUI(true);
+    Current& c = *current_;
+    const double dt = world_.time().unscaledDeltaTime;
+    c.elapsed = std::min(c.what.length, c.elapsed + dt);
+    c.clock += dt;
+    const engine::Vec2 p = input.pointerPosition();
+    if (input.pointerDown()) {
+        std::optional<Rect> closeRect = closeButton();
+        c.pressedClose = closeRect && closeRect->contains(p.x, p.y);
+        c.pressedAction = actionButton().contains(p.x, p.y);
+    }
+    if (input.pointerUp()) {
+        std::optional<Rect> closeRect = closeButton();
+        bool onClose = c.pressedClose && closeRect && closeRect->contains(p.x, p.y);
+        bool onAction = c.pressedAction && actionButton().contains(p.x, p.y);
+        c.pressedClose = c.pressedAction = false;
+        if (onClose) {
+            close(c.elapsed >= c.what.length);
+            return;
+        }
+        if (onAction) c.events->clicked();
+    }
+    draw();
+}
+
+void AdvertOverlay::draw() {
+    engine::CanvasLayer* l = layer();
+    if (!l || !current_) return;
+    engine::CanvasLayer& layer = *l;
+    layer.clear();
+    const Current& c = *current_;
+    const adnet::Creative& ad = c.what.creative;
+    const float s = scale();
+    const float W = float(world_.screen().width), H = float(world_.screen().height);
+    const float left = (W - kDesignWidth * s) / 2, top = (H - kDesignHeight * s) / 2;
+    const float t = float(c.clock);
+    auto X = [&](float x) { return left + x * s; };
+    auto Y = [&](float y) { return top + y * s; };
+    const engine::Color bg = rgb(ad.background), accent = rgb(ad.accent), ink = rgb(ad.ink);
+
+    // The whole screen is the advert's, lighter at the top.
+    constexpr int kBands = 16;
+    for (int i = 0; i < kBands; ++i)
+        layer.fillRect(0, H * i / kBands, W, H / kBands + 1,
+                       mix(bg.scaled(1.15f), bg.scaled(0.7f), i / 15.0f));
+
+    // The moving picture behind the product.
+    switch (ad.motif) {
+        case adnet::Creative::Motif::Bubbles:
+            for (int i = 0; i < 14; ++i) {
+                float speed = 40 + float(i * 7 % 30);
+                float y = 650 - std::fmod(t * speed + float(i * 97), 560.0f);
+                float x = float(30 + i * 83 % 480) + std::sin(t * 1.5f + float(i)) * 18;
+                float r = float(10 + i * 5 % 20);
+                disc(layer, X(x), Y(y), r * s, i % 2 ? engine::Color{1, 1, 1, 0.3f} : rgb(ad.accent, 0.55f));
+            }
+            break;
+        case adnet::Creative::Motif::Orbit:
+            for (int i = 0; i < 24; ++i) {
+                float a = 0.5f + 0.5f * std::sin(t * 2 + float(i) * 1.7f);
+                layer.fillRect(X(float(i * 131 % 520)), Y(float(110 + i * 71 % 520)), 4 * s, 4 * s,
+                               {1, 1, 1, 0.3f + 0.6f * a});
+            }
+            disc(layer, X(270), Y(390), 96 * s, rgb(ad.accent, 0.35f));
+            for (int k = 0; k < 3; ++k) {
+                float a = t * (0.8f + 0.35f * float(k)) + float(k) * 2.1f;
+                float r = 150 + 28 * float(k);
+                disc(layer, X(270 + std::cos(a) * r), Y(390 + std::sin(a) * r * 0.45f),
+                     (16 + 5 * float(k)) * s, k == 1 ? accent : ink);
+            }
+            break;
+        case adnet::Creative::Motif::Waves:
+            for (int row = 0; row < 8; ++row)
+                for (int col = 0; col < 18; ++col) {
+                    float h = 18 + 14 * std::sin(t * 2.2f + float(col) * 0.55f + float(row) * 0.8f);
+                    layer.fillRect(X(float(col * 30 + 3)), Y(float(170 + row * 56) - h / 2), 24 * s, h * s,
+                                   row % 2 ? rgb(ad.accent, 0.5f) : engine::Color{1, 1, 1, 0.22f});
+                }
+            break;
+    }
+
+    // The product itself, bobbing: a package with its label and initial.
+    float bob = std::sin(t * 2) * 10;
+    layer.fillRect(X(190), Y(270 + bob), 160 * s, 230 * s, ink);
+    layer.fillRect(X(190), Y(330 + bob), 160 * s, 90 * s, accent);
+    layer.fillRect(X(215), Y(250 + bob), 110 * s, 24 * s, ink.scaled(0.85f));
+    centredText(layer, ad.product.substr(0, 1), X(270), Y(340 + bob), 64 * s, bg);
+
+    centredText(layer, ad.product, X(270), Y(640), 46 * s, ink);
+    centredText(layer, ad.tagline, X(270), Y(712), 24 * s, rgb(ad.ink, 0.9f));
+
+    // The call to action, breathing.
+    Rect action = actionButton();
+    float grow = 1 + 0.04f * std::sin(t * 4);
+    float aw = action.width * grow, ah = action.height * grow;
+    float ax = action.x - (aw - action.width) / 2, ay = action.y - (ah - action.height) / 2;
+    layer.fillRect(ax + 4 * s, ay + 6 * s, aw, ah, {0, 0, 0, 0.25f});
+    layer.fillRect(ax, ay, aw, ah, accent);
+    centredText(layer, ad.action, ax + aw / 2, ay + (ah - 30 * s) / 2, 30 * s, bg.scaled(0.6f));
+
+    // The advert's own chrome: its badge, its countdown or its buttons, its progress.
+    layer.fillRect(20 * s, 24 * s, 56 * s, 32 * s, {0, 0, 0, 0.45f});
+    layer.text("Ad", 34 * s, 29 * s, 20 * s, {1, 1, 1, 1});
+    const bool ended = c.elapsed >= c.what.length;
+    const int left_s = int(std::ceil(c.what.length - c.elapsed - 1e-6));
+    const bool rewarded = c.what.kind == adnet::VideoKind::Rewarded;
+    if (std::optional<Rect> b = closeButton()) {
+        if (ended) {
+            disc(layer, b->x + b->width / 2, b->y + b->height / 2, b->width / 2, {0, 0, 0, 0.6f});
+            centredText(layer, "\u00d7", b->x + b->width / 2, b->y + 8 * s, 44 * s, {1, 1, 1, 1});
+        } else {
+            layer.fillRect(b->x, b->y, b->width, b->height, {0, 0, 0, 0.6f});
+            centredText(layer, "Skip \u203a", b->x + b->width / 2, b->y + 14 * s, 26 * s, {1, 1, 1, 1});
+        }
+    } else {
+        std::string label =
+            rewarded ? "Reward in " + std::to_string(left_s) + " s"
+                     : "Skip in " + std::to_string(int(std::ceil(c.what.skipAt - c.elapsed - 1e-6)));
+        engine::Vec2 m = engine::CanvasLayer::measureText(label, 24 * s);
+        float pw = std::max(150 * s, m.x + 36 * s);
+        layer.fillRect(W - 20 * s - pw, 24 * s, pw, 48 * s, {0, 0, 0, 0.5f});
+        layer.text(label, W - 20 * s - pw / 2 - m.x / 2, 36 * s, 24 * s, {1, 1, 1, 1});
+    }
+    if (rewarded && ended) centredText(layer, "Reward earned", W / 2, 36 * s, 24 * s, accent);
+    float progress = c.what.length > 0 ? float(c.elapsed / c.what.length) : 1;
+    layer.fillRect(0, H - 10 * s, W, 10 * s, {0, 0, 0, 0.35f});
+    layer.fillRect(0, H - 10 * s, W * progress, 10 * s, accent);
+}
+
+nlohmann::json AdvertOverlay::dump() const {
+    if (!current_) return nullptr;
+    const Current& c = *current_;
+    std::optional<Rect> b = closeButton();
+    const bool ended = c.elapsed >= c.what.length;
+    return {{"kind", adnet::toString(c.what.kind)},
+            {"product", c.what.creative.product},
+            {"elapsed", c.elapsed},
+            {"length", c.what.length},
+            {"closeButton", bool(b) && ended},
+            {"skipButton", bool(b) && !ended}};
+}
+
+}  // namespace game
