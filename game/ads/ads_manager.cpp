@@ -7,6 +7,7 @@
 #include "engine/ref.h"
 #include "engine/world.h"
 #include "game/ads/ad_bridge.h"
+#include "game/ads/ads_listeners.h"
 
 namespace game {
 
@@ -32,68 +33,6 @@ void toGame(const adnet::AdContext& context, std::function<void()> work) {
     if (context.runOnUiThread) context.runOnUiThread(std::move(work));
 }
 
-// Every report handler below runs on the SDK's thread: it writes diagnostics (the log is shared)
-// and hands the rest to the frame loop.
-class InitHandler : public adnet::InitListener {
-public:
-    explicit InitHandler(adnet::AdContext context) : context_(std::move(context)) {}
-    void onSuccess() override {
-        toGame(context_, [] {
-            if (AdsManager* m = AdsManager::Instance()) {
-                m->LoadRewardVideo();
-                m->LoadFullScreenVideo();
-            }
-        });
-    }
-    void onFailure(const std::string& message) override {
-        engine::log::warn("advertising SDK: initialisation failed: " + message);
-    }
-
-private:
-    adnet::AdContext context_;
-};
-
-class RewardHandler : public adnet::RewardedVideoListener {
-public:
-    explicit RewardHandler(adnet::AdContext context) : context_(std::move(context)) {}
-    void onShown() override {
-        toGame(context_, [] { ++book().rewarded.shows; });
-    }
-    void onFailed(const std::string& message) override { engine::log::warn("rewarded video: " + message); }
-    void onClosed() override {
-        engine::log::info("获取奖励");
-        toGame(context_, [] {
-            ++book().rewarded.closes;
-            AdsManager::OnRewardedVideoComplete();
-        });
-    }
-    void onCompleted() override {
-        engine::log::info("onVideoAdComplete");
-        toGame(context_, [] { ++book().rewarded.completions; });
-    }
-
-private:
-    adnet::AdContext context_;
-};
-
-class FullScreenHandler : public adnet::FullScreenVideoListener {
-public:
-    explicit FullScreenHandler(adnet::AdContext context) : context_(std::move(context)) {}
-    void onShown() override {
-        toGame(context_, [] { ++book().fullScreen.shows; });
-    }
-    void onFailed(const std::string& message) override { engine::log::warn("full-screen video: " + message); }
-    void onClosed() override {
-        toGame(context_, [] { ++book().fullScreen.closes; });
-    }
-    void onCompleted(bool /*skipped*/) override {
-        toGame(context_, [] { ++book().fullScreen.completions; });
-    }
-
-private:
-    adnet::AdContext context_;
-};
-
 nlohmann::json videoJson(const adnet::Video* video, const AdsBook::Tally& tally) {
     nlohmann::json out = {{"exists", video != nullptr},
                           {"loaded", video && video->loaded()},
@@ -106,6 +45,60 @@ nlohmann::json videoJson(const adnet::Video* video, const AdsBook::Tally& tally)
 }
 
 }  // namespace
+
+// Every report handler runs on the SDK's thread: it writes diagnostics (the log is shared) and hands
+// the rest to the frame loop.
+
+void AdsInitListener::onSuccess() {
+    toGame(context_, [] {
+        if (AdsManager* m = AdsManager::Instance()) {
+            m->LoadRewardVideo();
+            m->LoadFullScreenVideo();
+        }
+    });
+}
+
+void AdsInitListener::onFailure(const std::string& message) {
+    engine::log::warn("advertising SDK: initialisation failed: " + message);
+}
+
+void AdsRewardListener::onShown() {
+    toGame(context_, [] { ++book().rewarded.shows; });
+}
+
+void AdsRewardListener::onFailed(const std::string& message) {
+    engine::log::warn("rewarded video: " + message);
+}
+
+void AdsRewardListener::onClosed() {
+    engine::log::info("获取奖励");
+    toGame(context_, [] {
+        ++book().rewarded.closes;
+        AdsManager::OnRewardedVideoComplete();
+    });
+}
+
+void AdsRewardListener::onCompleted() {
+    // The reward waits for the close: a completion alone pays nothing.
+    engine::log::info("onVideoAdComplete");
+    toGame(context_, [] { ++book().rewarded.completions; });
+}
+
+void AdsFullScreenListener::onShown() {
+    toGame(context_, [] { ++book().fullScreen.shows; });
+}
+
+void AdsFullScreenListener::onFailed(const std::string& message) {
+    engine::log::warn("full-screen video: " + message);
+}
+
+void AdsFullScreenListener::onClosed() {
+    toGame(context_, [] { ++book().fullScreen.closes; });
+}
+
+void AdsFullScreenListener::onCompleted(bool /*skipped*/) {
+    toGame(context_, [] { ++book().fullScreen.completions; });
+}
 
 AdsManager::AdsManager()
     : appid(adnet::kTestAppId),
@@ -150,21 +143,21 @@ void AdsManager::start() {
 void AdsManager::InitSDK() {
     AdBridge& bridge = world().service<AdBridge>();
     adContext = bridge.context();
-    bridge.sdk().initialise(adContext, appid, std::make_shared<InitHandler>(adContext));
+    bridge.sdk().initialise(adContext, appid, std::make_shared<AdsInitListener>(adContext));
 }
 
 void AdsManager::LoadRewardVideo() {
     AdBridge& bridge = world().service<AdBridge>();
     if (!adContext.valid()) adContext = bridge.context();
     rewardVideo = bridge.sdk().createRewardedVideo(adContext, rewardVideoId,
-                                                   std::make_shared<RewardHandler>(adContext));
+                                                   std::make_shared<AdsRewardListener>(adContext));
 }
 
 void AdsManager::LoadFullScreenVideo() {
     AdBridge& bridge = world().service<AdBridge>();
     if (!adContext.valid()) adContext = bridge.context();
     fullScreenVideo = bridge.sdk().createFullScreenVideo(adContext, fullVideoId, adnet::Orientation::Portrait,
-                                                         std::make_shared<FullScreenHandler>(adContext));
+                                                         std::make_shared<AdsFullScreenListener>(adContext));
 }
 
 void AdsManager::GameShowReward(std::string event_str) {

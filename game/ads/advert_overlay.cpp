@@ -23,14 +23,16 @@ engine::Color mix(const engine::Color& a, const engine::Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-// A round shape from horizontal slices: the canvas draws rectangles.
+// A round shape from horizontal slices on whole pixels, so translucent ones show no seams: the
+// canvas draws rectangles.
 void disc(engine::CanvasLayer& layer, float cx, float cy, float r, const engine::Color& color) {
-    constexpr int kSlices = 9;
-    float h = 2 * r / kSlices;
-    for (int i = 0; i < kSlices; ++i) {
-        float yMid = -r + (i + 0.5f) * h;
+    const int slices = std::clamp(int(r / 2.5f), 5, 32);
+    const float h = 2 * r / float(slices);
+    for (int i = 0; i < slices; ++i) {
+        float y0 = std::round(cy - r + float(i) * h), y1 = std::round(cy - r + float(i + 1) * h);
+        float yMid = (y0 + y1) / 2 - cy;
         float half = std::sqrt(std::max(0.0f, r * r - yMid * yMid));
-        layer.fillRect(cx - half, cy - r + i * h, 2 * half, h + 0.5f, color);
+        if (y1 > y0) layer.fillRect(std::round(cx - half), y0, std::round(2 * half), y1 - y0, color);
     }
 }
 

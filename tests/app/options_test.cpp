@@ -7,7 +7,8 @@ using app::parseOptions;
 
 TEST(Options, GoodLinesAreRead) {
     auto r = parseOptions({"--headless", "--prefs", "p.json", "--seed", "42", "--step", "0.02", "--seconds",
-                           "3", "--script", "s.txt", "--window", "720x1600", "--stats", "--verbose"});
+                           "3", "--script", "s.txt", "--window", "720x1600", "--stats", "--verbose", "--ads",
+                           "fill=0.5,init=fail"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.mode, Options::Mode::Headless);
     EXPECT_EQ(r.options.prefs, "p.json");
@@ -19,6 +20,8 @@ TEST(Options, GoodLinesAreRead) {
     EXPECT_TRUE(r.options.stats);
     EXPECT_TRUE(r.options.verbose);
     EXPECT_FALSE(parseOptions({}).options.verbose);
+    EXPECT_DOUBLE_EQ(r.options.ads.fill, 0.5);
+    EXPECT_TRUE(r.options.ads.initFails);
 }
 
 TEST(Options, SubCommandsTakeTheRestButTheAssetsFolderStaysGlobal) {
@@ -46,6 +49,8 @@ TEST(Options, BadLinesNameWhatIsWrong) {
         {{"--window", "540"}, "--window"},
         {{"--window", "10x10"}, "--window"},
         {{"--headless", "--offscreen"}, "exclude"},
+        {{"--ads", "fill=2"}, "--ads: bad network setting 'fill=2'"},
+        {{"--ads"}, "--ads needs"},
     };
     for (const auto& c : cases) {
         auto r = parseOptions(c.args);

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/camera.h"
+#include "engine/log.h"
 #include "engine/world.h"
+#include "game/ads/ad_bridge.h"
+#include "game/ads/ads_events.h"
+#include "game/ads/ads_manager.h"
+#include "game/register.h"
 #include "support/temp_dir.h"
 
 using app::Script;
@@ -12,12 +17,13 @@ using app::ScriptRunner;
 TEST(Script, ParsesCommandsAndComments) {
     Script s;
     std::string error;
-    ASSERT_TRUE(ScriptRunner::parse("s.txt",
-                                    "# start\nwait 0.5\n\nframes 3 # three\nkey Escape\npointer down 10 20\n"
-                                    "pointer up\ntap 1 2\ntouch-world move 0 -5\ndump out.json\nquit\n",
-                                    s, error))
+    ASSERT_TRUE(ScriptRunner::parse(
+        "s.txt",
+        "# start\nwait 0.5\n\nframes 3 # three\nkey Escape\npointer down 10 20\n"
+        "pointer up\ntap 1 2\ntouch-world move 0 -5\ndump out.json\nad finish\nad close\nquit\n",
+        s, error))
         << error;
-    ASSERT_EQ(s.commands.size(), 9u);
+    ASSERT_EQ(s.commands.size(), 11u);
     EXPECT_EQ(s.commands[1].name, "frames");
     EXPECT_EQ(s.commands[1].line, 4);
     EXPECT_EQ(s.commands[6].numbers, (std::vector<double>{0, -5}));
@@ -38,6 +44,8 @@ TEST(Script, ErrorsNameTheLine) {
         {"frames 1e300\n", "s.txt:1: '1e300' is out of range"},
         {"tap 1e300 0\n", "s.txt:1: '1e300' is out of range"},
         {"wait 1e400\n", "s.txt:1: '1e400' is not a number"},
+        {"ad\n", "s.txt:1: expected ad close | ad finish"},
+        {"ad skip\n", "s.txt:1: expected ad close | ad finish"},
     };
     for (const auto& c : cases) {
         Script s;
@@ -104,4 +112,30 @@ TEST(Script, AFailedDumpIsAnErrorNotASuccess) {
     EXPECT_FALSE(runner.beforeFrame(world));
     EXPECT_TRUE(runner.failed());
     EXPECT_EQ(runner.error(), "s.txt:1: cannot write the dump to '/dev/full'");
+}
+
+TEST(Script, AdCommandsCloseOrFinishTheShownAdvertOrSayWhyNot) {
+    engine::log::setQuiet(true);
+    engine::World world({});
+    game::ads::registerComponents(world.registry());
+    auto* ads = world.createObject("AdsManager")->addComponent<game::AdsManager>();
+    auto run = [&](const std::string& text) {
+        Script s;
+        std::string error;
+        EXPECT_TRUE(ScriptRunner::parse("s.txt", text, s, error)) << error;
+        ScriptRunner runner(std::move(s), {});
+        while (runner.beforeFrame(world)) world.step(1.0f / 60.0f);
+        return runner.error();
+    };
+    EXPECT_EQ(run("ad close\n"), "s.txt:1: ad close: no advert is showing");
+    for (int i = 0; i < 240; ++i) world.step(1.0f / 60.0f);
+    ads->GameShowReward(game::AdsEvents::Add_Power_ads);
+    world.step(1.0f / 60.0f);
+    game::AdvertOverlay& overlay = world.service<game::AdBridge>().overlay();
+    ASSERT_TRUE(overlay.showing());
+    EXPECT_EQ(run("ad close\n").rfind("s.txt:1: ad close: the advert shows no close or skip button yet (", 0),
+              0u);
+    EXPECT_TRUE(overlay.showing());
+    EXPECT_EQ(run("ad finish\nad close\n"), "");
+    EXPECT_FALSE(overlay.showing());
 }
