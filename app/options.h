@@ -22,7 +22,7 @@ struct Options {
     std::optional<double> seconds;
     int width = 540, height = 1080;
     bool stats = false;
-    bool verbose = false;  // every log line on the terminal, not only warnings and errors
+    bool verbose = false;        // every log line on the terminal, not only warnings and errors
     adnet::NetworkSettings ads;  // the simulated ad network (--ads)
     bool help = false, version = false;
     // A sub-command ("validate", "battle") and the words after it.

@@ -13,9 +13,8 @@ namespace game {
 
 namespace {
 
-// What the game keeps of its adverts in one world: the manager, the pending event and the tallies.
+// What the game keeps of its adverts in one world: the pending event and the tallies.
 struct AdsBook {
-    engine::Ref<AdsManager> instance;
     std::string event_reward;
     struct Tally {
         int shows = 0, closes = 0, completions = 0;
@@ -106,10 +105,7 @@ AdsManager::AdsManager()
       rewardVideoId(adnet::kTestRewardedUnit) {}
 
 AdsManager* AdsManager::Instance() {
-    engine::World* w = engine::World::current();
-    if (!w) return nullptr;
-    AdsBook* b = w->findService<AdsBook>();
-    return b ? b->instance.get() : nullptr;
+    return _instance.get();
 }
 
 std::string& AdsManager::event_reward() {
@@ -124,15 +120,14 @@ void AdsManager::load(const nlohmann::json& p) {
 }
 
 void AdsManager::awake() {
-    AdsBook& b = world().service<AdsBook>();
-    if (AdsManager* other = b.instance.get(); other && other != this) {
+    if (AdsManager* other = _instance.get(); other && other != this) {
         // One manager for the whole run: a scene that brings a second one loses it.
         engine::log::warn("AdsManager: one exists already; the one on \"" + object().name() +
                           "\" is removed");
         world().destroy(this);
         return;
     }
-    b.instance = this;
+    _instance = this;
 }
 
 void AdsManager::start() {

@@ -11,6 +11,7 @@
 #include "adnet/context.h"
 #include "adnet/sdk.h"
 #include "engine/component.h"
+#include "engine/shared_instance.h"
 
 namespace game {
 
@@ -52,6 +53,8 @@ public:
 
 private:
     void ShowRewardedVideo();
+
+    static inline engine::SharedInstance<AdsManager> _instance;
 };
 
 }  // namespace game

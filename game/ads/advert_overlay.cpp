@@ -23,17 +23,13 @@ engine::Color mix(const engine::Color& a, const engine::Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-// A round shape from horizontal slices on whole pixels, so translucent ones show no seams: the
-// canvas draws rectangles.
 void disc(engine::CanvasLayer& layer, float cx, float cy, float r, const engine::Color& color) {
-    const int slices = std::clamp(int(r / 2.5f), 5, 32);
-    const float h = 2 * r / float(slices);
-    for (int i = 0; i < slices; ++i) {
-        float y0 = std::round(cy - r + float(i) * h), y1 = std::round(cy - r + float(i + 1) * h);
-        float yMid = (y0 + y1) / 2 - cy;
-        float half = std::sqrt(std::max(0.0f, r * r - yMid * yMid));
-        if (y1 > y0) layer.fillRect(std::round(cx - half), y0, std::round(2 * half), y1 - y0, color);
-    }
+    layer.ellipse(cx - r, cy - r, 2 * r, 2 * r, engine::Fill::flat(color), 0, {});
+}
+
+void panel(engine::CanvasLayer& layer, float x, float y, float w, float h, float radius,
+           const engine::Color& color) {
+    layer.roundRect(x, y, w, h, radius, engine::Fill::flat(color), 0, {});
 }
 
 void centredText(engine::CanvasLayer& layer, const std::string& text, float cx, float y, float size,
@@ -178,10 +174,7 @@ void AdvertOverlay::draw() {
     const engine::Color bg = rgb(ad.background), accent = rgb(ad.accent), ink = rgb(ad.ink);
 
     // The whole screen is the advert's, lighter at the top.
-    constexpr int kBands = 16;
-    for (int i = 0; i < kBands; ++i)
-        layer.fillRect(0, H * i / kBands, W, H / kBands + 1,
-                       mix(bg.scaled(1.15f), bg.scaled(0.7f), i / 15.0f));
+    layer.roundRect(0, 0, W, H, 0, {mix(bg, {1, 1, 1, 1}, 0.12f), bg.scaled(0.68f)}, 0, {});
 
     // The moving picture behind the product.
     switch (ad.motif) {
@@ -197,8 +190,8 @@ void AdvertOverlay::draw() {
         case adnet::Creative::Motif::Orbit:
             for (int i = 0; i < 24; ++i) {
                 float a = 0.5f + 0.5f * std::sin(t * 2 + float(i) * 1.7f);
-                layer.fillRect(X(float(i * 131 % 520)), Y(float(110 + i * 71 % 520)), 4 * s, 4 * s,
-                               {1, 1, 1, 0.3f + 0.6f * a});
+                disc(layer, X(float(i * 131 % 520)), Y(float(110 + i * 71 % 520)), (2 + 1.5f * a) * s,
+                     {1, 1, 1, 0.3f + 0.6f * a});
             }
             disc(layer, X(270), Y(390), 96 * s, rgb(ad.accent, 0.35f));
             for (int k = 0; k < 3; ++k) {
@@ -212,17 +205,18 @@ void AdvertOverlay::draw() {
             for (int row = 0; row < 8; ++row)
                 for (int col = 0; col < 18; ++col) {
                     float h = 18 + 14 * std::sin(t * 2.2f + float(col) * 0.55f + float(row) * 0.8f);
-                    layer.fillRect(X(float(col * 30 + 3)), Y(float(170 + row * 56) - h / 2), 24 * s, h * s,
-                                   row % 2 ? rgb(ad.accent, 0.5f) : engine::Color{1, 1, 1, 0.22f});
+                    panel(layer, X(float(col * 30 + 3)), Y(float(170 + row * 56) - h / 2), 24 * s, h * s,
+                          8 * s, row % 2 ? rgb(ad.accent, 0.5f) : engine::Color{1, 1, 1, 0.22f});
                 }
             break;
     }
 
     // The product itself, bobbing: a package with its label and initial.
     float bob = std::sin(t * 2) * 10;
-    layer.fillRect(X(190), Y(270 + bob), 160 * s, 230 * s, ink);
+    panel(layer, X(196), Y(282 + bob), 160 * s, 230 * s, 26 * s, {0, 0, 0, 0.18f});
+    panel(layer, X(215), Y(248 + bob), 110 * s, 34 * s, 10 * s, ink.scaled(0.85f));
+    layer.roundRect(X(190), Y(270 + bob), 160 * s, 230 * s, 26 * s, {ink, ink.scaled(0.88f)}, 0, {});
     layer.fillRect(X(190), Y(330 + bob), 160 * s, 90 * s, accent);
-    layer.fillRect(X(215), Y(250 + bob), 110 * s, 24 * s, ink.scaled(0.85f));
     centredText(layer, ad.product.substr(0, 1), X(270), Y(340 + bob), 64 * s, bg);
 
     centredText(layer, ad.product, X(270), Y(640), 46 * s, ink);
@@ -233,22 +227,25 @@ void AdvertOverlay::draw() {
     float grow = 1 + 0.04f * std::sin(t * 4);
     float aw = action.width * grow, ah = action.height * grow;
     float ax = action.x - (aw - action.width) / 2, ay = action.y - (ah - action.height) / 2;
-    layer.fillRect(ax + 4 * s, ay + 6 * s, aw, ah, {0, 0, 0, 0.25f});
-    layer.fillRect(ax, ay, aw, ah, accent);
+    panel(layer, ax + 4 * s, ay + 6 * s, aw, ah, ah / 2, {0, 0, 0, 0.25f});
+    layer.roundRect(ax, ay, aw, ah, ah / 2, {mix(accent, {1, 1, 1, 1}, 0.25f), accent}, 3 * s,
+                    {1, 1, 1, 0.8f});
     centredText(layer, ad.action, ax + aw / 2, ay + (ah - 30 * s) / 2, 30 * s, bg.scaled(0.6f));
 
     // The advert's own chrome: its badge, its countdown or its buttons, its progress.
-    layer.fillRect(20 * s, 24 * s, 56 * s, 32 * s, {0, 0, 0, 0.45f});
+    panel(layer, 20 * s, 24 * s, 56 * s, 32 * s, 8 * s, {0, 0, 0, 0.45f});
     layer.text("Ad", 34 * s, 29 * s, 20 * s, {1, 1, 1, 1});
     const bool ended = c.elapsed >= c.what.length;
     const int left_s = int(std::ceil(c.what.length - c.elapsed - 1e-6));
     const bool rewarded = c.what.kind == adnet::VideoKind::Rewarded;
     if (std::optional<Rect> b = closeButton()) {
         if (ended) {
-            disc(layer, b->x + b->width / 2, b->y + b->height / 2, b->width / 2, {0, 0, 0, 0.6f});
+            layer.ellipse(b->x, b->y, b->width, b->height, engine::Fill::flat({0, 0, 0, 0.6f}), 2 * s,
+                          {1, 1, 1, 0.9f});
             centredText(layer, "\u00d7", b->x + b->width / 2, b->y + 8 * s, 44 * s, {1, 1, 1, 1});
         } else {
-            layer.fillRect(b->x, b->y, b->width, b->height, {0, 0, 0, 0.6f});
+            layer.roundRect(b->x, b->y, b->width, b->height, b->height / 2,
+                            engine::Fill::flat({0, 0, 0, 0.6f}), 2 * s, {1, 1, 1, 0.9f});
             centredText(layer, "Skip \u203a", b->x + b->width / 2, b->y + 14 * s, 26 * s, {1, 1, 1, 1});
         }
     } else {
@@ -257,7 +254,7 @@ void AdvertOverlay::draw() {
                      : "Skip in " + std::to_string(int(std::ceil(c.what.skipAt - c.elapsed - 1e-6)));
         engine::Vec2 m = engine::CanvasLayer::measureText(label, 24 * s);
         float pw = std::max(150 * s, m.x + 36 * s);
-        layer.fillRect(W - 20 * s - pw, 24 * s, pw, 48 * s, {0, 0, 0, 0.5f});
+        panel(layer, W - 20 * s - pw, 24 * s, pw, 48 * s, 24 * s, {0, 0, 0, 0.5f});
         layer.text(label, W - 20 * s - pw / 2 - m.x / 2, 36 * s, 24 * s, {1, 1, 1, 1});
     }
     if (rewarded && ended) centredText(layer, "Reward earned", W / 2, 36 * s, 24 * s, accent);
