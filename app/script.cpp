@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/camera.h"
@@ -199,6 +200,19 @@ bool ScriptRunner::run(const ScriptCommand& c, engine::World& world) {
     } else if (c.name == "tap-ui") {
         // A finger on the node's centre, through the same input path, if that node would take it.
         const std::string& path = c.args[0];
+        game::AdBridge* ads = world.findService<game::AdBridge>();
+        game::AdvertOverlay* advert = ads && ads->overlay().showing() ? &ads->overlay() : nullptr;
+        if (path == "advert/close" || path == "advert/action") {
+            // The advert's own buttons: it is drawn above every UI and takes every touch.
+            if (!advert) return fail("tap-ui: '" + path + "' is not shown (no advert is showing)");
+            std::optional<game::AdvertOverlay::Rect> b =
+                path == "advert/close" ? advert->closeButton() : advert->actionButton();
+            if (!b) return fail("tap-ui: '" + path + "' is not shown yet (the countdown runs)");
+            input.pointerPress({b->x + b->width / 2, b->y + b->height / 2});
+            releasePointer_ = true;
+            return true;
+        }
+        if (advert) return fail("tap-ui: '" + path + "' would not take the touch: an advert lies above it");
         uikit::Stage* stage = world.findService<uikit::Stage>();
         auto node = stage ? stage->findShown(path) : nullptr;
         if (!node) return fail("tap-ui: '" + path + "' is not shown");

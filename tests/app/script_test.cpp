@@ -136,6 +136,17 @@ TEST(Script, AdCommandsCloseOrFinishTheShownAdvertOrSayWhyNot) {
     EXPECT_EQ(run("ad close\n").rfind("s.txt:1: ad close: the advert shows no close or skip button yet (", 0),
               0u);
     EXPECT_TRUE(overlay.showing());
+    EXPECT_EQ(run("tap-ui advert/close\n"),
+              "s.txt:1: tap-ui: 'advert/close' is not shown yet (the countdown runs)");
+    EXPECT_EQ(run("tap-ui MainPanel/btn_start\n"),
+              "s.txt:1: tap-ui: 'MainPanel/btn_start' would not take the touch: an advert lies above it");
+    EXPECT_EQ(run("ad finish\ntap-ui advert/close\nframes 1\n"), "");
+    EXPECT_FALSE(overlay.showing());
+    // The next advert loads, then the next request shows it.
+    for (int i = 0; i < 240 && !ads->rewardVideo->isReady(); ++i) world.step(1.0f / 60.0f);
+    ads->GameShowReward(game::AdsEvents::Add_Power_ads);
+    world.step(1.0f / 60.0f);
+    ASSERT_TRUE(overlay.showing());
     EXPECT_EQ(run("ad finish\nad close\n"), "");
     EXPECT_FALSE(overlay.showing());
 }
