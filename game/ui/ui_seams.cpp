@@ -1,5 +1,6 @@
 #include "game/ui/ui_seams.h"
 
+#include "game/ads/ads_manager.h"
 #include "game/audio/audio_source_manager.h"
 #include "game/shell/game_manager.h"
 
@@ -34,8 +35,11 @@ void StopAudio() {
     if (AudioSourceManager* a = audio()) a->StopAudio();
 }
 
-// Seam: these stay empty until the advertising manager is on main.
-void GameShowReward(const std::string&) {}
-void ShowFullscreenVideo() {}
+void GameShowReward(const std::string& event_str) {
+    if (AdsManager* ads = AdsManager::Instance()) ads->GameShowReward(event_str);
+}
+void ShowFullscreenVideo() {
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowFullscreenVideo();
+}
 
 }  // namespace game::ui_seams

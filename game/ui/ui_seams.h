@@ -15,7 +15,7 @@ void ReadAudioState();
 void DeleteClip();
 void PlayAudio();
 void StopAudio();
-// Seam (adverts): AdsManager.GameShowReward(event_str) and ShowFullscreenVideo().
+// Adverts: AdsManager.Instance's GameShowReward(event_str) and ShowFullscreenVideo().
 void GameShowReward(const std::string& event_str);
 void ShowFullscreenVideo();
 

@@ -40,4 +40,46 @@ printf 'wait 1\nad close\n' > "$tmp/close.txt"
 "$bin" --headless --prefs "$tmp/p.json" --script "$tmp/close.txt" 2>"$tmp/err"
 [ $? -eq 2 ] || fail "ad close with no advert must stop the script with exit 2"
 grep -q "close.txt:2: ad close: no advert is showing" "$tmp/err" || fail "ad close line: $(tail -1 "$tmp/err")"
+# The free upgrade for a video, as a player gets it: tap, watch, close, paid 0.2 s after the close.
+cat > "$tmp/free.txt" <<EOS
+wait 5
+tap-ui MainPanel/btn_power/btn_free
+wait 2
+dump $tmp/showing.json
+ad finish
+frames 1
+tap-ui advert/close
+frames 1
+dump $tmp/closed.json
+wait 0.25
+dump $tmp/paid.json
+EOS
+"$bin" --headless --prefs "$tmp/free.json" --script "$tmp/free.txt" 2>"$tmp/err" || fail "free upgrade run: $(tail -5 "$tmp/err")"
+python3 - "$tmp" <<'PY' || exit 1
+import json, sys
+d = {n: json.load(open("%s/%s.json" % (sys.argv[1], n))) for n in ("showing", "closed", "paid")}
+s = d["showing"]["ads"]
+assert s["showing"] and s["showing"]["kind"] == "rewarded" and s["paused"], s
+assert s["event_reward"] == "ShuXing_Up_ads", s
+assert d["showing"]["prefs"]["Data_UpGrade_adsNumber"] == 0
+c = d["closed"]["ads"]
+assert c["showing"] is None and not c["paused"] and c["broadcasts"] == 0, c
+assert d["closed"]["prefs"]["Data_UpGrade_adsNumber"] == 0, "paid before the 0.2 s"
+p = d["paid"]
+assert p["ads"]["broadcasts"] == 1 and p["ads"]["rewardVideo"]["closes"] == 1, p["ads"]
+assert p["prefs"]["Data_UpGrade_adsNumber"] == 1, p["prefs"]
+assert p["prefs"]["Data_UpGrade_Total_Number"] == 2, p["prefs"]
+PY
+
+# With a network that cannot initialise, the same tap shows nothing, pays nothing, and the game goes on.
+"$bin" --headless --prefs "$tmp/down.json" --ads init=fail --script "$tmp/free.txt" 2>"$tmp/err"
+[ $? -eq 2 ] || fail "ad finish with no advert must stop the script"
+grep -q "free.txt:5: ad finish: no advert is showing" "$tmp/err" || fail "init=fail: $(tail -2 "$tmp/err")"
+python3 -c '
+import json, sys
+d = json.load(open(sys.argv[1]))
+a = d["ads"]
+assert a["sdk"] == "failed" and a["showing"] is None and not a["paused"] and a["broadcasts"] == 0, a
+assert a["rewardVideo"]["exists"], "the request makes the missing object"
+assert d["prefs"]["Data_UpGrade_adsNumber"] == 0' "$tmp/showing.json" || fail "init=fail state"
 echo "ads e2e: ok"
