@@ -17,8 +17,10 @@ FrameLoop::FrameLoop(World& world, Platform* platform, Pace pace, float fixedSte
 
 bool FrameLoop::frame(const std::function<bool()>& beforeStep) {
     if (platform_ && !platform_->pollEvents(world_.input(), world_.screen())) return false;
-    // Hidden or unfocused: music and sounds pause with the game, and come back with it.
-    if (platform_) world_.service<audio::AudioSystem>().setSuspended(platform_->suspended());
+    // Hidden or unfocused, or covered by a full-screen advert: music and sounds pause with the game,
+    // and come back with it.
+    if (platform_)
+        world_.service<audio::AudioSystem>().setSuspended(platform_->suspended() || world_.time().paused);
     if (beforeStep && !beforeStep()) return false;
     float dt = fixedStep_;
     if (pace_ == Pace::RealTime) {

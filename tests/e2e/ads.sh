@@ -46,6 +46,8 @@ wait 5
 tap-ui MainPanel/btn_power/btn_free
 wait 2
 dump $tmp/showing.json
+wait 1
+dump $tmp/showing_later.json
 ad finish
 frames 1
 tap-ui advert/close
@@ -61,6 +63,10 @@ d = {n: json.load(open("%s/%s.json" % (sys.argv[1], n))) for n in ("showing", "c
 s = d["showing"]["ads"]
 assert s["showing"] and s["showing"]["kind"] == "rewarded" and s["paused"], s
 assert s["event_reward"] == "ShuXing_Up_ads", s
+# The advert covers the game as another screen covers a phone app: its music stands still.
+music = lambda dump: dump["audio"]["music"]
+later = json.load(open("%s/showing_later.json" % sys.argv[1]))
+assert music(d["showing"])["position"] == music(later)["position"], (music(d["showing"]), music(later))
 assert d["showing"]["prefs"]["Data_UpGrade_adsNumber"] == 0
 c = d["closed"]["ads"]
 assert c["showing"] is None and not c["paused"] and c["broadcasts"] == 0, c
@@ -74,7 +80,7 @@ PY
 # With a network that cannot initialise, the same tap shows nothing, pays nothing, and the game goes on.
 "$bin" --headless --prefs "$tmp/down.json" --ads init=fail --script "$tmp/free.txt" 2>"$tmp/err"
 [ $? -eq 2 ] || fail "ad finish with no advert must stop the script"
-grep -q "free.txt:5: ad finish: no advert is showing" "$tmp/err" || fail "init=fail: $(tail -2 "$tmp/err")"
+grep -q "free.txt:7: ad finish: no advert is showing" "$tmp/err" || fail "init=fail: $(tail -2 "$tmp/err")"
 python3 -c '
 import json, sys
 d = json.load(open(sys.argv[1]))
