@@ -25,6 +25,10 @@ namespace {
 
 fs::path findAssets(const Options& o) {
     if (!o.assets.empty()) return o.assets;
+#ifdef __EMSCRIPTEN__
+    // The page's data package puts them here.
+    return "/assets";
+#endif
     if (const char* env = std::getenv("TF_ASSETS"); env && *env) return env;
     std::error_code ec;
     fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path() / "assets";
@@ -64,7 +68,10 @@ int runGame(const Options& o, const fs::path& assets) {
     }
 
     fs::path prefsFile = o.prefs.empty() ? engine::Preferences::defaultFile() : o.prefs;
+#ifndef __EMSCRIPTEN__
+    // The browser's console keeps the log there; a file would only grow in the page's storage.
     engine::log::setFile(prefsFile.parent_path() / "tinyfront.log");
+#endif
     // The game's own diagnostic lines are for the log file and the dump; a player sees problems only.
     engine::log::setVerbose(o.verbose);
 
@@ -75,7 +82,7 @@ int runGame(const Options& o, const fs::path& assets) {
     pc.width = o.width;
     pc.height = o.height;
     pc.stats = o.stats;
-    std::unique_ptr<engine::Platform> platform = engine::createPlatform(pc);
+    std::shared_ptr<engine::Platform> platform = engine::createPlatform(pc);
     if (!platform) {
         std::cerr << "tinyfront: cannot open a "
                   << (o.mode == Options::Mode::Offscreen ? "offscreen context" : "window")
@@ -84,37 +91,44 @@ int runGame(const Options& o, const fs::path& assets) {
     }
 
     uint64_t seed = o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
-    engine::World world({assets, prefsFile, seed});
-    world.screen() = {o.width, o.height};
+    // The frame owns what it uses: in the browser it runs long after this function has returned.
+    auto world = std::make_shared<engine::World>(engine::WorldConfig{assets, prefsFile, seed});
+    world->screen() = {o.width, o.height};
     // The ad network's time follows the platform's clock: the wall in a window, the fixed steps
     // otherwise, so a script sees the same adverts at the same moment on every run.
-    world.installService(std::make_unique<game::AdBridge>(
-        world, o.ads,
+    world->installService(std::make_unique<game::AdBridge>(
+        *world, o.ads,
         std::make_unique<adnet::ThreadScheduler>(fixedStepClock(o) ? adnet::ClockMode::Stepped
                                                                    : adnet::ClockMode::Wall)));
-    game::install(world);
-    platform->attach(world);
-    world.loadScene(game::kFirstScene);
+    game::install(*world);
+    platform->attach(*world);
+    world->loadScene(game::kFirstScene);
     // The scene load is carried out at the end of a frame: step an empty one first.
-    world.step(0);
+    world->step(0);
 
     ScriptHost host;
-    host.screenshot = [&](const std::string& path) { return platform->screenshot(world, path); };
-    ScriptRunner runner(std::move(script), std::move(host));
+    engine::Platform* shooter = platform.get();
+    host.screenshot = [shooter, w = world.get()](const std::string& path) {
+        return shooter->screenshot(*w, path);
+    };
+    auto runner = std::make_shared<ScriptRunner>(std::move(script), std::move(host));
     bool scripted = !o.script.empty();
-    engine::FrameLoop loop(
-        world, platform.get(),
+    auto loop = std::make_shared<engine::FrameLoop>(
+        *world, platform.get(),
         o.mode == Options::Mode::Window ? engine::FrameLoop::Pace::RealTime : engine::FrameLoop::Pace::Fixed,
         o.step);
-    auto beforeStep = [&] {
-        if (scripted && !runner.beforeFrame(world)) return false;
-        return !(o.seconds && world.time().time >= *o.seconds);
-    };
-    while (loop.frame(beforeStep) && !world.quitRequested()) {
-    }
-    if (runner.failed()) {
-        std::cerr << "tinyfront: " << runner.error() << "\n";
-        return 2;
+    platform->run([=, seconds = o.seconds] {
+        auto beforeStep = [&] {
+            if (scripted && !runner->beforeFrame(*world)) return false;
+            return !(seconds && world->time().time >= *seconds);
+        };
+        return loop->frame(beforeStep) && !world->quitRequested();
+    });
+    if (runner->failed()) {
+        std::cerr << "tinyfront: " << runner->error()
+                  << "
+                     ";
+            return 2;
     }
     return 0;
 }

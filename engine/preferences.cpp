@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/log.h"
+#include "engine/platform/durable_files.h"
 
 namespace engine {
 
@@ -212,6 +213,7 @@ void Preferences::load() {
     fs::rename(file_, aside, ec);
     std::string asideWhat =
         ec ? "could not be set aside (" + ec.message() + ")" : "set aside as " + aside.string();
+    platform::durableFilesWritten();
     std::string backupWhy;
     Values fromBackup;
     if (fs::exists(bak, ec) && parse(bak, fromBackup, backupWhy)) {
@@ -284,6 +286,7 @@ void Preferences::save() {
     else if (ok && writeFailing_)
         log::info("preferences: " + file_.string() + " is written again");
     writeFailing_ = !ok;
+    platform::durableFilesWritten();
 }
 
 }  // namespace engine

@@ -5,6 +5,8 @@ cd "$(dirname "$0")/.."
 preset=${1:-release}; shift || true
 jobs=$(nproc 2>/dev/null || echo 2)
 extra=()
+# Debian's emscripten finds its node modules only there.
+[ "$preset" = "web" ] && export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 [ "${CI:-}" = "true" ] && extra+=(-DTF_WERROR=ON)
 if [ ! -f "build/$preset/CMakeCache.txt" ] || [ ${#extra[@]} -gt 0 ]; then
   cmake --preset "$preset" "${extra[@]}" >/dev/null

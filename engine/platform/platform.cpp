@@ -4,9 +4,13 @@
 #include <stdexcept>
 
 #include "engine/log.h"
+#include "engine/render/renderer.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web_platform.h"
+#else
 #include "engine/platform/gl_surface.h"
 #include "engine/platform/sdl_platform.h"
-#include "engine/render/renderer.h"
+#endif
 
 namespace engine {
 namespace {
@@ -37,6 +41,9 @@ constexpr int kMaxSide = 8192;
 }  // namespace
 
 bool haveDisplay() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* v = std::getenv(var); v && *v) return true;
     return false;
@@ -50,7 +57,10 @@ std::unique_ptr<Platform> createPlatform(const PlatformConfig& config) {
         return nullptr;
     }
     if (config.mode == PlatformConfig::Mode::Headless) return std::make_unique<HeadlessPlatform>(config);
-
+#ifdef __EMSCRIPTEN__
+    // The page has one mode: its canvas.
+    return platform::WebPlatform::create(config);
+#else
     const bool offscreen = config.mode == PlatformConfig::Mode::Offscreen;
     std::string error;
     auto surface = platform::GlSurface::create(offscreen, config.width, config.height, error);
@@ -65,6 +75,7 @@ std::unique_ptr<Platform> createPlatform(const PlatformConfig& config) {
         log::error(std::string("platform: renderer: ") + e.what());
         return nullptr;
     }
+#endif
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // A platform back end runs the window (or none), feeds input and draws each frame. The frame loop
 // (app/) asks it for events, steps the world by one frame, then asks it to present.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,12 @@ public:
     // Connects the devices this platform has to the world: sound output and haptics in a window,
     // nothing headless or offscreen (their runs must not depend on a machine's sound card).
     virtual void attach(World& /*world*/) {}
+    // Calls `frame` once a frame until it returns false. The desktop loops here; the browser returns
+    // at once and calls it from each animation frame, so `frame` must own everything it uses.
+    virtual void run(std::function<bool()> frame) {
+        while (frame()) {
+        }
+    }
 };
 
 // Whether a window can be opened here (a display server is named in the environment).

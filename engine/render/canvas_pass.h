@@ -3,8 +3,6 @@
 // glyph atlas (with a white corner for solid fills), so a panel of labels and boxes is one draw call;
 // each image texture adds one.
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <map>
 #include <string>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/canvas.h"
+#include "engine/render/gl.h"
 #include "engine/render/gl_program.h"
 
 namespace engine {

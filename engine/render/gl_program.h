@@ -2,10 +2,10 @@
 // A linked GLSL ES 3.00 program. Shader errors are programming errors of the engine: they throw with
 // the compiler's log so a broken shader never draws silently.
 
-#include <epoxy/gl.h>
-
 #include <initializer_list>
 #include <string>
+
+#include "engine/render/gl.h"
 
 namespace engine::render {
 

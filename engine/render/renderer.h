@@ -4,8 +4,6 @@
 // stats overlay, into a
 // multisampled frame buffer that is then shown or read back. Needs a current GL ES 3 context.
 
-#include <epoxy/gl.h>
-
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -16,6 +14,7 @@
 
 #include "engine/math.h"
 #include "engine/render/canvas_pass.h"
+#include "engine/render/gl.h"
 #include "engine/render/gl_program.h"
 
 namespace engine {

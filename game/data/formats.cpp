@@ -1,8 +1,10 @@
 #include "game/data/formats.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/content_error.h"
@@ -51,8 +53,19 @@ bool parseFloat(std::string_view s, float& out) {
     // from_chars would also take "inf" and "nan"; a stat is always a plain number.
     if (s.empty() || !(std::isdigit(static_cast<unsigned char>(s.front())) || s.front() == '.')) return false;
     float v = 0;
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 200000
+    // The browser build's libc++ has no floating-point from_chars; strtof reads the same plain
+    // decimals in the C locale the game runs in, once anything but digits, point and exponent is out.
+    if (s.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return false;
+    std::string text(s);
+    char* end = nullptr;
+    errno = 0;
+    v = std::strtof(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v)) return false;
+#else
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
     if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
+#endif
     out = negative ? -v : v;
     return true;
 }

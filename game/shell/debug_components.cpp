@@ -1,6 +1,8 @@
 #include "game/shell/debug_components.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "engine/camera.h"
@@ -44,8 +46,17 @@ void TestVectics::update() {
     if (!target || !camera) return;
     float d = engine::Vec3::distance(camera->object().position(), target->position());
     char buf[32];
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 140000
+    // The browser build's libc++ has no floating-point to_chars: the shortest %g that reads back.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, double(d));
+        if (std::strtof(buf, nullptr) == d) break;
+    }
+    engine::log::info("距离===" + std::string(buf));
+#else
     auto res = std::to_chars(buf, buf + sizeof buf, d);
     engine::log::info("距离===" + std::string(buf, res.ptr));
+#endif
 }
 
 }  // namespace game
