@@ -9,13 +9,22 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
   fonts-droid-fallback fonts-dejavu-core
   clang libclang-rt-14-dev libfuzzer-14-dev
+  emscripten chromium nodejs
 )
+
+here="$(cd "$(dirname "$0")/.." && pwd)"
+# The browser test's npm packages (playwright-core, which drives Debian's chromium).
+npm_packages() {
+  [ -d "$here/tests/web/node_modules/playwright-core" ] && return 0
+  (cd "$here/tests/web" && npm ci --no-audit --no-fund --loglevel=error >/tmp/tinyfront-npm.log 2>&1) || {
+    echo "tinyfront: npm ci in tests/web failed, see /tmp/tinyfront-npm.log" >&2; exit 1; }
+}
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && { npm_packages; exit 0; }
 
 if [ "$(id -u)" -eq 0 ]; then
   sudo=()
@@ -33,3 +42,4 @@ if ! "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}" >/t
   "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}" >>/tmp/tinyfront-apt.log 2>&1 || {
     echo "tinyfront: apt-get failed, see /tmp/tinyfront-apt.log" >&2; exit 1; }
 fi
+npm_packages

@@ -1,4 +1,5 @@
-// A static server for build/web on 127.0.0.1, for the browser test and ./run --web.
+// Serves the web build (build/web) on 127.0.0.1, for ./run --web and the browser test:
+//   node tools/web_serve.mjs build/web [PORT]
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
