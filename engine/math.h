@@ -13,6 +13,7 @@ constexpr float kRad2Deg = 180.0f / kPi;
 
 struct Vec2 {
     float x = 0, y = 0;
+    constexpr bool operator==(const Vec2&) const = default;
 };
 
 struct Vec3 {
