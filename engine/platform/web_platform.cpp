@@ -57,6 +57,18 @@ EM_JS(void, tf_web_first_frame, (), {
     if (Module['onFirstFrame']) Module['onFirstFrame']();
 });
 
+// Frame times for the page's own figures (and its tests): the work of each frame and the interval
+// between animation frames, the last few hundred of each.
+EM_JS(void, tf_web_frame_done, (double workMs, double now), {
+    var s = Module['tfFrames'] || (Module['tfFrames'] = {count : 0, work : [], interval : [], last : 0});
+    s.count++;
+    s.work.push(workMs);
+    if (s.last) s.interval.push(now - s.last);
+    s.last = now;
+    if (s.work.length > 600) s.work.shift();
+    if (s.interval.length > 600) s.interval.shift();
+});
+
 EM_JS(void, tf_web_stopped, (const char* why), {
     if (Module['onStopped']) Module['onStopped'](UTF8ToString(why));
 });
@@ -366,10 +378,12 @@ void WebPlatform::stop(const std::string& why) {
 int WebPlatform::animationFrame(double, void* user) {
     auto* self = static_cast<WebPlatform*>(user);
     if (self->stopped_) return EM_FALSE;
+    const double start = emscripten_get_now();
     if (!self->frame_()) {
         self->stop("Tinyfront has closed. Tap to play again.");
         return EM_FALSE;
     }
+    tf_web_frame_done(emscripten_get_now() - start, start);
     if (!self->firstShown_ && !self->hidden_) {
         self->firstShown_ = true;
         tf_web_first_frame();
