@@ -117,7 +117,8 @@ int runGame(const Options& o, const fs::path& assets) {
         *world, platform.get(),
         o.mode == Options::Mode::Window ? engine::FrameLoop::Pace::RealTime : engine::FrameLoop::Pace::Fixed,
         o.step);
-    platform->run([=, seconds = o.seconds] {
+    // In the browser the frame keeps the platform alive too: nothing else does once this returns.
+    platform->run([platform, world, runner, loop, scripted, seconds = o.seconds] {
         auto beforeStep = [&] {
             if (scripted && !runner->beforeFrame(*world)) return false;
             return !(seconds && world->time().time >= *seconds);
@@ -125,10 +126,8 @@ int runGame(const Options& o, const fs::path& assets) {
         return loop->frame(beforeStep) && !world->quitRequested();
     });
     if (runner->failed()) {
-        std::cerr << "tinyfront: " << runner->error()
-                  << "
-                     ";
-            return 2;
+        std::cerr << "tinyfront: " << runner->error() << "\n";
+        return 2;
     }
     return 0;
 }

@@ -196,7 +196,10 @@ std::unique_ptr<WebPlatform> WebPlatform::create(const PlatformConfig& config) {
     emscripten_webgl_make_context_current(context);
     std::unique_ptr<WebPlatform> platform(new WebPlatform(config, int(context)));
     try {
-        platform->renderer_ = std::make_unique<render::Renderer>();
+        // At two device pixels to a CSS pixel and more, edges need no multisampling, and a phone
+        // is spared four samples of a full-screen frame (over 80 MB at 1080 x 2400).
+        const bool finePixels = emscripten_get_device_pixel_ratio() >= 2;
+        platform->renderer_ = std::make_unique<render::Renderer>(finePixels ? 0 : 4);
     } catch (const std::exception& e) {
         log::error(std::string("platform: renderer: ") + e.what());
         return nullptr;

@@ -86,15 +86,15 @@ struct Renderer::Target {
     GLuint drawFbo() const { return msaaFbo ? msaaFbo : resolveFbo; }
 };
 
-Renderer::Renderer()
+Renderer::Renderer(int maxSamples)
     : lit_("lit", shaders::kLitVertex, shaders::kLitFragment),
       sky_("sky", shaders::kFullscreenVertex, shaders::kSkyFragment),
       shadow_("shadow", shaders::kShadowVertex, shaders::kShadowFragment),
       particle_("particle", shaders::kParticleVertex, shaders::kParticleFragment),
       overlay_("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment) {
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = std::min(4, int(maxSamples));
+    GLint driverSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &driverSamples);
+    samples_ = std::min({4, int(driverSamples), maxSamples});
     if (samples_ < 2) samples_ = 0;
 
     for (int i = 0; i < kMeshKinds; ++i) {

@@ -40,7 +40,9 @@ struct Image {
 
 class Renderer {
 public:
-    Renderer();  // throws std::runtime_error when the context cannot run our shaders
+    // Throws std::runtime_error when the context cannot run our shaders. `maxSamples` caps the
+    // multisampling (0: none), for screens whose pixels are already too small to see steps.
+    explicit Renderer(int maxSamples = 4);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
