@@ -2,14 +2,29 @@
 # them from), index.html, the manifest and the icons, all in build/web/.
 set(TF_WEB_PAGE ${CMAKE_SOURCE_DIR}/app/web)
 set(TF_WEB_OUT ${CMAKE_BINARY_DIR})
-set(TF_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-             /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf)
+set(TF_LATIN_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+set(TF_CJK_FONT /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf)
 set_target_properties(tinyfront PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TF_WEB_OUT} SUFFIX ".js")
-# SHELL: keeps CMake from folding the repeated flag into one.
-set(TF_PRELOAD "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
-foreach(font ${TF_FONTS})
-  list(APPEND TF_PRELOAD "SHELL:--preload-file ${font}@${font}")
-endforeach()
+
+# The CJK font is 4 MB; the page carries only the characters the game's texts use (Debian's
+# fontTools, hence Debian's python).
+find_program(TF_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+file(GLOB_RECURSE TF_TEXT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*.json
+     ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/game/*.h ${CMAKE_SOURCE_DIR}/uikit/*.cpp
+     ${CMAKE_SOURCE_DIR}/uikit/*.h)
+set(TF_CJK_SUBSET ${CMAKE_BINARY_DIR}/fonts/DroidSansFallbackFull.ttf)
+add_custom_command(OUTPUT ${TF_CJK_SUBSET}
+  COMMAND ${TF_DEBIAN_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web_font_subset.py ${TF_CJK_FONT} ${TF_CJK_SUBSET}
+          ${CMAKE_SOURCE_DIR}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/web_font_subset.py ${TF_CJK_FONT} ${TF_TEXT_SOURCES}
+  COMMENT "Cutting the CJK font down to the game's characters" VERBATIM)
+add_custom_target(tf_web_fonts DEPENDS ${TF_CJK_SUBSET})
+add_dependencies(tinyfront tf_web_fonts)
+
+# SHELL: keeps CMake from folding the repeated flag into one. Fonts sit where the desktop finds them.
+set(TF_PRELOAD "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+               "SHELL:--preload-file ${TF_LATIN_FONT}@${TF_LATIN_FONT}"
+               "SHELL:--preload-file ${TF_CJK_SUBSET}@${TF_CJK_FONT}")
 target_link_options(tinyfront PRIVATE
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
@@ -19,7 +34,7 @@ target_link_options(tinyfront PRIVATE
   ${TF_PRELOAD})
 # A change of any asset must rebuild the data package.
 file(GLOB_RECURSE TF_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-set_property(TARGET tinyfront APPEND PROPERTY LINK_DEPENDS ${TF_WEB_PAGE}/pre.js ${TF_WEB_ASSETS})
+set_property(TARGET tinyfront APPEND PROPERTY LINK_DEPENDS ${TF_WEB_PAGE}/pre.js ${TF_WEB_ASSETS} ${TF_CJK_SUBSET})
 # The page's static files are copied beside the build.
 file(GLOB TF_WEB_STATIC CONFIGURE_DEPENDS ${TF_WEB_PAGE}/*.html ${TF_WEB_PAGE}/*.webmanifest
      ${TF_WEB_PAGE}/*.png ${TF_WEB_PAGE}/*.svg)

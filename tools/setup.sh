@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
   fonts-droid-fallback fonts-dejavu-core
   clang libclang-rt-14-dev libfuzzer-14-dev
-  emscripten chromium nodejs
+  emscripten python3-fonttools chromium nodejs
 )
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
