@@ -123,7 +123,6 @@ test('the page loads to the home screen, fills the phone in portrait and is a we
       const r = await page.request.get(base + icon.src);
       assert.equal(r.status(), 200, icon.src);
     }
-    await page.screenshot({ path: path.join(shots, 'web_home.png') });
     // A rotation (here a wider viewport) re-lays the canvas from the new size, still portrait.
     await page.setViewportSize({ width: 800, height: 400 });
     await page.waitForFunction(() => document.getElementById('canvas').width === 900, null, { timeout: 10000 });
@@ -131,29 +130,109 @@ test('the page loads to the home screen, fills the phone in portrait and is a we
   });
 });
 
-test('saved progress survives a reload; hiding the page stops the game clock', async (t) => {
+// Where the node at `path` of the UI dump has its centre, in CSS pixels.
+function uiCentre(s, path) {
+  const node = s.ui && s.ui.nodes.find((n) => n.path === path);
+  if (!node) return null;
+  const [x, y, w, h] = node.rect;
+  return { x: (x + w / 2) / phone.deviceScaleFactor, y: (y + h / 2) / phone.deviceScaleFactor };
+}
+
+async function tapUi(page, path) {
+  const s = await state(page, (s) => uiCentre(s, path), `${path} on screen`);
+  const at = uiCentre(s, path);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+// The CSS pixel where the camera of the dump sees the ground point (x, 0, z).
+function groundToScreen(s, x, z) {
+  const cam = s.camera;
+  assert.ok(Math.abs(cam.euler[1]) < 1e-3 && Math.abs(cam.euler[2]) < 1e-3, `camera turned: ${cam.euler}`);
+  const pitch = (cam.euler[0] * Math.PI) / 180;
+  const rel = [x - cam.position[0], -cam.position[1], z - cam.position[2]];
+  const up = rel[1] * Math.cos(pitch) + rel[2] * Math.sin(pitch);
+  const depth = -rel[1] * Math.sin(pitch) + rel[2] * Math.cos(pitch);
+  const t = Math.tan((cam.fov * Math.PI) / 360);
+  const w = phone.viewport.width, h = phone.viewport.height;
+  return { x: (rel[0] / (depth * t * (w / h)) + 1) * w / 2, y: (1 - up / (depth * t)) * h / 2 };
+}
+
+const levels = Object.fromEntries(
+  JSON.parse(fs.readFileSync(path.join(root, 'assets/Configs/LevelBase.json'), 'utf8')).LevelBase.map((r) => [r.Level, r]));
+
+test('level 1 is played by touch from home to the reward; a reload keeps the level, the gold and the sound switch', async (t) => {
+  const context = await browser.newContext(phone);
+  await withPage(t, context, async (keep) => {
+    const page = keep(await openGame(context));
+    const shown = (panel) => (s) => s.panels && s.panels.panels[panel] && s.panels.panels[panel].shown;
+    await state(page, shown('MainPanel'), 'the home panel');
+    await page.screenshot({ path: path.join(shots, 'web_home.png') });
+
+    await tapUi(page, 'MainPanel/btn_stargame');
+    await state(page, (s) => s.panels.IsGameUIManager && s.game.game_power === levels[1].Power, 'the battle panels');
+    // The camera flies to the fight view: draw once it has settled.
+    let last = null;
+    const view = await state(page, (s) => {
+      const same = last && JSON.stringify(last.camera) === JSON.stringify(s.camera);
+      last = s;
+      return same && shown('FirePanel')(s);
+    }, 'the fight view');
+
+    // One finger stroke across the player's half of the ground.
+    const cdp = await context.newCDPSession(page);
+    const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: p ? [{ x: p.x, y: p.y }] : [] });
+    await touch('touchStart', groundToScreen(view, -6, -3));
+    for (let x = -6; x <= 6; x += 0.25) {
+      await touch('touchMove', groundToScreen(view, x, -3));
+      await page.waitForTimeout(15);
+    }
+    await touch('touchEnd');
+    const drawn = await state(page, (s) => s.armies.lan >= 6, 'six soldiers drawn');
+    assert.ok(drawn.game.game_power < levels[1].Power, `power ${drawn.game.game_power}`);
+    await page.screenshot({ path: path.join(shots, 'web_battle.png') });
+
+    await tapUi(page, 'FirePanel/btn_stargame');
+    const won = await state(page, (s) => s.game.Over_State !== 0 && shown('OverPanel')(s), 'the result', 240000);
+    assert.equal(won.game.Over_State, 1, `armies ${JSON.stringify(won.armies)}`);
+    await page.screenshot({ path: path.join(shots, 'web_result.png') });
+
+    await tapUi(page, 'OverPanel/btn_get');
+    const home = await state(page, (s) => s.prefs.Data_Game_Level === 2 && shown('MainPanel')(s), 'home on level 2');
+    assert.equal(home.prefs.Data_Total_Gold, levels[1].GoldSucc);
+
+    // Sound off in the settings.
+    await tapUi(page, 'MainPanel/btn_set');
+    await state(page, shown('SetPanel'), 'the settings');
+    await tapUi(page, 'SetPanel/btn_audio');
+    await state(page, (s) => s.prefs.Data_audio_state === 0, 'the sound switched off');
+    await stored(page);
+
+    await page.open();
+    const back = await state(page, (s) => s.game && shown('MainPanel')(s), 'the home panel after the reload');
+    assert.equal(back.game.game_Level, 2);
+    assert.equal(back.prefs.Data_Total_Gold, levels[1].GoldSucc);
+    assert.equal(back.prefs.Data_audio_state, 0);
+    await tapUi(page, 'MainPanel/btn_set');
+    const settings = await state(page, (s) => shown('SetPanel')(s) && s.ui.nodes.some((n) => n.path === 'SetPanel/btn_audio'), 'the settings after the reload');
+    assert.equal(settings.ui.nodes.find((n) => n.path === 'SetPanel/btn_audio').selected, true, 'the switch shows sound on');
+  });
+});
+
+test('hiding the page stops the game clock, showing it starts it again', async (t) => {
   const context = await browser.newContext(phone);
   await withPage(t, context, async (keep) => {
     const page = keep(await openGame(context));
     await state(page, (s) => s.game, 'the game manager');
-    // The development key A moves to the next level and saves it.
-    await page.keyboard.press('a');
-    await state(page, (s) => s.prefs.Data_Game_Level === 2, 'level 2 saved');
-    await stored(page);
-    await page.open();
-    const s = await state(page, (s) => s.game, 'the game after the reload');
-    assert.equal(s.game.game_Level, 2);
-    assert.equal(s.prefs.Data_Game_Level, 2);
-
     const hide = (hidden) => page.evaluate((h) => {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
       Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
       document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
+    const clockNow = () => page.evaluate(() => JSON.parse(Module.FS.readFile('/tmp/state.json', { encoding: 'utf8' })).time);
     await hide(true);
-    const clock = await page.evaluate(() => JSON.parse(Module.FS.readFile('/tmp/state.json', { encoding: 'utf8' })).time);
+    const clock = await clockNow();
     await page.waitForTimeout(1500);
-    const still = await page.evaluate(() => JSON.parse(Module.FS.readFile('/tmp/state.json', { encoding: 'utf8' })).time);
+    const still = await clockNow();
     assert.ok(still - clock < 0.3, `the clock ran on while hidden: ${clock} -> ${still}`);
     await hide(false);
     await state(page, (s) => s.time > still + 0.5, 'the clock running again');
