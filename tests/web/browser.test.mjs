@@ -173,6 +173,7 @@ test('level 1 is played by touch from home to the reward; a reload keeps the lev
     // The camera flies to the fight view: draw once it has settled.
     let last = null;
     const view = await state(page, (s) => {
+      if (last && last.frame === s.frame) return false;
       const same = last && JSON.stringify(last.camera) === JSON.stringify(s.camera);
       last = s;
       return same && shown('FirePanel')(s);
