@@ -8,8 +8,10 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/audio/audio_system.h"
 #include "engine/log.h"
 #include "engine/render/png.h"
+#include "engine/world.h"
 
 namespace engine::platform {
 namespace {
@@ -234,6 +236,10 @@ WebPlatform::~WebPlatform() {
     renderer_.reset();
     if (instance == this) instance = nullptr;
     emscripten_webgl_destroy_context(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(context_));
+}
+
+void WebPlatform::attach(World& world) {
+    world.service<audio::AudioSystem>().openDevice();
 }
 
 void WebPlatform::fitCanvas() {

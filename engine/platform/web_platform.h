@@ -20,6 +20,8 @@ public:
     static std::unique_ptr<WebPlatform> create(const PlatformConfig& config);
     ~WebPlatform() override;
 
+    // Sound through the same OpenAL back end as the desktop (emscripten's, on Web Audio).
+    void attach(World& world) override;
     bool pollEvents(Input& input, Screen& screen) override;
     float frameSeconds() override;
     bool suspended() const override;
