@@ -105,7 +105,7 @@ test('the page loads to the home screen, fills the phone in portrait and is a we
     const page = keep(await openGame(context));
     const firstFrame = await page.evaluate(() => window.tinyfrontFirstFrameMs);
     t.diagnostic(`first home frame ${firstFrame.toFixed(0)} ms after navigation`);
-    const s = await state(page, (s) => s.game, 'the game manager');
+    const s = await state(page, (s) => s.game && s.game.scene, 'the game manager with its battlefield');
     assert.equal(s.game.game_Level, 1);
     assert.ok(s.game.scene >= 1 && s.game.scene <= 6, `scene ${s.game.scene}`);
     assert.equal(s.prefs.Data_Game_Level, 1);
