@@ -1,7 +1,10 @@
 #include "adnet/settings.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace adnet {
@@ -10,8 +13,18 @@ namespace {
 
 bool number(std::string_view text, double& out) {
     if (text.empty()) return false;
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 200000
+    // The browser build's libc++ has no floating-point from_chars: strtod on plain decimals.
+    if (text.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return false;
+    std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(copy.c_str(), &end);
+    return errno == 0 && end == copy.c_str() + copy.size() && std::isfinite(out);
+#else
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && p == text.data() + text.size() && std::isfinite(out);
+#endif
 }
 
 // Load and advert times are kept to what a real network could take, so a typo cannot hang a run.

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "adnet/inline_scheduler.h"
 #include "adnet/thread_scheduler.h"
 #include "app/script.h"
 #include "engine/frame_loop.h"
@@ -96,10 +97,16 @@ int runGame(const Options& o, const fs::path& assets) {
     world->screen() = {o.width, o.height};
     // The ad network's time follows the platform's clock: the wall in a window, the fixed steps
     // otherwise, so a script sees the same adverts at the same moment on every run.
+#ifdef __EMSCRIPTEN__
+    // The browser has no threads: the network's work runs as timer callbacks inside the frames.
+    world->installService(
+        std::make_unique<game::AdBridge>(*world, o.ads, std::make_unique<adnet::InlineScheduler>()));
+#else
     world->installService(std::make_unique<game::AdBridge>(
         *world, o.ads,
         std::make_unique<adnet::ThreadScheduler>(fixedStepClock(o) ? adnet::ClockMode::Stepped
                                                                    : adnet::ClockMode::Wall)));
+#endif
     game::install(*world);
     platform->attach(*world);
     world->loadScene(game::kFirstScene);
