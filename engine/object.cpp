@@ -32,6 +32,10 @@ void SceneObject::setActive(bool active) {
     if (active == active_) return;
     bool wasActive = activeInHierarchy();
     active_ = active;
+    activityMayHaveChanged(wasActive);
+}
+
+void SceneObject::activityMayHaveChanged(bool wasActive) {
     // Only a change of this subtree's activity makes the cached activities stale.
     bool nowActive = active_ && (!parent_ || parent_->activeInHierarchy());
     if (wasActive != nowActive) {
@@ -126,13 +130,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     transformChanged();
-    bool nowActive = active_ && (!parent_ || parent_->activeInHierarchy());
-    if (wasActive != nowActive) {
-        world_->hierarchyChanged();
-        world_->membershipChanged();
-    }
-    if (wasActive && !nowActive) notifyDisabledRecursive();
-    if (!wasActive && nowActive) notifyEnabledRecursive();
+    activityMayHaveChanged(wasActive);
     if (keepWorldPose) {
         setPosition(worldPos);
         setRotation(worldRot);

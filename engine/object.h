@@ -137,6 +137,8 @@ private:
     void attach(std::shared_ptr<Component> c, const std::string& typeName);
     void notifyDisabledRecursive();
     void notifyEnabledRecursive();
+    // After this object's own flag or its parent changed: caches and enable/disable hooks follow.
+    void activityMayHaveChanged(bool wasActive);
     void transformChanged();
     void markDirty();
     void refreshPosition() const;
