@@ -10,6 +10,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <typeinfo>
 
 namespace engine {
 
@@ -60,7 +61,8 @@ private:
     bool enableNotified_ = false;  // onEnable ran and its onDisable is still owed
     bool destroyed_ = false;
     bool pendingRemoval_ = false;
-    bool updates_ = true;  // cleared by the base update: nothing to call every frame
+    bool updates_ = true;                        // cleared by the base update: nothing to call every frame
+    const std::type_info* exactType_ = nullptr;  // set when the world registers it
 };
 
 // The type name a component goes by in templates and logs: T::kTypeName.

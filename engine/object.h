@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/component.h"
@@ -109,9 +111,17 @@ public:
 
     template <class T>
     T* getComponent() const {
-        for (const auto& c : components_)
-            if (!c->isDestroyed() && !c->pendingRemoval_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        for (const auto& c : components_) {
+            if (c->isDestroyed() || c->pendingRemoval_) continue;
+            // A final type can only be itself: its exact type, kept since registration, decides
+            // without a dynamic_cast (the soldiers look each other up all through a battle).
+            if constexpr (std::is_final_v<T>) {
+                if (c->exactType_ ? *c->exactType_ == typeid(T) : dynamic_cast<T*>(c.get()) != nullptr)
+                    return static_cast<T*>(c.get());
+            } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                return t;
+            }
+        }
         return nullptr;
     }
     template <class T>

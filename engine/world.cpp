@@ -120,7 +120,8 @@ void World::registerComponent(Component* c) {
     if (c->object_ && c->object_->tag() != "Untagged") membershipChanged();
     components_.push_back(c);
     pendingStart_.push_back(c);
-    byType_[std::type_index(typeid(*c))].push_back(c);
+    c->exactType_ = &typeid(*c);
+    byType_[std::type_index(*c->exactType_)].push_back(c);
 }
 
 size_t World::objectCount() const {

@@ -11,7 +11,7 @@
 
 namespace game {
 
-class Missile : public engine::Component {
+class Missile final : public engine::Component {
 public:
     static constexpr const char* kTypeName = "Missile";
 

@@ -18,7 +18,7 @@ class SceneObject;
 
 namespace game {
 
-class People : public engine::Component, public engine::AnimationEventReceiver {
+class People final : public engine::Component, public engine::AnimationEventReceiver {
 public:
     static constexpr const char* kTypeName = "People";
 

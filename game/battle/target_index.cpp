@@ -42,26 +42,38 @@ uint32_t TargetIndex::Grid::cellOf(const Vec3& p) const {
     return uint32_t(cellX(p.x) * nz + cellZ(p.z));
 }
 
-// The distance along x from hx to column i (along z from hz to row k); the border cells reach out
-// to infinity, as whoever walks past the grid's edge still belongs to them.
+// The distance along x from hx to column i (along z from hz to row k). The border cells reach out
+// to infinity, as whoever walks past the grid's edge still belongs to them; every cell is cut to
+// the bounds the soldiers have actually stood in, so a far border cell is not counted as near.
 double TargetIndex::Grid::columnGap(int i, double hx) const {
     double lo = i == 0 ? -kInf : x0 + i * size, hi = i == nx - 1 ? kInf : x0 + (i + 1) * size;
+    lo = std::max(lo, bx0);
+    hi = std::min(hi, bx1);
+    if (lo > hi) return kInf;
     return std::max({0.0, lo - hx, hx - hi});
 }
 
 double TargetIndex::Grid::rowGap(int k, double hz) const {
     double lo = k == 0 ? -kInf : z0 + k * size, hi = k == nz - 1 ? kInf : z0 + (k + 1) * size;
+    lo = std::max(lo, bz0);
+    hi = std::min(hi, bz1);
+    if (lo > hi) return kInf;
     return std::max({0.0, lo - hz, hz - hi});
 }
 
 // A lower bound of the distance to every cell at least `r` rings out from (cx, cz).
 double TargetIndex::Grid::ringBound(int r, int cx, int cz, double hx, double hz) const {
+    const double gx = std::max({0.0, bx0 - hx, hx - bx1}), gz = std::max({0.0, bz0 - hz, hz - bz1});
+    auto along = [](double gap, double across) {
+        gap = std::max(gap, 0.0);
+        return std::sqrt(gap * gap + across * across);
+    };
     double bound = kInf;
-    if (cx + r <= nx - 1) bound = std::min(bound, x0 + (cx + r) * size - hx);
-    if (cx - r >= 0) bound = std::min(bound, hx - (x0 + (cx - r + 1) * size));
-    if (cz + r <= nz - 1) bound = std::min(bound, z0 + (cz + r) * size - hz);
-    if (cz - r >= 0) bound = std::min(bound, hz - (z0 + (cz - r + 1) * size));
-    return std::max(bound, 0.0);
+    if (cx + r <= nx - 1) bound = std::min(bound, along(std::max(x0 + (cx + r) * size, bx0) - hx, gz));
+    if (cx - r >= 0) bound = std::min(bound, along(hx - std::min(x0 + (cx - r + 1) * size, bx1), gz));
+    if (cz + r <= nz - 1) bound = std::min(bound, along(std::max(z0 + (cz + r) * size, bz0) - hz, gx));
+    if (cz - r >= 0) bound = std::min(bound, along(hz - std::min(z0 + (cz - r + 1) * size, bz1), gx));
+    return bound;
 }
 
 TargetIndex::Team& TargetIndex::team(const std::string& tag) {
@@ -99,7 +111,14 @@ void TargetIndex::follow(engine::SceneObject* moved) {
 void TargetIndex::place(Team& t, uint32_t index, bool fresh) {
     Entry& e = t.entries[index];
     Grid& g = t.grids[e.grid];
-    uint32_t cell = g.cellOf(e.object->position());
+    const Vec3 p = e.object->position();
+    if (std::isfinite(p.x) && std::isfinite(p.z)) {
+        g.bx0 = std::min(g.bx0, double(p.x));
+        g.bx1 = std::max(g.bx1, double(p.x));
+        g.bz0 = std::min(g.bz0, double(p.z));
+        g.bz1 = std::max(g.bz1, double(p.z));
+    }
+    uint32_t cell = g.cellOf(p);
     if (!fresh) {
         if (cell == e.cell) return;
         std::vector<uint32_t>& from = g.cells[e.cell];
@@ -139,6 +158,8 @@ void TargetIndex::rebuild(Team& t) {
             maxZ = std::max(maxZ, double(p.z));
         }
         g.count = n;
+        g.bx0 = g.bz0 = kInf;
+        g.bx1 = g.bz1 = -kInf;
         for (auto& cell : g.cells) cell.clear();
         if (n == 0) continue;
         if (minX > maxX) minX = maxX = minZ = maxZ = 0;  // nobody stands anywhere finite

@@ -56,6 +56,8 @@ private:
 
     struct Grid {
         double x0 = 0, z0 = 0, size = 1;
+        // Where the grid's soldiers have stood since it was built (finite positions only).
+        double bx0 = 0, bx1 = 0, bz0 = 0, bz1 = 0;
         int nx = 0, nz = 0;
         size_t count = 0;
         std::vector<std::vector<uint32_t>> cells;  // entry indices, x major
