@@ -3,9 +3,17 @@
 // per simulated second of the fight for both, the speed-up, and an outcome hash of each run (every
 // soldier's target, blood and position at each simulated second, then the result); the two hashes
 // must be equal. The literal scan is too slow for a whole battle of 10,000: there both runs stop
-// after the first 5 simulated seconds.
+// after the first 5 simulated seconds. Each row also gives the process's peak resident memory so far
+// (the sizes run from small to large, so it is the largest battle's).
+//
+// First, one real battle of `--real-level` (60 by default): the level's own red army against the army
+// docs/balance.md draws there (18 infantry, 7 archers, 6 shield bearers, 2 artillery in lines at the
+// level's upgrade step), reported as how many times faster than real time it runs headless.
 //
 //     battle_bench [--sizes 100,1000,2000,10000] [--level L] [--seconds S] [--big-seconds S]
+//                  [--real-level L]
+
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdint>
@@ -20,6 +28,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/world.h"
+#include "game/battle/battle_flow.h"
 #include "game/battle/battle_watch.h"
 #include "game/battle/draw_energys.h"
 #include "game/battle/people.h"
@@ -76,32 +85,15 @@ size_t children(const engine::ObjectRef& parent) {
     return o ? o->childCount() : 0;
 }
 
-bool fight(const std::filesystem::path& assets, int perSide, int level, game::Targeting mode,
-           double maxSeconds, Run& run) {
-    using namespace game;
-    engine::World world(engine::WorldConfig{assets, "", 1});
-    game::install(world);
-    world.service<TargetIndex>().mode = mode;
-    world.prefs().setInt(DataEvents::Data_Game_Level, level);
-    world.prefs().setInt(DataEvents::Data_UpGrade_Total_Number, level);
-    world.loadScene(game::kFirstScene);
-    world.step(0);
-    auto ready = [] {
-        SceneManage* enemy = SceneManage::Instance.get();
-        return GameManager::Instance() && DrawEnergys::Instance() && enemy && enemy->started();
-    };
-    while (!ready() && world.time().time < 20) world.step(kFrame);
-    GameManager* manager = GameManager::Instance();
-    DrawEnergys* drawing = DrawEnergys::Instance();
-    if (!ready() || !manager || !drawing) return false;
-    manager->Over_State = 0;
-    manager->OnFightCamera();
-    drawing->isDrawWar = true;
-    PlaceSandbox(*manager, *drawing, *SceneManage::Instance.get(), perSide, manager->game_Level);
-    for (int i = 0; i < 60; ++i) world.step(kFrame);
-    drawing->isDrawWar = false;
-    manager->isFireGame = true;
+long peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;  // kilobytes on Linux
+}
 
+// The fight itself, after the armies stand: frames until one side is gone or `maxSeconds` passed.
+void fightOut(engine::World& world, game::GameManager& manager, game::DrawEnergys& drawing, double maxSeconds,
+              Run& run) {
     Hash hash;
     long frames = 0;
     const long maxFrames = long(maxSeconds * 60 + 0.5);
@@ -111,12 +103,12 @@ bool fight(const std::filesystem::path& assets, int perSide, int level, game::Ta
         world.step(kFrame);
         ++frames;
         if (frames % 60 == 0) hashSoldiers(world, hash);
-        SceneManage* enemy = SceneManage::Instance.get();
-        run.lanLeft = children(drawing->LanParent);
+        game::SceneManage* enemy = game::SceneManage::Instance.get();
+        run.lanLeft = children(drawing.LanParent);
         run.hongLeft = enemy ? children(enemy->HongParent) : 0;
-        battle::Verdict v = battle::WatchFight(*manager, run.lanLeft, run.hongLeft);
-        if (v != battle::Verdict::None) {
-            run.outcome = v == battle::Verdict::Victory ? "victory" : "defeat";
+        game::battle::Verdict v = game::battle::WatchFight(manager, run.lanLeft, run.hongLeft);
+        if (v != game::battle::Verdict::None) {
+            run.outcome = v == game::battle::Verdict::Victory ? "victory" : "defeat";
             break;
         }
     }
@@ -126,6 +118,71 @@ bool fight(const std::filesystem::path& assets, int perSide, int level, game::Ta
     hash.bytes(run.outcome.data(), run.outcome.size());
     hash.add(frames);
     run.hash = hash.h;
+}
+
+// The game up to its first battlefield with the level's red army, as the program starts.
+bool reachBattlefield(engine::World& world, int level, int upgrade) {
+    using namespace game;
+    world.prefs().setInt(DataEvents::Data_Game_Level, level);
+    world.prefs().setInt(DataEvents::Data_UpGrade_Total_Number, upgrade);
+    world.loadScene(game::kFirstScene);
+    world.step(0);
+    auto ready = [] {
+        SceneManage* enemy = SceneManage::Instance.get();
+        return GameManager::Instance() && DrawEnergys::Instance() && enemy && enemy->started();
+    };
+    while (!ready() && world.time().time < 20) world.step(kFrame);
+    return ready();
+}
+
+bool fight(const std::filesystem::path& assets, int perSide, int level, game::Targeting mode,
+           double maxSeconds, Run& run) {
+    using namespace game;
+    engine::World world(engine::WorldConfig{assets, "", 1});
+    game::install(world);
+    world.service<TargetIndex>().mode = mode;
+    if (!reachBattlefield(world, level, level)) return false;
+    GameManager* manager = GameManager::Instance();
+    DrawEnergys* drawing = DrawEnergys::Instance();
+    manager->Over_State = 0;
+    manager->OnFightCamera();
+    drawing->isDrawWar = true;
+    PlaceSandbox(*manager, *drawing, *SceneManage::Instance.get(), perSide, manager->game_Level);
+    for (int i = 0; i < 60; ++i) world.step(kFrame);
+    drawing->isDrawWar = false;
+    manager->isFireGame = true;
+    fightOut(world, *manager, *drawing, maxSeconds, run);
+    return true;
+}
+
+// A player's battle of `level`: the level's red army, and blue drawn as docs/balance.md draws it
+// (rows of up to seven across the player's half: shield bearers, infantry, archers, artillery).
+bool fightLevel(const std::filesystem::path& assets, int level, Run& run, int& placed) {
+    using namespace game;
+    engine::World world(engine::WorldConfig{assets, "", 1});
+    game::install(world);
+    if (!reachBattlefield(world, level, level)) return false;
+    GameManager* manager = GameManager::Instance();
+    DrawEnergys* drawing = DrawEnergys::Instance();
+    battle::ResetPower(*manager);
+    battle::BeginBattle(*manager);
+    battle::OpenDrawing();
+    const std::pair<int, int> army[] = {{3, 6}, {1, 18}, {2, 7}, {4, 2}};  // type, count
+    float z = -0.5f;
+    for (auto [type, count] : army) {
+        for (int left = count; left > 0; left -= 7, z -= 1.7f) {
+            const int row = left < 7 ? left : 7;
+            const float width = 1.6f * float(row - 1);
+            for (int k = 0; k < row; ++k) {
+                drawing->OnSelectPrefab(type);
+                drawing->OnCreatePeople({-width / 2 + 1.6f * float(k), 0, z});
+            }
+        }
+    }
+    placed = int(drawing->lan_people_list.size());
+    for (int i = 0; i < 60; ++i) world.step(kFrame);
+    battle::StartFight(*manager);
+    fightOut(world, *manager, *drawing, 180, run);
     return true;
 }
 
@@ -143,6 +200,7 @@ std::vector<int> parseSizes(const char* text) {
 int main(int argc, char** argv) {
     std::vector<int> sizes{100, 1000, 2000, 10000};
     int level = 30;
+    int realLevel = 60;
     double seconds = 180, bigSeconds = 5;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--sizes"))
@@ -153,14 +211,27 @@ int main(int argc, char** argv) {
             seconds = std::atof(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--big-seconds"))
             bigSeconds = std::atof(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--real-level"))
+            realLevel = std::atoi(argv[i + 1]);
     }
     engine::log::setQuiet(true);
     const char* env = std::getenv("TF_ASSETS");
     std::filesystem::path assets = env ? env : std::filesystem::path(TF_SOURCE_DIR) / "assets";
 
-    std::printf("level %d; wall seconds per simulated second of the fight\n", level);
-    std::printf("%9s %8s %12s %12s %8s %18s %18s %s\n", "soldiers", "sim s", "literal", "indexed", "ratio",
-                "literal hash", "indexed hash", "outcome");
+    if (realLevel > 0) {
+        Run real;
+        int placed = 0;
+        if (!fightLevel(assets, realLevel, real, placed)) {
+            std::fprintf(stderr, "battle_bench: the game did not reach a battlefield\n");
+            return 1;
+        }
+        std::printf("level %d battle, %d blue: %s after %.2f simulated s in %.3f wall s: %.0fx real time\n\n",
+                    realLevel, placed, real.outcome.c_str(), real.simSeconds, real.wallSeconds,
+                    real.simSeconds / real.wallSeconds);
+    }
+    std::printf("sandbox, level %d; wall seconds per simulated second of the fight\n", level);
+    std::printf("%9s %8s %12s %12s %8s %18s %18s %7s %s\n", "soldiers", "sim s", "literal", "indexed",
+                "ratio", "literal hash", "indexed hash", "peak MB", "outcome");
     bool allEqual = true;
     for (int soldiers : sizes) {
         double limit = soldiers >= 10000 ? bigSeconds : seconds;
@@ -173,10 +244,10 @@ int main(int argc, char** argv) {
         bool equal = literal.hash == indexed.hash && literal.simSeconds == indexed.simSeconds;
         allEqual = allEqual && equal;
         double l = literal.wallSeconds / literal.simSeconds, x = indexed.wallSeconds / indexed.simSeconds;
-        std::printf("%9d %8.2f %12.5f %12.5f %7.1fx %018llx %018llx %s %zu:%zu%s\n", soldiers,
+        std::printf("%9d %8.2f %12.5f %12.5f %7.1fx %018llx %018llx %7ld %s %zu:%zu%s\n", soldiers,
                     indexed.simSeconds, l, x, l / x, (unsigned long long)literal.hash,
-                    (unsigned long long)indexed.hash, indexed.outcome.c_str(), indexed.lanLeft,
-                    indexed.hongLeft, equal ? "" : "  HASHES DIFFER");
+                    (unsigned long long)indexed.hash, peakMegabytes(), indexed.outcome.c_str(),
+                    indexed.lanLeft, indexed.hongLeft, equal ? "" : "  HASHES DIFFER");
         std::fflush(stdout);
     }
     return allEqual ? 0 : 1;
