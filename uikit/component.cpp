@@ -1,6 +1,7 @@
 #include "uikit/component.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "uikit/button.h"
 #include "uikit/controller.h"
@@ -9,6 +10,14 @@
 #include "uikit/window.h"
 
 namespace uikit {
+
+namespace {
+std::atomic<uint64_t> g_treeChanges{0};
+}  // namespace
+
+uint64_t Component::treeChanges() {
+    return g_treeChanges.load(std::memory_order_relaxed);
+}
 
 Component::Component() : Object(ObjectKind::Component) {}
 Component::Component(ObjectKind kind) : Object(kind) {}
@@ -30,6 +39,7 @@ void Component::addChildAt(std::shared_ptr<Object> child, size_t index) {
     Object* added = child.get();
     children_.insert(children_.begin() + long(std::min(index, children_.size())), std::move(child));
     orderDirty_ = true;
+    g_treeChanges.fetch_add(1, std::memory_order_relaxed);
     if (isRoot_ && added->kind() == ObjectKind::Window) static_cast<Window*>(added)->addedToRoot();
 }
 
@@ -41,6 +51,7 @@ bool Component::removeChild(const Object& child) {
     children_.erase(it);
     keep->setParentInternal(nullptr);
     orderDirty_ = true;
+    g_treeChanges.fetch_add(1, std::memory_order_relaxed);
     if (isRoot_ && keep->kind() == ObjectKind::Window) static_cast<Window*>(keep.get())->removedFromRoot();
     return true;
 }
@@ -65,12 +76,12 @@ std::shared_ptr<Object> Component::childByPath(std::string_view path) const {
         if (!found) return nullptr;
         if (slash == std::string_view::npos) break;
         path.remove_prefix(slash + 1);
-        at = dynamic_cast<const Component*>(found.get());
+        at = found->asComponent();
     }
     return found;
 }
 
-std::vector<Object*> Component::drawOrder() const {
+const std::vector<Object*>& Component::drawOrder() const {
     if (orderDirty_) {
         order_.clear();
         for (const auto& c : children_) order_.push_back(c.get());
@@ -123,7 +134,7 @@ void applyGears(Object& node, const Component& holder) {
     }
     // A radio button shows selected while its page is.
     if (auto* b = dynamic_cast<Button*>(&node); b && b->mode() == ButtonMode::Radio) b->refreshLook();
-    if (auto* comp = dynamic_cast<Component*>(&node))
+    if (Component* comp = node.asComponent())
         for (const auto& child : comp->children()) applyGears(*child, holder);
 }
 

@@ -3,6 +3,7 @@
 // of buttons, progress bars, sliders and windows. Extension classes derive from it (or from one of
 // those) and are made by the kit when their registered component is instantiated.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,8 +42,12 @@ public:
     std::shared_ptr<T> childByPath(std::string_view path) const {
         return std::dynamic_pointer_cast<T>(childByPath(path));
     }
-    // Children in drawing order (sorting order, then order of adding).
-    std::vector<Object*> drawOrder() const;
+    // Children in drawing order (sorting order, then order of adding); valid until the children or
+    // their sorting orders change.
+    const std::vector<Object*>& drawOrder() const;
+    // A count that grows whenever any component gains or loses a child, so a walk of a tree can be
+    // kept until it changes.
+    static uint64_t treeChanges();
 
     // State controllers and transitions of this component, by name (null when there is none).
     Controller* controller(std::string_view name) const;
@@ -60,6 +65,8 @@ public:
 
     void dispose() override;
     void setEnabled(bool on) override;
+    Component* asComponent() override { return this; }
+    const Component* asComponent() const override { return this; }
 
     // Kit internals.
     void draw(DrawContext& dc) const override;

@@ -151,7 +151,7 @@ void Object::removeFromParent() {
 bool Object::onStage() const {
     const Object* o = this;
     while (o->parent_) o = o->parent_;
-    const auto* c = dynamic_cast<const Component*>(o);
+    const Component* c = o->asComponent();
     return c && c->isRoot();
 }
 
@@ -159,7 +159,7 @@ bool Object::shown() const {
     for (const Object* o = this; o; o = o->parent_) {
         if (!o->visible_ || !o->gearVisible_) return false;
         if (!o->parent_) {
-            const auto* c = dynamic_cast<const Component*>(o);
+            const Component* c = o->asComponent();
             return c && c->isRoot();
         }
     }
@@ -194,9 +194,7 @@ std::string pathName(const Object& o) {
 
 std::string Object::path() const {
     std::vector<const Object*> chain;
-    for (const Object* o = this;
-         o && !(dynamic_cast<const Component*>(o) && static_cast<const Component*>(o)->isRoot());
-         o = o->parent_)
+    for (const Object* o = this; o && !(o->asComponent() && o->asComponent()->isRoot()); o = o->parent_)
         chain.push_back(o);
     std::string out;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {

@@ -137,6 +137,10 @@ public:
     // Extra data a game may hang on a node.
     std::string data;
 
+    // The node as a component (one with children), or null: the kit's walks ask this of every node.
+    virtual Component* asComponent() { return nullptr; }
+    virtual const Component* asComponent() const { return nullptr; }
+
     // Kit internals: the drawing and hit testing of one node (its children are the component's).
     virtual void draw(DrawContext& dc) const;
     virtual bool hitTestLocal(engine::Vec2 local) const;

@@ -45,9 +45,9 @@ bool enabledChain(const Object* o) {
 Object* hitNode(Object& n, engine::Vec2 inParent) {
     if (!n.visible() || !n.gearVisible() || !n.touchable() || n.isDisposed()) return nullptr;
     const engine::Vec2 local = localOf(n).inverse().apply(inParent);
-    if (auto* c = dynamic_cast<Component*>(&n)) {
+    if (const Component* c = n.asComponent()) {
         if (c->clipChildren && !c->Object::hitTestLocal(local)) return nullptr;
-        const std::vector<Object*> order = c->drawOrder();
+        const std::vector<Object*>& order = c->drawOrder();
         for (auto it = order.rbegin(); it != order.rend(); ++it)
             if (Object* hit = hitNode(**it, local)) return hit;
     }
@@ -58,7 +58,7 @@ template <class F>
 void forShown(const Object& n, F&& f) {
     if (!n.visible() || !n.gearVisible()) return;
     f(n);
-    if (const auto* c = dynamic_cast<const Component*>(&n))
+    if (const Component* c = n.asComponent())
         for (const Object* child : c->drawOrder()) forShown(*child, f);
 }
 
@@ -260,6 +260,15 @@ void Stage::inputStep() {
     }
     updateScreen();
     const engine::Vec2 at = in.pointerPosition();
+    // A pointer that rests where it was, with nothing pressed, claims what it claimed the frame
+    // before: the tree is hit-tested again only when the pointer does something.
+    const bool resting = !in.pointerDown() && !in.pointerHeld() && !in.pointerUp() && pressed_.expired() &&
+                         pressedButton_.expired() && hover_.known && hover_.at == at &&
+                         hover_.scale == scale_;
+    if (resting) {
+        if (hover_.claimed) in.setPointerOverUI(true);
+        return;
+    }
     Object* hit = hitTest(at);
     if (in.pointerDown()) {
         cancelPress();
@@ -280,6 +289,7 @@ void Stage::inputStep() {
     const bool over = button && hit && buttonOf(hit) == button.get();
     if (button) button->setPressed(in.pointerHeld() && over && enabledChain(button.get()));
     if (hit || owned) in.setPointerOverUI(true);
+    hover_ = {true, at, scale_, hit != nullptr};
     if (in.pointerUp() && owned) {
         pressed_.reset();
         pressedButton_.reset();
@@ -297,29 +307,33 @@ void Stage::addPlaying(Transition& transition, const Component& owner) {
     playing_.push_back({owner.aliveToken(), &transition});
 }
 
+void Stage::collectComponents(Object& node) {
+    Component* c = node.asComponent();
+    if (!c) return;
+    updateList_.components.push_back(c->weak_from_this());
+    for (const auto& child : c->children()) collectComponents(*child);
+}
+
 void Stage::updateStep() {
     const float dt = world_.time().deltaTime;
-    // Per-frame hooks of every component on the stage; the tree may change under a hook.
-    std::vector<std::weak_ptr<Object>> components;
-    std::vector<const Object*> stack{root_.get()};
-    while (!stack.empty()) {
-        const Object* n = stack.back();
-        stack.pop_back();
-        if (const auto* c = dynamic_cast<const Component*>(n)) {
-            if (n != root_.get())
-                components.push_back(std::const_pointer_cast<Object>(n->shared_from_this()));
-            for (auto it = c->children().rbegin(); it != c->children().rend(); ++it)
-                stack.push_back(it->get());
-        }
+    // Per-frame hooks of every component on the stage, in tree order. The list is walked again only
+    // after some tree changed; a hook may change it meanwhile: what it removes is skipped, what it
+    // adds waits for the next frame.
+    if (!updateList_.known || updateList_.treeChanges != Component::treeChanges()) {
+        updateList_.components.clear();
+        for (const auto& child : root_->children()) collectComponents(*child);
+        updateList_.treeChanges = Component::treeChanges();
+        updateList_.known = true;
     }
-    for (const auto& w : components) {
-        auto c = std::static_pointer_cast<Component>(w.lock());
+    for (size_t i = 0, n = updateList_.components.size(); i < n; ++i) {
+        std::shared_ptr<Object> c = updateList_.components[i].lock();
         if (!c || c->isDisposed() || !c->onStage()) continue;
-        world_.runGuarded("ui update", [&] { c->OnUpdate(); });
+        world_.runGuarded("ui update", [&] { static_cast<Component&>(*c).OnUpdate(); });
     }
-    // Transitions, then the kit's tweens and delayed calls, in game time.
-    std::vector<Playing> playing = playing_;
-    for (const Playing& p : playing) {
+    // Transitions, then the kit's tweens and delayed calls, in game time. A transition that starts
+    // another one during its step adds it at the end: that one waits for the next frame.
+    for (size_t i = 0, n = playing_.size(); i < n; ++i) {
+        const Playing p = playing_[i];
         if (p.owner.expired() || !p.transition->playing()) continue;
         world_.runGuarded("ui transition", [&] { p.transition->advance(dt); });
     }
@@ -333,17 +347,23 @@ void Stage::drawStep() {
     if (!holder) {
         holder = world_.createObject("UI");
         holder->setPersistent(true);
-        holder->addComponent<engine::CanvasLayer>()->sortingOrder = kCanvasOrder;
+        auto* layer = holder->addComponent<engine::CanvasLayer>();
+        layer->sortingOrder = kCanvasOrder;
+        // Painted when the renderer (or a test) reads the layer: a headless run paints nothing.
+        layer->setPainter([this, alive = std::weak_ptr<const void>(alive_)](engine::CanvasLayer& c) {
+            if (alive.lock()) paint(c);
+        });
         canvasObject_ = holder;
     }
-    auto* canvas = holder->getComponent<engine::CanvasLayer>();
-    if (!canvas) return;
-    canvas->clear();
-    DrawContext dc{*canvas, *this, engine::Affine2::scale(scale_, scale_), 1, false, false, {}};
+    if (auto* canvas = holder->getComponent<engine::CanvasLayer>()) canvas->markStale();
+}
+
+void Stage::paint(engine::CanvasLayer& canvas) const {
+    DrawContext dc{canvas, *this, engine::Affine2::scale(scale_, scale_), 1, false, false, {}};
     root_->draw(dc);
 }
 
-const engine::CanvasLayer* Stage::canvas() const {
+engine::CanvasLayer* Stage::canvas() const {
     engine::SceneObject* holder = canvasObject_.get();
     return holder ? holder->getComponent<engine::CanvasLayer>() : nullptr;
 }

@@ -98,7 +98,8 @@ public:
     void inputStep();
     void updateStep();
     void drawStep();
-    const engine::CanvasLayer* canvas() const;
+    // The stage's layer (painted on reading), null before the first frame.
+    engine::CanvasLayer* canvas() const;
     // The extension class instance for a component url, or null when none is registered.
     std::shared_ptr<Component> makeExtension(std::string_view url) const;
     // A transition that plays: advanced every frame while its component lives.
@@ -108,6 +109,8 @@ private:
     friend class Builder;
     std::shared_ptr<Component> build(const Package& package, std::string_view componentName, int depth);
     void cancelPress();
+    void paint(engine::CanvasLayer& canvas) const;
+    void collectComponents(Object& node);
 
     engine::World& world_;
     std::shared_ptr<Component> root_;
@@ -127,6 +130,20 @@ private:
         Transition* transition;  // owned by the component behind `owner`
     };
     std::vector<Playing> playing_;
+    // The components whose hooks run each frame, as of the tree's last change.
+    struct UpdateList {
+        bool known = false;
+        uint64_t treeChanges = 0;
+        std::vector<std::weak_ptr<Object>> components;
+    } updateList_;
+    // Where the pointer rested at the last hit test, and whether the UI took it there.
+    struct Hover {
+        bool known = false;
+        engine::Vec2 at{};
+        float scale = 1;
+        bool claimed = false;
+    } hover_;
+    std::shared_ptr<const void> alive_ = std::make_shared<char>(0);  // the layer's painter asks for it
 };
 
 }  // namespace uikit

@@ -13,6 +13,21 @@ void CanvasLayer::load(const nlohmann::json& p) {
     sortingOrder = json_util::get(p, "sortingOrder", sortingOrder);
 }
 
+void CanvasLayer::setPainter(Painter painter) {
+    painter_ = std::move(painter);
+    stale_ = bool(painter_);
+}
+
+const std::vector<CanvasCommand>& CanvasLayer::commands() {
+    if (stale_ && painter_) {
+        // The mark goes first, so a painter that reads the layer back does not paint it again.
+        stale_ = false;
+        commands_.clear();
+        painter_(*this);
+    }
+    return commands_;
+}
+
 void CanvasLayer::clear() {
     commands_.clear();
 }

@@ -1,10 +1,12 @@
 #pragma once
 // 2D drawing over the 3D frame: a layer holds a list of rectangles, images and texts in screen
 // pixels (origin top left) that the renderer draws after the scene, layers by sorting order. The
-// list is kept until its owner changes it (a UI rebuilds it when something moves), so a headless
-// run records the same list and simply never draws it.
+// list is kept until its owner changes it. An owner that repaints often (a UI) gives the layer a
+// painter and marks it stale instead: the list is painted when someone reads it, so a headless run,
+// which reads nothing, pays nothing for it.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,6 +115,13 @@ public:
 
     void load(const nlohmann::json& p) override;
 
+    // Painting on demand: the painter fills the cleared layer the first time its commands are read
+    // after markStale(); it must only read the state it paints (reading may happen at any time).
+    using Painter = std::function<void(CanvasLayer&)>;
+    void setPainter(Painter painter);
+    void markStale() { stale_ = true; }
+    bool stale() const { return stale_; }
+
     void clear();
     void fillRect(float x, float y, float width, float height, const Color& color);
     // An image resource ("UI/icons/gold" -> <assets>/UI/icons/gold.png) stretched over the rectangle.
@@ -147,10 +156,13 @@ public:
     static TextLayout layoutText(std::string_view utf8, const TextStyle& style, float boxWidth,
                                  float boxHeight);
 
-    const std::vector<CanvasCommand>& commands() const { return commands_; }
+    // What the layer draws; painted first when it is stale.
+    const std::vector<CanvasCommand>& commands();
 
 private:
     std::vector<CanvasCommand> commands_;
+    Painter painter_;
+    bool stale_ = false;
 };
 
 }  // namespace engine
