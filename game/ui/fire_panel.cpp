@@ -58,6 +58,16 @@ void FirePanel::OnInitPannel() {
     btn_cx->onClick([] {
         if (DrawEnergys* drawing = DrawEnergys::Instance()) drawing->BackLast();
     });
+
+    // What the fight's verdict does here, made once rather than every frame of the fight.
+    std::weak_ptr<uikit::Object> self = weak_from_this();
+    watchHooks.decided = [](battle::Verdict v) {
+        ui_seams::OnPlayClip(v == battle::Verdict::Victory ? ResPath::shengli : ResPath::shibai, 100);
+    };
+    watchHooks.outcome = [self](battle::Verdict) {
+        auto me = std::static_pointer_cast<FirePanel>(self.lock());
+        if (me && !me->isDisposed()) me->OpenOverPanel();
+    };
 }
 
 void FirePanel::OnShown() {
@@ -117,17 +127,7 @@ void FirePanel::OnUpdate() {
     if (c_figth->selectedIndex() != kPageFight || !gm->isFireGame) return;
     size_t hong = hongCount();
     fight_bar->setValue(double(hong));
-
-    std::weak_ptr<uikit::Object> self = weak_from_this();
-    battle::WatchHooks hooks;
-    hooks.decided = [](battle::Verdict v) {
-        ui_seams::OnPlayClip(v == battle::Verdict::Victory ? ResPath::shengli : ResPath::shibai, 100);
-    };
-    hooks.outcome = [self](battle::Verdict) {
-        auto me = std::static_pointer_cast<FirePanel>(self.lock());
-        if (me && !me->isDisposed()) me->OpenOverPanel();
-    };
-    battle::WatchFight(*gm, lan, hong, hooks);
+    battle::WatchFight(*gm, lan, hong, watchHooks);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "game/battle/battle_watch.h"
 #include "game/ui/base_panel.h"
 
 namespace uikit {
@@ -38,6 +39,7 @@ private:
     std::shared_ptr<uikit::ProgressBar> bar;
     std::shared_ptr<uikit::Slider> fight_bar;
     std::shared_ptr<uikit::Button> btn_cx;
+    battle::WatchHooks watchHooks;
 };
 
 }  // namespace game

@@ -61,8 +61,11 @@ void MainPanel::OnInitPannel() {
     need<uikit::Button>("btn_set")->onClick([this] { ToOtherPanel(UIPanelType::SetPanel, false, true); });
     btn_gold->onClick([this] { ToOtherPanel(UIPanelType::AddGoldPanel, false, true); });
     btn_stargame->onClick([this] { OnStartGame(); });
-    need<uikit::Button>("btn_power/btn_up")->setClick([this] { OnGoldUp(); });
-    need<uikit::Button>("btn_power/btn_free")->setClick([this] {
+    // Kept: the upgrade block is refreshed every frame.
+    btn_up = need<uikit::Button>("btn_power/btn_up");
+    btn_free = need<uikit::Button>("btn_power/btn_free");
+    btn_up->setClick([this] { OnGoldUp(); });
+    btn_free->setClick([this] {
         engine::log::info("升级=====广告升级");
         ui_seams::GameShowReward(AdsEvents::ShuXing_Up_ads);
     });
@@ -118,10 +121,8 @@ bool MainPanel::upgradesMaxed() const {
 }
 
 void MainPanel::OnPlayerUp() {
-    if (!btn_power) return;
-    auto btn_up = need<uikit::Button>("btn_power/btn_up");
-    auto btn_free = need<uikit::Button>("btn_power/btn_free");
-    uikit::Controller* c_state = btn_power->controller("c_state");
+    if (!btn_power || !btn_up || !btn_free) return;
+    if (!c_state) c_state = btn_power->controller("c_state");
     if (!c_state) throw engine::ContentError("ui://MainPanel/Main: btn_power has no controller \"c_state\"");
 
     // Past the table's last step nothing is on sale: no price, both upgrades off.

@@ -10,6 +10,7 @@
 
 namespace uikit {
 class Button;
+class Controller;
 class TextField;
 }  // namespace uikit
 
@@ -24,6 +25,7 @@ public:
 
     std::shared_ptr<uikit::Button> btn_stargame;
     std::shared_ptr<uikit::Button> btn_power;
+    std::shared_ptr<uikit::Button> btn_up, btn_free;  // of btn_power
     std::shared_ptr<uikit::Button> btn_energy;
     std::shared_ptr<uikit::Button> btn_gold;
     std::shared_ptr<uikit::TextField> txt_Level;
@@ -60,6 +62,8 @@ private:
     void OnStartGame();
     // Saves one more gold (or video) upgrade and the new total.
     void countUpgrade(bool byGold);
+
+    uikit::Controller* c_state = nullptr;  // btn_power's, found on first use
 };
 
 }  // namespace game
