@@ -327,7 +327,10 @@ void Stage::updateStep() {
     }
     for (size_t i = 0, n = updateList_.components.size(); i < n; ++i) {
         std::shared_ptr<Object> c = updateList_.components[i].lock();
-        if (!c || c->isDisposed() || !c->onStage()) continue;
+        if (!c) continue;
+        // While no tree has changed since the list was made, everything on it is still on the stage.
+        const bool unchanged = updateList_.treeChanges == Component::treeChanges();
+        if (!unchanged && (c->isDisposed() || !c->onStage())) continue;
         world_.runGuarded("ui update", [&] { static_cast<Component&>(*c).OnUpdate(); });
     }
     // Transitions, then the kit's tweens and delayed calls, in game time. A transition that starts
