@@ -69,6 +69,7 @@ void SceneObject::markDirty() {
     // A subtree already dirty was dirtied whole, and reported, since anyone last read it.
     if (dirty_ == kAllDirty) return;
     dirty_ = kAllDirty;
+    ++transformVersion_;
     if (reportMoves_) world_->noteMoved(this);
     for (SceneObject* ch : children_) ch->markDirty();
 }

@@ -84,6 +84,8 @@ public:
         if (dirty_ & kMatrixDirty) refreshMatrix();
         return worldMatrix_;
     }
+    // Grows whenever this object's world pose may have changed (its own or an ancestor's).
+    uint64_t transformVersion() const { return transformVersion_; }
     // While on, every change of this object's world pose (its own or an ancestor's) after a read
     // of its pose is reported to the world's move log, once until the next read.
     void setReportMoves(bool on) { reportMoves_ = on; }
@@ -178,6 +180,7 @@ private:
     Vec3 localScale_{1, 1, 1};
     bool reportMoves_ = false;
     mutable uint8_t dirty_ = kAllDirty;
+    uint64_t transformVersion_ = 0;
     mutable bool activeCached_ = false;
     mutable uint64_t activeVersion_ = 0;  // the world's hierarchy version the cache was made at
     mutable Vec3 worldPosition_{};

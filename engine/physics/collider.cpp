@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -31,6 +32,30 @@ constexpr int kMaxMoveSteps = 32;
 }  // namespace
 
 // ---- Collider --------------------------------------------------------------------------------
+
+namespace {
+
+// Bit for bit: the same bits give the same shape, and a NaN field still matches itself.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+const physics::Shape& Collider::worldShape() const {
+    const uint64_t version = object().transformVersion();
+    const ShapeFields fields = shapeFields();
+    if (!shapeKept_ || shapeVersion_ != version || !sameBits(shapeCenter_, center) ||
+        !sameBits(shapeFields_, fields)) {
+        shape_ = computeWorldShape();
+        shapeKept_ = true;
+        shapeVersion_ = version;
+        shapeCenter_ = center;
+        shapeFields_ = fields;
+    }
+    return shape_;
+}
 
 void Collider::worldBounds(Vec3& min, Vec3& max) const {
     worldShape().bounds(min, max);
@@ -70,7 +95,7 @@ void BoxCollider::load(const nlohmann::json& p) {
         throw ContentError("field 'size' must not have a negative component");
 }
 
-physics::Shape BoxCollider::worldShape() const {
+physics::Shape BoxCollider::computeWorldShape() const {
     Mat4 m = object().localToWorld();
     physics::Obb box;
     box.center = m.transformPoint(center);
@@ -123,7 +148,7 @@ void CapsuleCollider::worldSegment(Vec3& a, Vec3& b, float& r) const {
     b = c + up * half;
 }
 
-physics::Shape CapsuleCollider::worldShape() const {
+physics::Shape CapsuleCollider::computeWorldShape() const {
     physics::Capsule cap;
     worldSegment(cap.a, cap.b, cap.radius);
     return physics::Shape::ofCapsule(cap);
@@ -145,8 +170,7 @@ Vec3 CharacterController::move(const Vec3& motion) {
     SceneObject& self = object();
     auto& scene = physics::PhysicsScene::of(self.world());
     const Vec3 start = self.position();
-    physics::Capsule cap;
-    worldSegment(cap.a, cap.b, cap.radius);
+    physics::Capsule cap = worldShape().capsule;
 
     // Everything solid the capsule could meet on its way.
     Vec3 mn, mx;
@@ -161,12 +185,6 @@ Vec3 CharacterController::move(const Vec3& motion) {
     // Scratch list reused by every move: thousands of soldiers move each frame.
     static thread_local std::vector<physics::Shape> shapes;
     scene.solidsNear(self, lo, hi, shapes);
-    std::erase_if(shapes, [&](const physics::Shape& s) {
-        Vec3 smn, smx;
-        s.bounds(smn, smx);
-        return !(smn.x <= hi.x && lo.x <= smx.x && smn.y <= hi.y && lo.y <= smx.y && smn.z <= hi.z &&
-                 lo.z <= smx.z);
-    });
 
     // A surface that meets the capsule at its feet (or within a step above them) is ground to
     // stand on: it neither pushes nor blocks, it only keeps the capsule from sinking into it.

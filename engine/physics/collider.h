@@ -6,6 +6,7 @@
 // A collider takes part while it is enabled and its object is active in the hierarchy; the world's
 // physics keeps weak references only, so a destroyed collider simply drops out.
 
+#include <array>
 #include <cstdint>
 
 #include "engine/component.h"
@@ -32,8 +33,9 @@ public:
     bool isTrigger = false;
     Vec3 center{};  // local to the object
 
-    // The shape where the object stands now, in world space.
-    virtual physics::Shape worldShape() const = 0;
+    // The shape where the object stands now, in world space. It is kept until the object's pose
+    // or the collider's own fields change: every move and contact step asks for it again.
+    const physics::Shape& worldShape() const;
     // World-space bounds (min, max), for broad phases.
     virtual void worldBounds(Vec3& min, Vec3& max) const;
     // Nearest intersection along the ray, if any, at a distance >= 0.
@@ -43,9 +45,20 @@ public:
     void awake() override;
     void onDisable() override;
 
+protected:
+    // The fields the shape is made of besides the pose and `center`, to tell a kept shape is stale.
+    using ShapeFields = std::array<float, 3>;
+    virtual ShapeFields shapeFields() const = 0;
+    virtual physics::Shape computeWorldShape() const = 0;
+
 private:
     friend class physics::PhysicsScene;
     uint32_t slot_ = 0;  // index in the physics scene's table, kept by the scene
+    mutable physics::Shape shape_;
+    mutable bool shapeKept_ = false;
+    mutable uint64_t shapeVersion_ = 0;
+    mutable Vec3 shapeCenter_;
+    mutable ShapeFields shapeFields_{};
 };
 
 // Axis-aligned in the object's local frame: `size` is scaled and rotated with the object.
@@ -54,8 +67,11 @@ public:
     static constexpr const char* kTypeName = "BoxCollider";
     Vec3 size{1, 1, 1};
 
-    physics::Shape worldShape() const override;
     void load(const nlohmann::json& p) override;
+
+protected:
+    ShapeFields shapeFields() const override { return {size.x, size.y, size.z}; }
+    physics::Shape computeWorldShape() const override;
 };
 
 // Upright capsule (along the object's local y axis). The radius scales with the larger horizontal
@@ -66,10 +82,13 @@ public:
     float radius = 0.5f;
     float height = 2;
 
-    physics::Shape worldShape() const override;
     void load(const nlohmann::json& p) override;
     // The segment between the centres of the two end spheres, and the radius, in world space.
     void worldSegment(Vec3& a, Vec3& b, float& r) const;
+
+protected:
+    ShapeFields shapeFields() const override { return {radius, height, 0}; }
+    physics::Shape computeWorldShape() const override;
 };
 
 // Moves only when told to. There is no gravity: the game keeps its soldiers on the ground, so a

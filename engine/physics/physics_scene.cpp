@@ -93,7 +93,7 @@ void PhysicsScene::insert(uint32_t index, const Vec3& min, const Vec3& max) {
         return;
     }
     for (int cx = e.cx0; cx <= e.cx1; ++cx)
-        for (int cz = e.cz0; cz <= e.cz1; ++cz) grid_[key(cx, cz)].push_back(index);
+        for (int cz = e.cz0; cz <= e.cz1; ++cz) grid_.at(cx, cz).push_back(index);
 }
 
 void PhysicsScene::unlink(uint32_t index) {
@@ -106,7 +106,7 @@ void PhysicsScene::unlink(uint32_t index) {
     }
     for (int cx = e.cx0; cx <= e.cx1; ++cx)
         for (int cz = e.cz0; cz <= e.cz1; ++cz)
-            if (auto it = grid_.find(key(cx, cz)); it != grid_.end()) std::erase(it->second, index);
+            if (CellGrid::List* list = grid_.find(cx, cz)) std::erase(*list, index);
 }
 
 void PhysicsScene::moved(Collider* collider) {
@@ -121,6 +121,8 @@ void PhysicsScene::moved(Collider* collider) {
     e.shape = collider->worldShape();
     Vec3 mn, mx;
     e.shape.bounds(mn, mx);
+    e.min = mn;
+    e.max = mx;
     if (!e.large && cell(mn.x) == e.cx0 && cell(mn.z) == e.cz0 && cell(mx.x) == e.cx1 && cell(mx.z) == e.cz1)
         return;
     unlink(i);
@@ -136,9 +138,9 @@ void PhysicsScene::rebuild(bool forContacts) {
         ++kept;
     }
     entries_.resize(kept);
-    for (auto& [k, list] : grid_) list.clear();
+    grid_.clearLists();
     // After a battlefield goes, its empty cells would linger forever: start the map afresh.
-    if (grid_.size() > 4096 + 8 * entries_.size()) grid_.clear();
+    if (grid_.size() > 4096 + 8 * entries_.size()) grid_.reset();
     large_.clear();
     pending_.clear();
 
@@ -158,6 +160,8 @@ void PhysicsScene::rebuild(bool forContacts) {
         e.shape = e.raw->worldShape();
         Vec3 mn, mx;
         e.shape.bounds(mn, mx);
+        e.min = mn;
+        e.max = mx;
         if (forContacts) {
             Vec3 c = e.shape.center();
             e.sweep = e.hasPrev ? c - e.prevCenter : Vec3{};
@@ -198,8 +202,8 @@ void PhysicsScene::query(const Vec3& min, const Vec3& max, std::vector<uint32_t>
     } else {
         for (int cx = cx0; cx <= cx1; ++cx)
             for (int cz = cz0; cz <= cz1; ++cz)
-                if (auto it = grid_.find(key(cx, cz)); it != grid_.end())
-                    for (uint32_t i : it->second) take(i);
+                if (const CellGrid::List* list = grid_.find(cx, cz))
+                    for (uint32_t i : *list) take(i);
     }
     for (uint32_t i : large_) take(i);
     for (uint32_t i : pending_) take(i);
@@ -225,13 +229,16 @@ void PhysicsScene::solidsNear(const SceneObject& self, const Vec3& min, const Ve
         Collider* c = alive(e);
         if (!c || c->isTrigger || &c->object() == &self) continue;
         // Gridded entries leave the grid when disabled; the others are checked here.
+        const Shape* shape = &e.shape;
+        Vec3 smn = e.min, smx = e.max;
         if (!e.gridded) {
             if (!c->isActiveAndEnabled()) continue;
-            out.push_back(c->worldShape());
-        } else {
-            if (e.large && !c->isActiveAndEnabled()) continue;
-            out.push_back(e.shape);
+            shape = &c->worldShape();
+            shape->bounds(smn, smx);
+        } else if (e.large && !c->isActiveAndEnabled()) {
+            continue;
         }
+        if (boxesTouch(smn, smx, min, max)) out.push_back(*shape);
     }
 }
 
@@ -248,9 +255,13 @@ bool PhysicsScene::touches(const Entry& t, const Entry& o) const {
 
 void PhysicsScene::contactStep() {
     rebuild(true);
+    // The hooks below may reach back into the physics: they get the list to themselves, and it
+    // comes back afterwards to keep its room.
     std::vector<Event> events;
-    std::vector<uint32_t> found;
-    std::vector<uint64_t> now;
+    events.swap(events_);
+    events.clear();
+    std::vector<uint32_t>& found = found_;
+    std::vector<uint64_t>& now = now_;
     for (uint32_t i = 0; i < entries_.size(); ++i) {
         Entry& t = entries_[i];
         if (!t.live || !t.raw->isTrigger) {
@@ -286,10 +297,11 @@ void PhysicsScene::contactStep() {
         for (const auto& c : comps) {
             if (!c->isActiveAndEnabled() || !ev.other.get()) continue;
             Component* raw = c.get();
-            world_->runGuarded(raw->typeName() + ".onTriggerEnter",
-                               [raw, other] { raw->onTriggerEnter(*other); });
+            world_->runHook(*raw, "onTriggerEnter", [raw, other] { raw->onTriggerEnter(*other); });
         }
     }
+    events.clear();
+    if (events.capacity() > events_.capacity()) events_.swap(events);
 }
 
 }  // namespace engine::physics

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/physics/cell_grid.h"
 #include "engine/physics/shapes.h"
 #include "engine/ref.h"
 
@@ -40,10 +40,10 @@ public:
 
     // Every collider taking part now, in the order they were added.
     std::vector<Collider*> live();
-    // The shapes of the solid colliders taking part whose bounds may touch [min, max], not on
-    // `self`'s object. Shapes are those of the frame's grid build, kept current for controllers
-    // as they move; something placed by other code mid-frame is seen where it was until the next
-    // frame.
+    // The shapes of the solid colliders taking part whose bounds touch [min, max], not on `self`'s
+    // object, in the grid's order. Shapes are those of the frame's grid build, kept current for
+    // controllers as they move; something placed by other code mid-frame is seen where it was
+    // until the next frame.
     void solidsNear(const SceneObject& self, const Vec3& min, const Vec3& max, std::vector<Shape>& out);
 
     // Finds the trigger entries of this frame and runs their hooks.
@@ -63,6 +63,7 @@ private:
         // Contact step state.
         bool live = false;
         Shape shape;
+        Vec3 min, max;  // bounds of shape
         Vec3 sweptMin, sweptMax;
         Vec3 sweep;  // displacement since the last contact step
         bool hasPrev = false;
@@ -82,18 +83,20 @@ private:
     void unlink(uint32_t index);
     void query(const Vec3& min, const Vec3& max, std::vector<uint32_t>& out, bool sorted);
     bool touches(const Entry& trigger, const Entry& other) const;
-    static int64_t key(int cx, int cz) { return (int64_t(cx) << 32) ^ int64_t(uint32_t(cz)); }
     int cell(float v) const;
 
     World* world_;
     std::vector<Entry> entries_;
     uint64_t nextSerial_ = 1;
-    std::unordered_map<int64_t, std::vector<uint32_t>> grid_;
+    CellGrid grid_;
     std::vector<uint32_t> large_;    // too big to grid: tested by every query
     std::vector<uint32_t> pending_;  // added since the last build: tested by every query
     bool gridValid_ = false;
     uint64_t gridFrame_ = 0;
-    std::vector<uint32_t> found_;  // scratch for queries
+    // Scratch reused by every query and contact step.
+    std::vector<uint32_t> found_;
+    std::vector<uint64_t> now_;
+    std::vector<Event> events_;
     std::vector<uint32_t> stamp_;
     uint32_t stampNow_ = 0;
 };
