@@ -11,10 +11,23 @@ Quat Quat::angleAxis(float degrees, const Vec3& axis) {
     return {std::cos(h), a.x * s, a.y * s, a.z * s};
 }
 
+namespace {
+
+// angleAxis about a unit axis, the same floats: normalising a unit axis changes none of it, and
+// sin(+-0) is +-0 and cos(+-0) is 1 exactly, so a zero angle (most axes of a pose) skips both.
+inline Quat unitAxisTurn(float degrees, float ax, float ay, float az) {
+    float h = degrees * kDeg2Rad * 0.5f;
+    float s = h == 0 ? h : std::sin(h);
+    float c = h == 0 ? 1.0f : std::cos(h);
+    return {c, ax * s, ay * s, az * s};
+}
+
+}  // namespace
+
 Quat Quat::euler(const Vec3& d) {
-    Quat qx = angleAxis(d.x, {1, 0, 0});
-    Quat qy = angleAxis(d.y, {0, 1, 0});
-    Quat qz = angleAxis(d.z, {0, 0, 1});
+    Quat qx = unitAxisTurn(d.x, 1, 0, 0);
+    Quat qy = unitAxisTurn(d.y, 0, 1, 0);
+    Quat qz = unitAxisTurn(d.z, 0, 0, 1);
     return (qy * qx * qz).normalized();
 }
 

@@ -6,7 +6,9 @@
 //    "tracks": [{"path": "body/arm_r", "euler": [[0, -20, 0, 0], [0.3, -160, 0, 0]]}],
 //    "events": [{"time": 0.3, "function": "OnGongJi"}]}
 
-#include <functional>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -30,6 +32,9 @@ struct AnimationTrack {
 
     // Linear between keys; the first and last key hold before and after.
     Vec3 sample(float time) const;
+    // The same value, with the key search starting from `cursor` (the key after the last time
+    // sampled, kept by the caller): a clip played forward finds its keys in a step or two.
+    Vec3 sample(float time, uint32_t& cursor) const;
 };
 
 struct AnimationEvent {
@@ -54,9 +59,23 @@ struct AnimationClip {
     // Calls `fire` for every event whose time is passed when the state time moves from `from` to
     // `to`: the window is (from, to], or [from, to] when `includeFrom` (entry at time 0). A looping
     // clip passes its events once per loop, so a long step fires each of them once per pass, in
-    // time order.
-    void eventsBetween(double from, double to, bool includeFrom,
-                       const std::function<void(const AnimationEvent&)>& fire) const;
+    // time order. A template, so the per-frame call allocates nothing.
+    template <class Fire>
+    void eventsBetween(double from, double to, bool includeFrom, Fire&& fire) const {
+        if (events.empty() || to < from) return;
+        auto inWindow = [&](double t) { return (t > from || (includeFrom && t >= from)) && t <= to; };
+        if (!loop) {
+            for (const auto& e : events)
+                if (inWindow(e.time)) fire(e);
+            return;
+        }
+        double len = length;
+        auto first = static_cast<long long>(std::floor(std::max(from, 0.0) / len));
+        auto last = static_cast<long long>(std::floor(to / len));
+        for (long long pass = first; pass <= last; ++pass)
+            for (const auto& e : events)
+                if (inWindow(static_cast<double>(pass) * len + e.time)) fire(e);
+    }
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -25,6 +26,12 @@ struct Pose {
 
 const std::string kNoState;
 
+// Bit for bit: a value that did not change is not written again (and -0 is not 0).
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 }  // namespace
 
 int Animator::stringToHash(std::string_view name) {
@@ -45,19 +52,28 @@ struct Animator::Impl {
     bool bound = false;
 
     struct Binding {
-        ObjectRef object;
+        // The child and a weak hold on it: whether it still lives is read without taking a lock.
+        SceneObject* object = nullptr;
+        std::weak_ptr<SceneObject> alive;
         Pose rest;
+        // The last Euler angles turned into this child's rotation, and the rotation: an angle
+        // that holds from frame to frame costs no trigonometry.
+        Vec3 euler;
+        Quat rotation;
+        bool eulerKnown = false;
+
+        SceneObject* get() const { return alive.expired() || object->isDestroyed() ? nullptr : object; }
     };
     std::vector<Binding> bindings;                                       // by controller path index
-    std::vector<std::vector<size_t>> trackBindings;                      // per state, per clip track
     std::vector<std::vector<std::unique_ptr<StateObserver>>> observers;  // per state
+    std::vector<uint32_t> cursors;  // per track of the current clip: the key after the last sample
 
     int current = -1;
     int previous = -1;  // the state a "then": "previous" state returns to
     double time = 0;
     double phase = 0;  // where in its loop the clip started (desynchronised states)
     float blendTime = 0, blendElapsed = 0;
-    std::vector<Pose> blendFrom, scratch;
+    std::vector<Pose> blendFrom;
     std::set<std::string, std::less<>> warned;
 
     void warnOnce(const std::string& key, const std::string& line) {
@@ -135,6 +151,7 @@ void Animator::awake() {
     const AnimatorController& c = *m.controller;
 
     m.bindings.clear();
+    m.bindings.reserve(c.paths.size());
     for (const auto& path : c.paths) {
         SceneObject* child = object().findChild(path);
         if (!child) {
@@ -146,15 +163,15 @@ void Animator::awake() {
             throw ContentError(clip + ": track '" + path + "': object '" + object().name() +
                                "' has no child '" + path + "' (controller " + c.source + ")");
         }
-        m.bindings.push_back({ObjectRef(child), currentPose(*child)});
+        Impl::Binding b;
+        b.object = child;
+        b.alive = child->shared_from_this();
+        b.rest = currentPose(*child);
+        m.bindings.push_back(std::move(b));
     }
-    m.trackBindings.assign(c.states.size(), {});
-    for (size_t s = 0; s < c.states.size(); ++s) {
-        if (!c.states[s].clip) continue;
-        for (const auto& t : c.states[s].clip->tracks)
-            m.trackBindings[s].push_back(
-                static_cast<size_t>(std::find(c.paths.begin(), c.paths.end(), t.path) - c.paths.begin()));
-    }
+    size_t tracks = 0;
+    for (const auto& st : c.states) tracks = std::max(tracks, st.trackPaths.size());
+    m.cursors.assign(tracks, 1);
     m.observers.clear();
     m.observers.resize(c.states.size());
     for (size_t s = 0; s < c.states.size(); ++s)
@@ -165,8 +182,7 @@ void Animator::awake() {
                                    name + "'");
             m.observers[s].push_back(std::move(observer));
         }
-    m.scratch.resize(m.bindings.size());
-    m.blendFrom.resize(m.bindings.size());
+    m.blendFrom.assign(m.bindings.size(), Pose{});
     m.bound = true;
     m.current = -1;
     m.previous = -1;
@@ -175,44 +191,58 @@ void Animator::awake() {
 
 namespace {
 
-void applyPose(Animator::Impl& m) {
-    const AnimatorState& st = m.controller->states[static_cast<size_t>(m.current)];
-    for (size_t i = 0; i < m.bindings.size(); ++i) m.scratch[i] = m.bindings[i].rest;
-    if (st.clip) {
-        float t = st.clip->clipTime(m.time + m.phase);
-        const auto& tracks = st.clip->tracks;
-        const auto& where = m.trackBindings[static_cast<size_t>(m.current)];
-        for (size_t k = 0; k < tracks.size(); ++k) {
-            Pose& p = m.scratch[where[k]];
-            Vec3 v = tracks[k].sample(t);
-            switch (tracks[k].property) {
-                case TrackProperty::Position:
-                    p.position = v;
-                    break;
-                case TrackProperty::Euler:
-                    p.rotation = Quat::euler(v);
-                    break;
-                case TrackProperty::Scale:
-                    p.scale = v;
-                    break;
+// Samples the current clip into `pose` (one entry per binding, rest where no track drives it).
+void samplePose(Animator::Impl& m, const AnimatorState& st, std::vector<Pose>& pose) {
+    for (size_t i = 0; i < m.bindings.size(); ++i) pose[i] = m.bindings[i].rest;
+    if (!st.clip) return;
+    float t = st.clip->clipTime(m.time + m.phase);
+    const auto& tracks = st.clip->tracks;
+    for (size_t k = 0; k < tracks.size(); ++k) {
+        uint32_t where = st.trackPaths[k];
+        Pose& p = pose[where];
+        Vec3 v = tracks[k].sample(t, m.cursors[k]);
+        switch (tracks[k].property) {
+            case TrackProperty::Position:
+                p.position = v;
+                break;
+            case TrackProperty::Euler: {
+                Animator::Impl::Binding& b = m.bindings[where];
+                if (!b.eulerKnown || !sameBits(b.euler, v)) {
+                    b.euler = v;
+                    b.rotation = Quat::euler(v);
+                    b.eulerKnown = true;
+                }
+                p.rotation = b.rotation;
+                break;
             }
+            case TrackProperty::Scale:
+                p.scale = v;
+                break;
         }
     }
+}
+
+void applyPose(Animator::Impl& m) {
+    // One buffer for every animator: the sampled pose lives only until it is written.
+    thread_local std::vector<Pose> scratch;
+    if (scratch.size() < m.bindings.size()) scratch.resize(m.bindings.size());
+    samplePose(m, m.controller->states[static_cast<size_t>(m.current)], scratch);
     bool blending = m.blendTime > 0 && m.blendElapsed < m.blendTime;
     float w = blending ? m.blendElapsed / m.blendTime : 1.0f;
     for (size_t i = 0; i < m.bindings.size(); ++i) {
-        SceneObject* o = m.bindings[i].object.get();
+        SceneObject* o = m.bindings[i].get();
         if (!o) continue;
-        Pose p = m.scratch[i];
+        Pose p = scratch[i];
         if (blending) {
             const Pose& f = m.blendFrom[i];
             p.position = Vec3::lerp(f.position, p.position, w);
             p.rotation = Quat::slerp(f.rotation, p.rotation, w);
             p.scale = Vec3::lerp(f.scale, p.scale, w);
         }
-        o->setLocalPosition(p.position);
-        o->setLocalRotation(p.rotation);
-        o->setLocalScale(p.scale);
+        // A part that holds still is not marked moved (its subtree keeps its cached world pose).
+        if (!sameBits(o->localPosition(), p.position)) o->setLocalPosition(p.position);
+        if (!sameBits(o->localRotation(), p.rotation)) o->setLocalRotation(p.rotation);
+        if (!sameBits(o->localScale(), p.scale)) o->setLocalScale(p.scale);
     }
 }
 
@@ -248,7 +278,7 @@ void fireEntry(Animator& a, Animator::Impl& m, int state) {
     }
     if (st.blend > 0 && m.current >= 0) {
         for (size_t i = 0; i < m.bindings.size(); ++i) {
-            SceneObject* o = m.bindings[i].object.get();
+            SceneObject* o = m.bindings[i].get();
             m.blendFrom[i] = o ? currentPose(*o) : m.bindings[i].rest;
         }
         m.blendTime = st.blend;
@@ -259,6 +289,7 @@ void fireEntry(Animator& a, Animator::Impl& m, int state) {
     m.current = state;
     m.time = 0;
     m.phase = 0;
+    std::fill(m.cursors.begin(), m.cursors.end(), 1u);
     if (st.desync && st.clip && st.clip->loop) {
         // A fixed fraction per object (golden-ratio steps over creation order): a crowd does not
         // breathe or march in lockstep, and every run replays the same.

@@ -160,10 +160,13 @@ AnimatorController parseController(Resources& resources, const nlohmann::json& j
         c.defaultState = static_cast<size_t>(idx);
     }
 
-    for (const auto& st : c.states) {
+    for (auto& st : c.states) {
         if (!st.clip) continue;
-        for (const auto& t : st.clip->tracks)
-            if (std::find(c.paths.begin(), c.paths.end(), t.path) == c.paths.end()) c.paths.push_back(t.path);
+        for (const auto& t : st.clip->tracks) {
+            auto at = std::find(c.paths.begin(), c.paths.end(), t.path);
+            if (at == c.paths.end()) at = c.paths.insert(at, t.path);
+            st.trackPaths.push_back(static_cast<uint32_t>(at - c.paths.begin()));
+        }
     }
     return c;
 }

@@ -17,6 +17,7 @@
 // the end before the conditions are tested again, so a command written meanwhile waits in its
 // parameter (an attack is not cut off before its release event).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,8 @@ struct AnimatorState {
     float blend = 0;
     bool interruptible = true;
     bool desync = false;
+    // For each track of the clip, the index of its child path in the controller's `paths`.
+    std::vector<uint32_t> trackPaths;
 };
 
 struct AnimatorController {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -192,6 +193,32 @@ TEST_F(AnimatorTest, KeyframesDriveChildTransforms) {
     EXPECT_LT(engine::Quat::angle(hand->localRotation(), engine::Quat::euler({0, 22.5f, 0})), 0.01f);
     step(1.0f);
     EXPECT_LT(engine::Quat::angle(hand->localRotation(), engine::Quat::euler({0, 90, 0})), 0.01f);
+}
+
+TEST_F(AnimatorTest, APartHeldStillIsNotMovedAgainButAnOutsideChangeIsUndone) {
+    writeController(kSwing);
+    auto* o = build();
+    auto* a = o->getComponent<Animator>();
+    auto* hand = o->findChild("arm/hand");
+    hand->setReportMoves(true);
+    auto moved = [&] {
+        const auto& log = world_->movedLog();
+        return std::find(log.begin(), log.end(), hand) != log.end();
+    };
+
+    a->setInteger("State", 1);  // the swing ends at 0.5 s and holds its last key
+    step(0.25f);
+    step(0.5f);
+    const engine::Quat held = hand->localRotation();
+    hand->position();  // read: a later change would be reported
+    step(0.1f);
+    EXPECT_FALSE(moved()) << "the held pose is not written again";
+
+    hand->setLocalRotation({});
+    hand->position();
+    step(0.1f);
+    EXPECT_TRUE(moved());
+    EXPECT_EQ(hand->localRotation(), held) << "the clip's pose wins over a change made outside";
 }
 
 TEST_F(AnimatorTest, EventsFireOncePerPassAlsoWhenAStepJumpsOverThem) {
