@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/content_error.h"
 #include "engine/log.h"
@@ -52,6 +54,15 @@ Object* hitNode(Object& n, engine::Vec2 inParent) {
             if (Object* hit = hitNode(**it, local)) return hit;
     }
     return n.hitTestLocal(local) ? &n : nullptr;
+}
+
+// The kit's own component classes keep the empty per-frame hook: only other classes (panels,
+// extension classes) need a call every frame.
+template <class... T>
+bool kitOnly(const Component& c) {
+    static_assert((std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()> && ...),
+                  "a kit class with its own OnUpdate must leave this list");
+    return ((typeid(c) == typeid(T)) || ...);
 }
 
 template <class F>
@@ -310,7 +321,8 @@ void Stage::addPlaying(Transition& transition, const Component& owner) {
 void Stage::collectComponents(Object& node) {
     Component* c = node.asComponent();
     if (!c) return;
-    updateList_.components.push_back(c->weak_from_this());
+    if (!kitOnly<Component, Group, Button, ProgressBar, Slider, Window>(*c))
+        updateList_.components.push_back(c->weak_from_this());
     for (const auto& child : c->children()) collectComponents(*child);
 }
 

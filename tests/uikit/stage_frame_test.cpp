@@ -80,7 +80,9 @@ TEST_F(StageFrame, HooksFollowTheTreeAsItChanges) {
         return c;
     };
     auto a = make("a"), b = make("b"), c = make("c"), d = make("d");
-    a->addChild(b);
+    auto group = std::make_shared<Group>();  // the kit's own: no hook, but its children have theirs
+    a->addChild(group);
+    group->addChild(b);
     stage.root().addChild(a);
     struct Step {
         const char* what;
@@ -91,7 +93,7 @@ TEST_F(StageFrame, HooksFollowTheTreeAsItChanges) {
         {"a tree on the root, parents first", [] {}, {"a", "b"}},
         {"the same tree again", [] {}, {"a", "b"}},
         {"a child added between frames", [&] { b->addChild(c); }, {"a", "b", "c"}},
-        {"a hook takes a later subtree away", [&] { a->onUpdate = [&] { a->removeChild(*b); }; }, {"a"}},
+        {"a hook takes a later subtree away", [&] { a->onUpdate = [&] { group->removeChild(*b); }; }, {"a"}},
         {"it stays away", [&] { a->onUpdate = nullptr; }, {"a"}},
         {"a hook adds a child: it waits a frame", [&] { a->onUpdate = [&] { a->addChild(d); }; }, {"a"}},
         {"then it runs", [&] { a->onUpdate = nullptr; }, {"a", "d"}},
