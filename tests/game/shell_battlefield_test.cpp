@@ -314,7 +314,7 @@ TEST_P(BattlefieldTemplate, KeepsTheSharedLayout) {
     ASSERT_EQ(weizhi->childCount(), 30u) << path;
     for (int i = 0; i < 30; ++i) {
         engine::SceneObject* m = weizhi->child(size_t(i));
-        char name[8];
+        char name[16];
         std::snprintf(name, sizeof name, "pos_%02d", i);
         EXPECT_EQ(m->name(), name);
         expectNear({m->position().x, 0, m->position().z}, {-5.0f + 2 * (i % 6), 0, 3.0f + 2 * (i / 6)});
