@@ -43,6 +43,9 @@ void ThreadScheduler::advanceTo(double seconds) {
     if (mode_ == ClockMode::Wall) return;
     std::unique_lock lock(mutex_);
     stepped_ = std::max(stepped_, seconds);
+    // Most frames nothing is due: the thread sleeps on and the host does not wait for it. When it
+    // is busy it looks at the queue again by itself once the task is done.
+    if (settledLocked()) return;
     wake_.notify_one();
     settled_.wait(lock, [this] { return settledLocked(); });
 }
