@@ -135,10 +135,17 @@ bool reachBattlefield(engine::World& world, int level, int upgrade) {
     return ready();
 }
 
+// As `tinyfront battle` headless: a world that nothing draws.
+engine::WorldConfig headless(const std::filesystem::path& assets) {
+    engine::WorldConfig config{assets, "", 1};
+    config.drawn = false;
+    return config;
+}
+
 bool fight(const std::filesystem::path& assets, int perSide, int level, game::Targeting mode,
            double maxSeconds, Run& run) {
     using namespace game;
-    engine::World world(engine::WorldConfig{assets, "", 1});
+    engine::World world(headless(assets));
     game::install(world);
     world.service<TargetIndex>().mode = mode;
     if (!reachBattlefield(world, level, level)) return false;
@@ -159,7 +166,7 @@ bool fight(const std::filesystem::path& assets, int perSide, int level, game::Ta
 // (rows of up to seven across the player's half: shield bearers, infantry, archers, artillery).
 bool fightLevel(const std::filesystem::path& assets, int level, Run& run, int& placed) {
     using namespace game;
-    engine::World world(engine::WorldConfig{assets, "", 1});
+    engine::World world(headless(assets));
     game::install(world);
     if (!reachBattlefield(world, level, level)) return false;
     GameManager* manager = GameManager::Instance();

@@ -5,6 +5,11 @@
 
 namespace engine {
 
+const std::string& Component::unnamed() {
+    static const std::string none;
+    return none;
+}
+
 World& Component::world() const {
     return object_->world();
 }
@@ -24,11 +29,13 @@ bool Component::isActiveAndEnabled() const {
 
 uint64_t Component::invoke(std::function<void()> call, float delay) {
     World& w = world();
+    ownsTimers_ = true;
     return w.timers().add(w.time().time + delay, 0, Clock::Game, std::move(call), weak_from_this(), true);
 }
 
 uint64_t Component::invokeRepeating(std::function<void()> call, float delay, float period) {
     World& w = world();
+    ownsTimers_ = true;
     // A period of zero would fire forever within one frame; a frame is the shortest sensible period.
     if (period <= 0) period = 1e-3f;
     return w.timers().add(w.time().time + delay, period, Clock::Game, std::move(call), weak_from_this(),

@@ -34,7 +34,7 @@ public:
 
     SceneObject& object() const { return *object_; }
     World& world() const;
-    const std::string& typeName() const { return typeName_; }
+    const std::string& typeName() const { return *typeName_; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
@@ -53,8 +53,10 @@ public:
 private:
     friend class SceneObject;
     friend class World;
+    static const std::string& unnamed();
+
     SceneObject* object_ = nullptr;
-    std::string typeName_;
+    const std::string* typeName_ = &unnamed();  // interned by the world
     bool enabled_ = true;
     bool started_ = false;
     bool awakened_ = false;        // awake has run (successfully or not)
@@ -62,6 +64,7 @@ private:
     bool destroyed_ = false;
     bool pendingRemoval_ = false;
     bool updates_ = true;                        // cleared by the base update: nothing to call every frame
+    bool ownsTimers_ = false;                    // it made delayed calls: those go with it
     const std::type_info* exactType_ = nullptr;  // set when the world registers it
 };
 

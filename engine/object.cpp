@@ -6,13 +6,17 @@
 
 namespace engine {
 
-SceneObject::SceneObject(World& world, uint64_t id, std::string name)
-    : world_(&world), id_(id), name_(std::move(name)) {}
+SceneObject::SceneObject(World& world, uint64_t id, std::string_view name)
+    : world_(&world), id_(id), name_(world.intern(name)), tag_(world.intern("Untagged")) {}
 
-void SceneObject::setTag(const std::string& tag) {
-    if (tag == tag_) return;
-    std::string old = std::move(tag_);
-    tag_ = tag;
+void SceneObject::setName(std::string_view name) {
+    name_ = world_->intern(name);
+}
+
+void SceneObject::setTag(std::string_view tag) {
+    if (*tag_ == tag) return;
+    const std::string* old = tag_;
+    tag_ = world_->intern(tag);
     world_->tagChanged(this, old);
 }
 
@@ -85,16 +89,18 @@ void SceneObject::refreshRotation() const {
 }
 
 void SceneObject::refreshMatrix() const {
-    worldMatrix_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+    if (!matrices_) matrices_ = std::make_unique<Matrices>();
+    matrices_->toWorld = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
     dirty_ &= uint8_t(~kMatrixDirty);
 }
 
 const Mat4& SceneObject::worldToLocal() const {
     if (dirty_ & kInverseDirty) {
-        worldToLocal_ = localToWorld().inverse();
+        Mat4 inverse = localToWorld().inverse();
+        matrices_->toLocal = inverse;
         dirty_ &= uint8_t(~kInverseDirty);
     }
-    return worldToLocal_;
+    return matrices_->toLocal;
 }
 
 void SceneObject::setPosition(const Vec3& world) {
@@ -148,7 +154,7 @@ SceneObject* SceneObject::findChild(std::string_view path) const {
         std::string_view part = path.substr(0, slash);
         const SceneObject* next = nullptr;
         for (auto* ch : at->children_)
-            if (ch->name_ == part && !ch->destroyed_) {
+            if (*ch->name_ == part && !ch->destroyed_) {
                 next = ch;
                 break;
             }
@@ -160,21 +166,21 @@ SceneObject* SceneObject::findChild(std::string_view path) const {
 }
 
 SceneObject* SceneObject::findDeep(std::string_view name) {
-    if (name_ == name) return this;
+    if (*name_ == name) return this;
     for (auto* ch : children_)
         if (auto* f = ch->findDeep(name)) return f;
     return nullptr;
 }
 
-Component* SceneObject::addComponent(std::shared_ptr<Component> component, const std::string& typeName) {
+Component* SceneObject::addComponent(std::shared_ptr<Component> component, std::string_view typeName) {
     Component* raw = component.get();
     attach(std::move(component), typeName);
     return raw;
 }
 
-void SceneObject::attach(std::shared_ptr<Component> c, const std::string& typeName) {
+void SceneObject::attach(std::shared_ptr<Component> c, std::string_view typeName) {
     c->object_ = this;
-    c->typeName_ = typeName;
+    c->typeName_ = world_->intern(typeName);
     Component* raw = c.get();
     components_.push_back(std::move(c));
     world_->registerComponent(raw);

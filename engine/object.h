@@ -19,17 +19,17 @@ class World;
 
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
 public:
-    SceneObject(World& world, uint64_t id, std::string name);
+    SceneObject(World& world, uint64_t id, std::string_view name);
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
 
     World& world() const { return *world_; }
     uint64_t id() const { return id_; }  // creation order
-    const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
-    const std::string& tag() const { return tag_; }
-    void setTag(const std::string& tag);
-    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    const std::string& name() const { return *name_; }
+    void setName(std::string_view name);
+    const std::string& tag() const { return *tag_; }
+    void setTag(std::string_view tag);
+    bool compareTag(std::string_view tag) const { return *tag_ == tag; }
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
@@ -82,7 +82,7 @@ public:
     Mat4 localMatrix() const { return Mat4::trs(localPosition_, localRotation_, localScale_); }
     const Mat4& localToWorld() const {
         if (dirty_ & kMatrixDirty) refreshMatrix();
-        return worldMatrix_;
+        return matrices_->toWorld;
     }
     // Grows whenever this object's world pose may have changed (its own or an ancestor's).
     uint64_t transformVersion() const { return transformVersion_; }
@@ -109,7 +109,7 @@ public:
         attach(std::move(c), componentTypeName<T>());
         return raw;
     }
-    Component* addComponent(std::shared_ptr<Component> component, const std::string& typeName);
+    Component* addComponent(std::shared_ptr<Component> component, std::string_view typeName);
 
     template <class T>
     T* getComponent() const {
@@ -146,7 +146,8 @@ public:
 
 private:
     friend class World;
-    void attach(std::shared_ptr<Component> c, const std::string& typeName);
+    friend void refTaken(SceneObject* o);
+    void attach(std::shared_ptr<Component> c, std::string_view typeName);
     void notifyDisabledRecursive();
     void notifyEnabledRecursive();
     // After this object's own flag or its parent changed: caches and enable/disable hooks follow.
@@ -166,31 +167,43 @@ private:
         kAllDirty = 15,
     };
 
+    // Only objects whose matrices are read (parents, drawn objects) carry them: most of a soldier
+    // is leaves whose world position alone is ever asked for.
+    struct Matrices {
+        Mat4 toWorld;
+        Mat4 toLocal;
+    };
+
     World* world_;
     uint64_t id_;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    const std::string* name_;  // interned by the world: thousands of objects share a few names
+    const std::string* tag_;
     bool active_ = true;
     bool persistent_ = false;
     bool drawnByUI_ = false;
     bool destroyed_ = false;
     bool destroyPending_ = false;
+    bool reportMoves_ = false;
+    bool referenced_ = false;  // a Ref was taken to it
+    mutable bool activeCached_ = false;
+    mutable uint8_t dirty_ = kAllDirty;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
-    bool reportMoves_ = false;
-    mutable uint8_t dirty_ = kAllDirty;
     uint64_t transformVersion_ = 0;
-    mutable bool activeCached_ = false;
-    mutable uint64_t activeVersion_ = 0;  // the world's hierarchy version the cache was made at
     mutable Vec3 worldPosition_{};
     mutable Quat worldRotation_{};
-    mutable Mat4 worldMatrix_{};
-    mutable Mat4 worldToLocal_{};
+    mutable uint64_t activeVersion_ = 0;  // the world's hierarchy version the cache was made at
+    mutable std::unique_ptr<Matrices> matrices_;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::shared_ptr<Component>> components_;
 };
+
+// Ref's note that someone holds on to this object (see World::dropDecoration).
+inline void refTaken(SceneObject* o) {
+    o->referenced_ = true;
+}
 
 template <class T>
 T* Component::getComponent() const {

@@ -7,6 +7,7 @@
 #include "engine/content_error.h"
 #include "engine/json_util.h"
 #include "engine/log.h"
+#include "engine/mesh_renderer.h"
 
 namespace engine {
 
@@ -45,6 +46,12 @@ World::~World() {
 
 World* World::current() {
     return g_current;
+}
+
+const std::string* World::intern(std::string_view text) {
+    auto it = names_.find(text);
+    if (it == names_.end()) it = names_.emplace(text).first;
+    return &*it;
 }
 
 bool World::runGuarded(std::string_view what, const std::function<void()>& step) {
@@ -101,23 +108,23 @@ SceneObject* World::createObject(std::string name, SceneObject* parent) {
     auto o = std::make_shared<SceneObject>(*this, nextId_++, std::move(name));
     SceneObject* raw = o.get();
     objects_.push_back(std::move(o));
-    byTag_[raw->tag()].push_back(raw);  // newest id: stays sorted
+    byTag_[&raw->tag()].push_back(raw);  // newest id: stays sorted
     if (parent) raw->setParent(parent, false);
     return raw;
 }
 
-void World::tagChanged(SceneObject* object, const std::string& oldTag) {
+void World::tagChanged(SceneObject* object, const std::string* oldTag) {
     if (object->destroyed_) return;
     membershipChanged();
     auto& from = byTag_[oldTag];
     auto it = std::lower_bound(from.begin(), from.end(), object, byId);
     if (it != from.end() && *it == object) from.erase(it);
-    auto& to = byTag_[object->tag()];
+    auto& to = byTag_[&object->tag()];
     to.insert(std::lower_bound(to.begin(), to.end(), object, byId), object);
 }
 
 void World::registerComponent(Component* c) {
-    if (c->object_ && c->object_->tag() != "Untagged") membershipChanged();
+    if (c->object_ && c->object_->tag_ != untagged_) membershipChanged();
     components_.push_back(c);
     pendingStart_.push_back(c);
     c->exactType_ = &typeid(*c);
@@ -133,7 +140,9 @@ size_t World::objectCount() const {
 
 std::vector<SceneObject*> World::findWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    auto it = byTag_.find(std::string(tag));
+    auto name = names_.find(tag);
+    if (name == names_.end()) return out;
+    auto it = byTag_.find(&*name);
     if (it == byTag_.end()) return out;
     out.reserve(it->second.size());
     for (SceneObject* o : it->second)
@@ -199,7 +208,40 @@ SceneObject* World::buildAll(const nlohmann::json& d, SceneObject* parent, std::
     if (place) place(root);
     // Awake once the whole tree stands, so a component can find its siblings and children.
     for (Component* c : created) awaken(c);
+    if (!config_.drawn) dropDecoration(root, true);
     return root;
+}
+
+// In a world nobody draws, a leaf that carries only mesh renderers is nothing but looks: it goes as
+// soon as its template stands, unless it is a root, tagged, or someone took a Ref to it (a spawn
+// marker kept by its battlefield). Its id stays used, so everything ordered or seeded by creation
+// order comes out as in a drawn world; an animator moving it finds it gone, as any destroyed child.
+// Returns true when `object` went.
+bool World::dropDecoration(SceneObject* object, bool root) {
+    for (size_t i = object->children_.size(); i-- > 0;) dropDecoration(object->children_[i], false);
+    if (root || object->destroyed_ || object->referenced_ || !object->children_.empty() ||
+        object->tag_ != untagged_ || object->components_.empty())
+        return false;
+    for (const auto& c : object->components_)
+        if (c->exactType_ != &typeid(MeshRenderer) || c->ownsTimers_) return false;
+    destroyNow(object);
+    // Freed now rather than at the end of the frame: an army placed in one go would otherwise have
+    // all its decoration standing at once. It is the newest of everything, so each list gives it
+    // up from its end.
+    auto dropLast = [](auto& list, auto* item) {
+        auto it = std::find(list.rbegin(), list.rend(), item);
+        if (it != list.rend()) list.erase(std::next(it).base());
+    };
+    for (const auto& c : object->components_) {
+        dropLast(components_, c.get());
+        dropLast(pendingStart_, c.get());
+        dropLast(byType_[std::type_index(*c->exactType_)], c.get());
+    }
+    dropLast(deadObjects_, object);
+    auto it =
+        std::find_if(objects_.rbegin(), objects_.rend(), [&](const auto& o) { return o.get() == object; });
+    if (it != objects_.rend()) objects_.erase(std::next(it).base());
+    return true;
 }
 
 SceneObject* World::buildTree(const nlohmann::json& d, SceneObject* parent, std::string_view source,
@@ -251,7 +293,7 @@ SceneObject* World::buildTree(const nlohmann::json& d, SceneObject* parent, std:
                     throw ContentError(type + ": " + e.what());
                 }
                 c->object_ = o;
-                c->typeName_ = type;
+                c->typeName_ = intern(type);
                 Component* raw = c.get();
                 o->components_.push_back(std::move(c));
                 registerComponent(raw);
@@ -297,7 +339,7 @@ void World::markDestroy(SceneObject* object) {
 void World::destroy(Component* component) {
     if (!component || component->destroyed_ || component->pendingRemoval_) return;
     component->pendingRemoval_ = true;
-    if (component->object_ && component->object_->tag() != "Untagged") membershipChanged();
+    if (component->object_ && component->object_->tag_ != untagged_) membershipChanged();
     componentRemovals_.push_back(component);
 }
 
@@ -314,18 +356,28 @@ void World::destroyNow(SceneObject* object) {
     }
     if (object->parent_) std::erase(object->parent_->children_, object);
     object->parent_ = nullptr;
-    membershipChanged();
+    // Untagged objects (effects, parts) belong to no tag's membership.
+    bool tagged = false;
+    for (SceneObject* o : all) tagged = tagged || o->tag_ != untagged_;
+    if (tagged) membershipChanged();
     for (SceneObject* o : all) {
         o->destroyed_ = true;
-        auto& tagged = byTag_[o->tag()];
+        auto& tagged = byTag_[o->tag_];
         auto it = std::lower_bound(tagged.begin(), tagged.end(), o, byId);
         if (it != tagged.end() && *it == o) tagged.erase(it);
         for (auto& c : o->components_) {
             c->destroyed_ = true;
-            timers_.cancelOwnedBy(c.get());
+            cancelTimersOf(c.get());
         }
+        deadObjects_.push_back(o);
     }
     needsCompaction_ = true;
+}
+
+void World::cancelTimersOf(Component* c) {
+    // Only a component that made delayed calls has any to cancel: a scan of every timer for each
+    // of a fallen soldier's parts was most of the cost of a death in a big battle.
+    if (c->ownsTimers_) timers_.cancelOwnedBy(c);
 }
 
 void World::processDestroys() {
@@ -334,22 +386,49 @@ void World::processDestroys() {
         if (c->destroyed_) continue;
         notifyDisabled(c);
         c->destroyed_ = true;
-        timers_.cancelOwnedBy(c);
+        cancelTimersOf(c);
+        if (c->object_) lostComponents_.push_back(c->object_);
         needsCompaction_ = true;
     }
     componentRemovals_.clear();
     // A disabled hook may destroy more objects; those go in this same pass.
     for (size_t i = 0; i < destroyQueue_.size(); ++i) destroyNow(destroyQueue_[i]);
     destroyQueue_.clear();
-    if (!needsCompaction_) return;
+    if (needsCompaction_) compact();
+}
+
+void World::compact() {
     needsCompaction_ = false;
     auto dead = [](Component* c) { return c == nullptr || c->destroyed_; };
     std::erase_if(components_, dead);
     std::erase_if(pendingStart_, dead);
     for (auto& [type, list] : byType_) std::erase_if(list, dead);
-    for (auto& o : objects_)
-        std::erase_if(o->components_, [](const std::shared_ptr<Component>& c) { return c->destroyed_; });
-    std::erase_if(objects_, [](const std::shared_ptr<SceneObject>& o) { return o->destroyed_; });
+    // Only the objects that lost something are swept, not every object of the world.
+    auto gone = [](const std::shared_ptr<Component>& c) { return c->destroyed_; };
+    for (SceneObject* o : lostComponents_) std::erase_if(o->components_, gone);
+    for (SceneObject* o : deadObjects_) std::erase_if(o->components_, gone);
+    lostComponents_.clear();
+    if (deadObjects_.empty()) return;
+    // objects_ is in creation order, so are the dead once sorted: one walk from the first of them
+    // closes the gaps without looking into the live objects.
+    std::sort(deadObjects_.begin(), deadObjects_.end(), byId);
+    auto first =
+        std::lower_bound(objects_.begin(), objects_.end(), deadObjects_.front()->id(),
+                         [](const std::shared_ptr<SceneObject>& o, uint64_t id) { return o->id() < id; });
+    size_t write = size_t(first - objects_.begin()), next = 0;
+    for (size_t read = write; read < objects_.size(); ++read) {
+        if (next < deadObjects_.size() && objects_[read].get() == deadObjects_[next]) {
+            ++next;
+            continue;
+        }
+        if (write != read) objects_[write] = std::move(objects_[read]);
+        ++write;
+    }
+    objects_.resize(write);
+    bool allFound = next == deadObjects_.size();
+    deadObjects_.clear();
+    if (!allFound)
+        std::erase_if(objects_, [](const std::shared_ptr<SceneObject>& o) { return o->destroyed_; });
 }
 
 // ---- scenes ----------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/component_registry.h"
@@ -37,6 +38,9 @@ struct WorldConfig {
     std::filesystem::path assets;       // resource root ("Scenes/scene1" -> assets/Scenes/scene1.json)
     std::filesystem::path preferences;  // the preference file; empty keeps preferences in memory
     uint64_t seed = 1;
+    // False for a world that nothing will ever draw (a headless battle): what it builds keeps no
+    // pure decoration (see World::dropDecoration), so ten thousand soldiers fit in memory.
+    bool drawn = true;
 };
 
 // Per-frame work of an engine subsystem, by where it runs in the frame (see World::step): Input
@@ -71,6 +75,10 @@ public:
     Timers& timers() { return timers_; }
     MainThreadQueue& mainQueue() { return mainQueue_; }
     ComponentRegistry& registry() { return registry_; }
+    bool drawn() const { return config_.drawn; }
+
+    // The one copy of a name, tag or type name in this world; it lives as long as the world.
+    const std::string* intern(std::string_view text);
 
     // This world's one T (a per-world subsystem), made on first use: T(World&) when T has that
     // constructor, else T(). Services are destroyed with the world, after its objects.
@@ -172,7 +180,7 @@ public:
 
     // Internal: kept up to date by components and objects.
     void registerComponent(Component* c);
-    void tagChanged(SceneObject* object, const std::string& oldTag);
+    void tagChanged(SceneObject* object, const std::string* oldTag);
     void hierarchyChanged() { ++hierarchyVersion_; }
     void membershipChanged() { ++membershipVersion_; }
     void noteMoved(SceneObject* object) { movedLog_.push_back(object); }
@@ -193,6 +201,9 @@ private:
     void applySceneLoad();
     void destroyNow(SceneObject* object);
     void markDestroy(SceneObject* object);
+    void cancelTimersOf(Component* c);
+    void compact();
+    bool dropDecoration(SceneObject* object, bool root);
     SceneObject* instantiateAt(std::string_view resourcePath, SceneObject* parent, const Vec3* position,
                                const Quat* rotation);
     SceneObject* buildAll(const nlohmann::json& d, SceneObject* parent, std::string_view source,
@@ -200,8 +211,16 @@ private:
     SceneObject* buildTree(const nlohmann::json& d, SceneObject* parent, std::string_view source,
                            std::vector<Component*>& created);
 
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
     WorldConfig config_;
-    Services services_;  // declared first: destroyed after everything below
+    // Before everything that may name an object, so the names outlive them all.
+    std::unordered_set<std::string, NameHash, std::equal_to<>> names_;
+    const std::string* untagged_ = intern("Untagged");
+    Services services_;  // declared early: destroyed after everything below
     Time time_;
     Input input_;
     Screen screen_;
@@ -219,9 +238,13 @@ private:
     std::vector<Component*> components_;  // those that update, in creation order; null once removed
     std::vector<Component*> pendingStart_;
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;
-    std::unordered_map<std::string, std::vector<SceneObject*>> byTag_;  // sorted by id
+    std::unordered_map<const std::string*, std::vector<SceneObject*>> byTag_;  // interned tag; by id
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentRemovals_;
+    // Since the last compaction: objects destroyed (they leave objects_) and live objects that
+    // lost a component (only their lists are swept).
+    std::vector<SceneObject*> deadObjects_;
+    std::vector<SceneObject*> lostComponents_;
     struct System {
         Phase phase;
         int order;

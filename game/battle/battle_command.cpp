@@ -266,7 +266,10 @@ int runBattleCommand(const std::vector<std::string>& args, const fs::path& asset
     }
 
     engine::log::setQuiet(true);
-    engine::World world(engine::WorldConfig{assets, "", a.seed});
+    // Headless, nothing will draw this world: it need not build the soldiers' looks.
+    engine::WorldConfig config{assets, "", a.seed};
+    config.drawn = a.window || a.offscreen;
+    engine::World world(config);
     // Made after the world and so gone before it: the renderer lets go of the world first.
     std::unique_ptr<engine::Platform> platform;
     if (a.window || a.offscreen) {
