@@ -1,8 +1,9 @@
 #pragma once
-// Lists of indices by grid cell (x, z), found through a flat open-addressed table: the physics
-// scene refills its grid every frame and every query looks up a few cells, so a look-up costs one
-// or two probes instead of a walk through hash nodes. A cell, once used, stays (empty) until
-// reset(): size() counts every cell used since then.
+// Lists of indices by grid cell (x, z). The cells where things stand are a dense window found by
+// plain indexing; cells outside it (something far off, a window not yet fitted) go through a
+// flat open-addressed table. The physics scene refills its grid every frame and every query
+// looks up a few cells, so a look-up must cost next to nothing. A cell, once used, stays (empty)
+// until reset(): size() counts every cell used since then.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,11 +16,18 @@ public:
     using List = std::vector<uint32_t>;
 
     // The list of a cell, or null when the cell was not used since the last reset.
-    List* find(int cx, int cz);
+    List* find(int cx, int cz) {
+        if (long(cx) - x0_ < long(w_) && cx >= x0_ && long(cz) - z0_ < long(h_) && cz >= z0_) {
+            uint32_t l = window_[size_t(cx - x0_) * h_ + size_t(cz - z0_)];
+            return l == kEmpty ? nullptr : &lists_[l];
+        }
+        return findFar(cx, cz);
+    }
     // The list of a cell, made empty on first use.
     List& at(int cx, int cz);
     size_t size() const { return lists_.size(); }
-    // Empties every list; the cells stay and keep their room.
+    // Empties every list; the cells stay and keep their room. The window is fitted again to the
+    // cells in use when cells outside it were added since.
     void clearLists();
     // Forgets every cell.
     void reset();
@@ -27,15 +35,24 @@ public:
 private:
     static constexpr uint32_t kEmpty = UINT32_MAX;
     static uint64_t key(int cx, int cz) { return (uint64_t(uint32_t(cx)) << 32) | uint32_t(cz); }
+    List* findFar(int cx, int cz);
     size_t home(uint64_t k) const;
     void grow();
+    void placeFar(uint64_t k, uint32_t list);
+    void refit();
 
     struct Slot {
         uint64_t key = 0;
         uint32_t list = kEmpty;
     };
-    std::vector<Slot> table_;  // power-of-two size, at most half full
+    int x0_ = 0, z0_ = 0;
+    uint32_t w_ = 0, h_ = 0;
+    std::vector<uint32_t> window_;  // w_ * h_ list numbers, x major
+    std::vector<Slot> table_;       // power-of-two size, at most half full
+    size_t farCount_ = 0;
+    size_t farAdded_ = 0;  // cells put in the table since the last fit
     std::vector<List> lists_;
+    std::vector<uint64_t> keys_;  // the cell of each list
     int shift_ = 64;
 };
 

@@ -67,6 +67,7 @@ void PhysicsScene::add(Collider* collider) {
     Entry e;
     e.ref = collider->weak_from_this();
     e.raw = collider;
+    e.object = &collider->object();
     e.serial = nextSerial_++;
     collider->slot_ = uint32_t(entries_.size());
     entries_.push_back(std::move(e));
@@ -210,6 +211,31 @@ void PhysicsScene::query(const Vec3& min, const Vec3& max, std::vector<uint32_t>
     if (sorted) std::sort(out.begin(), out.end());
 }
 
+bool PhysicsScene::mergedQuery(const Vec3& min, const Vec3& max, std::vector<uint32_t>& out) {
+    constexpr long kMaxMerged = 16;
+    int cx0 = cell(min.x), cx1 = cell(max.x), cz0 = cell(min.z), cz1 = cell(max.z);
+    const long cells = long(cx1 - cx0 + 1) * long(cz1 - cz0 + 1);
+    // Wider queries take the general way, which also decides when to scan the whole table.
+    if (cells > kMaxMerged || !pending_.empty()) return false;
+    lists_.clear();
+    for (int cx = cx0; cx <= cx1; ++cx)
+        for (int cz = cz0; cz <= cz1; ++cz)
+            if (const CellGrid::List* list = grid_.find(cx, cz); list && !list->empty())
+                lists_.push_back(list);
+    if (!large_.empty()) lists_.push_back(&large_);
+    out.clear();
+    if (lists_.empty()) return true;
+    out.assign(lists_[0]->begin(), lists_[0]->end());
+    for (size_t k = 1; k < lists_.size(); ++k) {
+        merged_.resize(out.size() + lists_[k]->size());
+        auto end =
+            std::set_union(out.begin(), out.end(), lists_[k]->begin(), lists_[k]->end(), merged_.begin());
+        merged_.resize(size_t(end - merged_.begin()));
+        out.swap(merged_);
+    }
+    return true;
+}
+
 std::vector<Collider*> PhysicsScene::live() {
     std::vector<Collider*> out;
     out.reserve(entries_.size());
@@ -226,8 +252,10 @@ void PhysicsScene::solidsNear(const SceneObject& self, const Vec3& min, const Ve
     query(min, max, found_, false);
     for (uint32_t i : found_) {
         const Entry& e = entries_[i];
+        // The bounds kept with the entry first: most candidates end there.
+        if (e.gridded && !boxesTouch(e.min, e.max, min, max)) continue;
         Collider* c = alive(e);
-        if (!c || c->isTrigger || &c->object() == &self) continue;
+        if (!c || c->isTrigger || e.object == &self) continue;
         // Gridded entries leave the grid when disabled; the others are checked here.
         const Shape* shape = &e.shape;
         Vec3 smn = e.min, smx = e.max;
@@ -269,13 +297,14 @@ void PhysicsScene::contactStep() {
             continue;
         }
         const Vec3 tmin = t.sweptMin, tmax = t.sweptMax;
-        query(tmin, tmax, found, true);
+        if (!mergedQuery(tmin, tmax, found)) query(tmin, tmax, found, true);
         now.clear();
-        const SceneObject* own = &t.raw->object();
+        const SceneObject* own = t.object;
         for (uint32_t j : found) {
             Entry& o = entries_[j];
-            if (j == i || !o.live || &o.raw->object() == own) continue;
-            if (!boxesTouch(tmin, tmax, o.sweptMin, o.sweptMax) || !touches(t, o)) continue;
+            if (j == i || !o.live || !boxesTouch(tmin, tmax, o.sweptMin, o.sweptMax) || o.object == own)
+                continue;
+            if (!touches(t, o)) continue;
             now.push_back(o.serial);
             if (!std::binary_search(t.touching.begin(), t.touching.end(), o.serial))
                 events.push_back({Ref<Collider>(t.raw), Ref<Collider>(o.raw)});

@@ -54,8 +54,9 @@ private:
         // Weak, so a freed collider is never touched; expired() is a plain load, cheap enough
         // for every candidate of every query.
         std::weak_ptr<Component> ref;
-        Collider* raw = nullptr;  // valid only while ref has not expired
-        uint64_t serial = 0;      // never reused: identifies the collider in contact lists
+        Collider* raw = nullptr;              // valid only while ref has not expired
+        const SceneObject* object = nullptr;  // the collider's, which never changes
+        uint64_t serial = 0;                  // never reused: identifies the collider in contact lists
         // Grid cells covered at the last build; gridded false when not in the grid.
         bool gridded = false;
         int cx0 = 0, cz0 = 0, cx1 = 0, cz1 = 0;
@@ -82,6 +83,9 @@ private:
     void insert(uint32_t index, const Vec3& min, const Vec3& max);
     void unlink(uint32_t index);
     void query(const Vec3& min, const Vec3& max, std::vector<uint32_t>& out, bool sorted);
+    // The same sorted, straight after a build: every list is in table order then, so the lists
+    // merge. False when the query is too wide to merge.
+    bool mergedQuery(const Vec3& min, const Vec3& max, std::vector<uint32_t>& out);
     bool touches(const Entry& trigger, const Entry& other) const;
     int cell(float v) const;
 
@@ -96,6 +100,8 @@ private:
     // Scratch reused by every query and contact step.
     std::vector<uint32_t> found_;
     std::vector<uint64_t> now_;
+    std::vector<uint32_t> merged_;
+    std::vector<const CellGrid::List*> lists_;
     std::vector<Event> events_;
     std::vector<uint32_t> stamp_;
     uint32_t stampNow_ = 0;
