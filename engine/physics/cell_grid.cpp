@@ -34,8 +34,7 @@ CellGrid::List* CellGrid::findFar(int cx, int cz) {
     }
 }
 
-CellGrid::List& CellGrid::at(int cx, int cz) {
-    if (List* l = find(cx, cz)) return *l;
+CellGrid::List& CellGrid::add(int cx, int cz) {
     const uint32_t n = uint32_t(lists_.size());
     const uint64_t k = key(cx, cz);
     if (long(cx) - x0_ < long(w_) && cx >= x0_ && long(cz) - z0_ < long(h_) && cz >= z0_) {

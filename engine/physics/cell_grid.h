@@ -24,7 +24,10 @@ public:
         return findFar(cx, cz);
     }
     // The list of a cell, made empty on first use.
-    List& at(int cx, int cz);
+    List& at(int cx, int cz) {
+        if (List* l = find(cx, cz)) return *l;
+        return add(cx, cz);
+    }
     size_t size() const { return lists_.size(); }
     // Empties every list; the cells stay and keep their room. The window is fitted again to the
     // cells in use when cells outside it were added since.
@@ -36,6 +39,7 @@ private:
     static constexpr uint32_t kEmpty = UINT32_MAX;
     static uint64_t key(int cx, int cz) { return (uint64_t(uint32_t(cx)) << 32) | uint32_t(cz); }
     List* findFar(int cx, int cz);
+    List& add(int cx, int cz);
     size_t home(uint64_t k) const;
     void grow();
     void placeFar(uint64_t k, uint32_t list);

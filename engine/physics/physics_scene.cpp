@@ -145,10 +145,16 @@ void PhysicsScene::rebuild(bool forContacts) {
     large_.clear();
     pending_.clear();
 
+    // An object's activity changes only with the world's hierarchy version: asked again then.
+    const uint64_t hierarchy = world_->hierarchyVersion();
     for (uint32_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         e.gridded = false;
-        e.live = e.raw->isActiveAndEnabled();
+        if (e.activeAt != hierarchy) {
+            e.objectActive = e.object->activeInHierarchy();
+            e.activeAt = hierarchy;
+        }
+        e.live = e.raw->enabled() && e.objectActive;
         // Moves only look for solids; the contact step needs triggers too.
         if (e.live && !forContacts && e.raw->isTrigger) continue;
         if (!e.live) {

@@ -61,6 +61,9 @@ private:
         bool gridded = false;
         int cx0 = 0, cz0 = 0, cx1 = 0, cz1 = 0;
         bool large = false;
+        // The object's activity, as of the world's hierarchy version activeAt.
+        uint64_t activeAt = 0;
+        bool objectActive = false;
         // Contact step state.
         bool live = false;
         Shape shape;
