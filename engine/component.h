@@ -65,6 +65,7 @@ private:
     bool pendingRemoval_ = false;
     bool updates_ = true;                        // cleared by the base update: nothing to call every frame
     bool ownsTimers_ = false;                    // it made delayed calls: those go with it
+    bool awaitsStart_ = false;                   // in the world's list of those to start
     const std::type_info* exactType_ = nullptr;  // set when the world registers it
 };
 

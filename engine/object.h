@@ -174,10 +174,9 @@ private:
         Mat4 toLocal;
     };
 
+    // What every per-frame activity check reads comes first, on one cache line.
     World* world_;
-    uint64_t id_;
-    const std::string* name_;  // interned by the world: thousands of objects share a few names
-    const std::string* tag_;
+    mutable uint64_t activeVersion_ = 0;  // the world's hierarchy version the cache was made at
     bool active_ = true;
     bool persistent_ = false;
     bool drawnByUI_ = false;
@@ -187,13 +186,15 @@ private:
     bool referenced_ = false;  // a Ref was taken to it
     mutable bool activeCached_ = false;
     mutable uint8_t dirty_ = kAllDirty;
+    uint64_t id_;
+    const std::string* name_;  // interned by the world: thousands of objects share a few names
+    const std::string* tag_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     uint64_t transformVersion_ = 0;
     mutable Vec3 worldPosition_{};
     mutable Quat worldRotation_{};
-    mutable uint64_t activeVersion_ = 0;  // the world's hierarchy version the cache was made at
     mutable std::unique_ptr<Matrices> matrices_;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;

@@ -91,9 +91,9 @@ void World::notifyEnabled(Component* c) {
     if (!c->awakened_ || c->enableNotified_ || c->pendingRemoval_ || !c->isActiveAndEnabled()) return;
     c->enableNotified_ = true;
     runHook(*c, "onEnable", [c] { c->onEnable(); });
-    // A component enabled again after its start failed, or that was never started, starts now.
-    if (!c->started_ && std::find(pendingStart_.begin(), pendingStart_.end(), c) == pendingStart_.end())
-        pendingStart_.push_back(c);
+    // A component enabled again after its start failed, or that was never started, starts now. Its
+    // own flag says whether it already waits: a search of the list made placing an army quadratic.
+    if (!c->started_ && !c->awaitsStart_) awaitStart(c);
 }
 
 void World::notifyDisabled(Component* c) {
@@ -126,7 +126,7 @@ void World::tagChanged(SceneObject* object, const std::string* oldTag) {
 void World::registerComponent(Component* c) {
     if (c->object_ && c->object_->tag_ != untagged_) membershipChanged();
     components_.push_back(c);
-    pendingStart_.push_back(c);
+    awaitStart(c);
     c->exactType_ = &typeid(*c);
     byType_[std::type_index(*c->exactType_)].push_back(c);
 }
@@ -477,13 +477,19 @@ void World::addSystem(Phase phase, std::function<void(World&)> system, int order
     systems_.insert(at, std::move(added));
 }
 
+void World::awaitStart(Component* c) {
+    pendingStart_.push_back(c);
+    c->awaitsStart_ = true;
+}
+
 void World::runStarts() {
     std::vector<Component*> batch;
     batch.swap(pendingStart_);
+    for (Component* c : batch) c->awaitsStart_ = false;
     for (Component* c : batch) {
         if (c->destroyed_ || c->pendingRemoval_) continue;
         if (!c->isActiveAndEnabled()) {
-            pendingStart_.push_back(c);  // starts once it is enabled and active
+            awaitStart(c);  // starts once it is enabled and active
             continue;
         }
         if (c->started_) continue;

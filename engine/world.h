@@ -195,6 +195,7 @@ private:
     void notifyEnabled(Component* c);
     void notifyDisabled(Component* c);
     void runSystems(Phase phase);
+    void awaitStart(Component* c);
     void runStarts();
     void runUpdates();
     void processDestroys();
