@@ -37,9 +37,11 @@ fs::path findAssets(const Options& o) {
     return TF_SOURCE_ASSETS;
 }
 
+#ifndef __EMSCRIPTEN__
 bool fixedStepClock(const Options& o) {
     return o.mode != Options::Mode::Window;
 }
+#endif
 
 int runGame(const Options& o, const fs::path& assets) {
     Script script;

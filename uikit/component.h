@@ -93,7 +93,6 @@ private:
     mutable bool orderDirty_ = true;
     int nextAdded_ = 0;
     bool isRoot_ = false;
-    float lastWidth_ = 0, lastHeight_ = 0;
 };
 
 // A component instance that draws and touches nothing of its own: a plain grouping of nodes.

@@ -65,7 +65,7 @@ void MainPanel::OnInitPannel() {
     btn_up = need<uikit::Button>("btn_power/btn_up");
     btn_free = need<uikit::Button>("btn_power/btn_free");
     btn_up->setClick([this] { OnGoldUp(); });
-    btn_free->setClick([this] {
+    btn_free->setClick([] {
         engine::log::info("升级=====广告升级");
         ui_seams::GameShowReward(AdsEvents::ShuXing_Up_ads);
     });
