@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -222,7 +223,20 @@ void samplePose(Animator::Impl& m, const AnimatorState& st, std::vector<Pose>& p
     }
 }
 
+// The parts of ten thousand soldiers are spread over the heap: each is asked for before the clip is
+// sampled, so the liveness check and the writes below do not each wait on memory. make_shared keeps
+// the use count just before the object; a hint at the wrong place only costs the hint.
+void prefetchParts(const Animator::Impl& m) {
+    for (const auto& b : m.bindings) {
+        auto at = reinterpret_cast<uintptr_t>(b.object);
+        __builtin_prefetch(reinterpret_cast<const void*>(at - 8));
+        __builtin_prefetch(reinterpret_cast<const void*>(at + 96));  // flags and local transform
+        __builtin_prefetch(reinterpret_cast<const void*>(at + 160));
+    }
+}
+
 void applyPose(Animator::Impl& m) {
+    prefetchParts(m);
     // One buffer for every animator: the sampled pose lives only until it is written.
     thread_local std::vector<Pose> scratch;
     if (scratch.size() < m.bindings.size()) scratch.resize(m.bindings.size());
