@@ -32,21 +32,6 @@ Vec3 AnimationTrack::sample(float time) const {
     return Vec3::lerp(prev->value, next->value, u);
 }
 
-Vec3 AnimationTrack::sample(float time, uint32_t& cursor) const {
-    if (time <= keys.front().time) return keys.front().value;
-    if (time >= keys.back().time) return keys.back().value;
-    // Here there are two keys at least and front < time < back, so both walks stop inside: at the
-    // first key later than time, the one upper_bound finds.
-    size_t next = std::clamp<size_t>(cursor, 1, keys.size() - 1);
-    while (keys[next].time <= time) ++next;
-    while (keys[next - 1].time > time) --next;
-    cursor = static_cast<uint32_t>(next);
-    const Keyframe& prev = keys[next - 1];
-    float span = keys[next].time - prev.time;
-    float u = span > 0 ? (time - prev.time) / span : 1.0f;
-    return Vec3::lerp(prev.value, keys[next].value, u);
-}
-
 namespace {
 
 [[noreturn]] void fail(const std::string& source, const std::string& where, const std::string& what) {

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -32,9 +31,6 @@ struct AnimationTrack {
 
     // Linear between keys; the first and last key hold before and after.
     Vec3 sample(float time) const;
-    // The same value, with the key search starting from `cursor` (the key after the last time
-    // sampled, kept by the caller): a clip played forward finds its keys in a step or two.
-    Vec3 sample(float time, uint32_t& cursor) const;
 };
 
 struct AnimationEvent {

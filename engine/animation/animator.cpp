@@ -67,7 +67,6 @@ struct Animator::Impl {
     };
     std::vector<Binding> bindings;                                       // by controller path index
     std::vector<std::vector<std::unique_ptr<StateObserver>>> observers;  // per state
-    std::vector<uint32_t> cursors;  // per track of the current clip: the key after the last sample
 
     int current = -1;
     int previous = -1;  // the state a "then": "previous" state returns to
@@ -170,9 +169,6 @@ void Animator::awake() {
         b.rest = currentPose(*child);
         m.bindings.push_back(std::move(b));
     }
-    size_t tracks = 0;
-    for (const auto& st : c.states) tracks = std::max(tracks, st.trackPaths.size());
-    m.cursors.assign(tracks, 1);
     m.observers.clear();
     m.observers.resize(c.states.size());
     for (size_t s = 0; s < c.states.size(); ++s)
@@ -201,7 +197,7 @@ void samplePose(Animator::Impl& m, const AnimatorState& st, std::vector<Pose>& p
     for (size_t k = 0; k < tracks.size(); ++k) {
         uint32_t where = st.trackPaths[k];
         Pose& p = pose[where];
-        Vec3 v = tracks[k].sample(t, m.cursors[k]);
+        Vec3 v = tracks[k].sample(t);
         switch (tracks[k].property) {
             case TrackProperty::Position:
                 p.position = v;
@@ -303,7 +299,6 @@ void fireEntry(Animator& a, Animator::Impl& m, int state) {
     m.current = state;
     m.time = 0;
     m.phase = 0;
-    std::fill(m.cursors.begin(), m.cursors.end(), 1u);
     if (st.desync && st.clip && st.clip->loop) {
         // A fixed fraction per object (golden-ratio steps over creation order): a crowd does not
         // breathe or march in lockstep, and every run replays the same.
