@@ -226,8 +226,9 @@ void prefetchParts(const Animator::Impl& m) {
     for (const auto& b : m.bindings) {
         auto at = reinterpret_cast<uintptr_t>(b.object);
         __builtin_prefetch(reinterpret_cast<const void*>(at - 8));
-        __builtin_prefetch(reinterpret_cast<const void*>(at + 96));  // flags and local transform
-        __builtin_prefetch(reinterpret_cast<const void*>(at + 160));
+        // Its flags through its local transform: about bytes 48 to 112, two cache lines at most.
+        __builtin_prefetch(reinterpret_cast<const void*>(at + 48));
+        __builtin_prefetch(reinterpret_cast<const void*>(at + 111));
     }
 }
 
