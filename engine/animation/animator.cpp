@@ -220,15 +220,15 @@ void samplePose(Animator::Impl& m, const AnimatorState& st, std::vector<Pose>& p
 }
 
 // The parts of ten thousand soldiers are spread over the heap: each is asked for before the clip is
-// sampled, so the liveness check and the writes below do not each wait on memory. make_shared keeps
-// the use count just before the object; a hint at the wrong place only costs the hint.
+// sampled, so the liveness check and the writes below do not each wait on memory. The hints span
+// the part from its use count (make_shared keeps it just before the object) through its flags and
+// local transform, the first 120 bytes; a hint at the wrong place only costs the hint.
 void prefetchParts(const Animator::Impl& m) {
     for (const auto& b : m.bindings) {
         auto at = reinterpret_cast<uintptr_t>(b.object);
-        __builtin_prefetch(reinterpret_cast<const void*>(at - 8));
-        // Its flags through its local transform: about bytes 48 to 112, two cache lines at most.
-        __builtin_prefetch(reinterpret_cast<const void*>(at + 48));
-        __builtin_prefetch(reinterpret_cast<const void*>(at + 111));
+        for (uintptr_t p = at - 8; p < at + 119; p += 64)
+            __builtin_prefetch(reinterpret_cast<const void*>(p));
+        __builtin_prefetch(reinterpret_cast<const void*>(at + 119));
     }
 }
 
