@@ -2,6 +2,7 @@
 // Delayed calls, once or repeating, in game time (scaled) or real time (unscaled). A call may be
 // bound to an owner; it is dropped once the owner is gone.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,30 +40,54 @@ private:
 
 template <class Runner>
 void Timers::advance(double gameNow, double realNow, Runner&& run) {
-    // Repeat until nothing more is due this frame; a long frame may fire a repeating call twice.
-    for (int guard = 0; guard < 64; ++guard) {
-        int best = -1;
-        for (int i = 0; i < int(timers_.size()); ++i) {
-            const Timer& t = timers_[i];
-            if (t.cancelled) continue;
-            double now = t.clock == Clock::Game ? gameNow : realNow;
-            if (t.due > now + 1e-9) continue;
-            if (best < 0 || t.due < timers_[best].due ||
-                (t.due == timers_[best].due && t.id < timers_[best].id))
-                best = i;
-        }
-        if (best < 0) break;
-        Timer& t = timers_[best];
+    auto isDue = [&](const Timer& t) {
+        return !t.cancelled && t.due <= (t.clock == Clock::Game ? gameNow : realNow) + 1e-9;
+    };
+    // Every call due at the start of the frame runs, earliest first (ties by the order they were
+    // made). A call that makes another due call, or a repeating call due again within a long frame,
+    // runs in the same frame too, but only `kExtraCalls` times beyond those: a call that keeps
+    // scheduling itself cannot hold the frame forever.
+    constexpr int kExtraCalls = 64;
+    struct Due {
+        double due;
+        uint64_t id;
+        size_t index;
+        bool operator>(const Due& o) const { return due > o.due || (due == o.due && id > o.id); }
+    };
+    std::vector<Due> heap;
+    for (size_t i = 0; i < timers_.size(); ++i)
+        if (isDue(timers_[i])) heap.push_back({timers_[i].due, timers_[i].id, i});
+    std::make_heap(heap.begin(), heap.end(), std::greater<>{});
+    size_t seen = timers_.size();
+    long budget = long(heap.size()) + kExtraCalls;
+    while (!heap.empty() && budget > 0) {
+        std::pop_heap(heap.begin(), heap.end(), std::greater<>{});
+        const size_t index = heap.back().index;
+        heap.pop_back();
+        Timer& t = timers_[index];
+        if (t.cancelled) continue;  // cancelled by an earlier call of this frame
         if (t.owned && t.owner.expired()) {
             t.cancelled = true;
             continue;
         }
+        --budget;
         auto call = t.call;
         if (t.period > 0)
             t.due += t.period;
         else
             t.cancelled = true;
-        run(call);
+        const bool again = isDue(t);
+        const Due next{t.due, t.id, index};
+        run(call);  // may add timers (timers_ may move) or cancel any
+        if (again && !timers_[index].cancelled) {
+            heap.push_back(next);
+            std::push_heap(heap.begin(), heap.end(), std::greater<>{});
+        }
+        for (; seen < timers_.size(); ++seen)
+            if (isDue(timers_[seen])) {
+                heap.push_back({timers_[seen].due, timers_[seen].id, seen});
+                std::push_heap(heap.begin(), heap.end(), std::greater<>{});
+            }
     }
     std::erase_if(timers_, [](const Timer& t) { return t.cancelled || (t.owned && t.owner.expired()); });
 }
