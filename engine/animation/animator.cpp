@@ -219,21 +219,7 @@ void samplePose(Animator::Impl& m, const AnimatorState& st, std::vector<Pose>& p
     }
 }
 
-// The parts of ten thousand soldiers are spread over the heap: each is asked for before the clip is
-// sampled, so the liveness check and the writes below do not each wait on memory. The hints span
-// the part from its use count (make_shared keeps it just before the object) through its flags and
-// local transform, the first 120 bytes; a hint at the wrong place only costs the hint.
-void prefetchParts(const Animator::Impl& m) {
-    for (const auto& b : m.bindings) {
-        auto at = reinterpret_cast<uintptr_t>(b.object);
-        for (uintptr_t p = at - 8; p < at + 119; p += 64)
-            __builtin_prefetch(reinterpret_cast<const void*>(p));
-        __builtin_prefetch(reinterpret_cast<const void*>(at + 119));
-    }
-}
-
 void applyPose(Animator::Impl& m) {
-    prefetchParts(m);
     // One buffer for every animator: the sampled pose lives only until it is written.
     thread_local std::vector<Pose> scratch;
     if (scratch.size() < m.bindings.size()) scratch.resize(m.bindings.size());
