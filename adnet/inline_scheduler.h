@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "adnet/scheduler.h"
+#include "adnet/task_queue.h"
 
 namespace adnet {
 
@@ -17,17 +18,11 @@ public:
     void stop() override;
 
 private:
-    struct Task {
-        double due;
-        uint64_t seq;
-        std::function<void()> run;
-    };
     std::mutex mutex_;
-    std::vector<Task> queue_;  // a heap, earliest first
+    TaskQueue queue_;
     double now_ = 0;
     bool running_ = false;
     double runningDue_ = 0;  // what a running task posts counts from its own time
-    uint64_t nextSeq_ = 0;
     bool stopped_ = false;
 };
 

@@ -4,12 +4,6 @@
 
 namespace adnet {
 
-namespace {
-bool later(const auto& a, const auto& b) {
-    return a.due != b.due ? a.due > b.due : a.seq > b.seq;
-}
-}  // namespace
-
 ThreadScheduler::ThreadScheduler(ClockMode mode) : mode_(mode), start_(std::chrono::steady_clock::now()) {
     thread_ = std::thread([this] { loop(); });
 }
@@ -24,7 +18,7 @@ double ThreadScheduler::nowLocked() const {
 }
 
 bool ThreadScheduler::settledLocked() const {
-    return stopping_ || (!busy_ && (queue_.empty() || queue_.front().due > stepped_));
+    return stopping_ || (!busy_ && !queue_.dueBy(stepped_));
 }
 
 void ThreadScheduler::post(double delay, std::function<void()> task) {
@@ -33,8 +27,7 @@ void ThreadScheduler::post(double delay, std::function<void()> task) {
         if (stopping_) return;
         bool fromTask = mode_ == ClockMode::Stepped && busy_ && std::this_thread::get_id() == worker_;
         double base = fromTask ? runningDue_ : nowLocked();
-        queue_.push_back({base + std::max(0.0, delay), nextSeq_++, std::move(task)});
-        std::push_heap(queue_.begin(), queue_.end(), later<Task, Task>);
+        queue_.push(base + std::max(0.0, delay), std::move(task));
     }
     wake_.notify_one();
 }
@@ -51,11 +44,11 @@ void ThreadScheduler::advanceTo(double seconds) {
 }
 
 void ThreadScheduler::stop() {
-    std::vector<Task> dropped;
+    std::vector<std::function<void()>> dropped;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        dropped.swap(queue_);
+        queue_.dropInto(dropped);
     }
     wake_.notify_one();
     settled_.notify_all();
@@ -67,21 +60,9 @@ void ThreadScheduler::loop() {
     std::unique_lock lock(mutex_);
     worker_ = std::this_thread::get_id();
     while (!stopping_) {
-        if (!queue_.empty() && queue_.front().due <= nowLocked()) {
-            std::pop_heap(queue_.begin(), queue_.end(), later<Task, Task>);
-            Task task = std::move(queue_.back());
-            queue_.pop_back();
-            busy_ = true;
-            runningDue_ = task.due;
-            lock.unlock();
+        if (queue_.dueBy(nowLocked())) {
             // A report handler that throws must not take the SDK's thread down with it.
-            try {
-                task.run();
-            } catch (...) {
-            }
-            task.run = nullptr;
-            lock.lock();
-            busy_ = false;
+            queue_.runEarliest(lock, busy_, runningDue_);
             continue;
         }
         settled_.notify_all();
@@ -89,7 +70,7 @@ void ThreadScheduler::loop() {
             wake_.wait(lock);
         else
             wake_.wait_until(lock, start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                std::chrono::duration<double>(queue_.front().due)));
+                                                std::chrono::duration<double>(queue_.earliest())));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "adnet/scheduler.h"
+#include "adnet/task_queue.h"
 
 namespace adnet {
 
@@ -24,11 +25,6 @@ public:
     void stop() override;
 
 private:
-    struct Task {
-        double due;
-        uint64_t seq;
-        std::function<void()> run;
-    };
     void loop();
     double nowLocked() const;
     bool settledLocked() const;
@@ -38,13 +34,12 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;     // the thread: new work, a clock step, or stop
     std::condition_variable settled_;  // the host: nothing due is left
-    std::vector<Task> queue_;          // a heap, earliest first
+    TaskQueue queue_;
     double stepped_ = 0;
     // Stepped: the network time of the task running now, the base for what it posts, so a chain of
     // tasks keeps its own timing however late the host steps.
     double runningDue_ = 0;
     std::thread::id worker_;
-    uint64_t nextSeq_ = 0;
     bool busy_ = false;
     bool stopping_ = false;
     std::thread thread_;  // started last, once everything above stands
