@@ -138,8 +138,15 @@ function uiCentre(s, path) {
   return { x: (x + w / 2) / phone.deviceScaleFactor, y: (y + h / 2) / phone.deviceScaleFactor };
 }
 
+// A node still moving (a panel scaling in) is tapped once two dumps of different frames agree on it.
 async function tapUi(page, path) {
-  const s = await state(page, (s) => uiCentre(s, path), `${path} on screen`);
+  let prev = null;
+  const s = await state(page, (s) => {
+    const at = uiCentre(s, path);
+    const still = at && prev && s.time !== prev.time && at.x === prev.at.x && at.y === prev.at.y;
+    if (at && (!prev || s.time !== prev.time)) prev = { time: s.time, at };
+    return still;
+  }, `${path} on screen and still`);
   const at = uiCentre(s, path);
   await page.touchscreen.tap(at.x, at.y);
 }
