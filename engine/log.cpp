@@ -24,15 +24,15 @@ Sink& sink() {
     return s;
 }
 
-void write(std::string_view text, bool diagnostic) {
+void write(std::string_view text, Level level) {
     std::string line = validUtf8(text);
     Sink& s = sink();
     std::lock_guard lock(s.mutex);
-    if (!s.quiet && (s.verbose || !diagnostic)) {
+    if (!s.quiet && (s.verbose || level >= Level::Warning)) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
     }
-    if (s.file.is_open()) {
+    if (s.file.is_open() && (s.verbose || level >= Level::Info)) {
         s.file << line << '\n';
         s.file.flush();
     }
@@ -42,14 +42,17 @@ void write(std::string_view text, bool diagnostic) {
 
 }  // namespace
 
+void debug(std::string_view line) {
+    write(line, Level::Debug);
+}
 void info(std::string_view line) {
-    write(line, true);
+    write(line, Level::Info);
 }
 void warn(std::string_view line) {
-    write("warning: " + std::string(line), false);
+    write("warning: " + std::string(line), Level::Warning);
 }
 void error(std::string_view line) {
-    write("error: " + std::string(line), false);
+    write("error: " + std::string(line), Level::Error);
 }
 
 void setFile(const std::filesystem::path& path) {

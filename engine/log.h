@@ -10,6 +10,12 @@
 
 namespace engine::log {
 
+// Levels, lowest first. A player's terminal shows warnings and errors; the log file keeps info and
+// up; debug lines (a line per hit, whole tables) reach the terminal and the file only with
+// setVerbose(true). The dump's tail keeps every level.
+enum class Level { Debug, Info, Warning, Error };
+
+void debug(std::string_view line);
 void info(std::string_view line);
 void warn(std::string_view line);
 void error(std::string_view line);  // written as "error: " + line
@@ -18,8 +24,8 @@ void error(std::string_view line);  // written as "error: " + line
 void setFile(const std::filesystem::path& path);
 // Silences stderr (tests, the battle command); the tail and the file still get every line.
 void setQuiet(bool quiet);
-// Off: only warnings and errors reach stderr (a player's terminal); the plain diagnostic lines go
-// to the file and the tail alone. On (the default) every line is printed.
+// Off: only warnings and errors reach stderr (a player's terminal), info and up the file, debug
+// lines the tail alone. On (the default) every line is printed and written.
 void setVerbose(bool verbose);
 std::vector<std::string> tail(size_t count = 200);
 // Every line since start-up (or the last clear) that contains `needle`.
