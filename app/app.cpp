@@ -8,15 +8,15 @@
 
 #include "adnet/inline_scheduler.h"
 #include "adnet/thread_scheduler.h"
+#include "app/battle_command.h"
+#include "app/boot.h"
 #include "app/script.h"
 #include "engine/frame_loop.h"
 #include "engine/log.h"
 #include "engine/platform/platform.h"
 #include "engine/world.h"
 #include "game/ads/ad_bridge.h"
-#include "game/battle/battle_command.h"
 #include "game/data/validate.h"
-#include "game/register.h"
 
 namespace app {
 
@@ -109,11 +109,7 @@ int runGame(const Options& o, const fs::path& assets) {
         std::make_unique<adnet::ThreadScheduler>(fixedStepClock(o) ? adnet::ClockMode::Stepped
                                                                    : adnet::ClockMode::Wall)));
 #endif
-    game::install(*world);
-    platform->attach(*world);
-    world->loadScene(game::kFirstScene);
-    // The scene load is carried out at the end of a frame: step an empty one first.
-    world->step(0);
+    bootGame(*world, platform.get());
 
     ScriptHost host;
     engine::Platform* shooter = platform.get();
@@ -165,8 +161,7 @@ int run(const Options& o) {
         }
         return game::data::validateContent(assets, std::cout);
     }
-    if (o.command == "battle")
-        return game::battle::runBattleCommand(o.commandArgs, assets, std::cout, std::cerr);
+    if (o.command == "battle") return runBattle(o.battle, assets, std::cout, std::cerr);
     return runGame(o, assets);
 }
 

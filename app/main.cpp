@@ -7,6 +7,10 @@
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     app::ParseResult parsed = app::parseOptions(args);
+    if (!parsed.failedCommand.empty()) {
+        std::cerr << "tinyfront " << parsed.failedCommand << ": " << parsed.error << "\n";
+        return 2;
+    }
     if (!parsed.error.empty()) {
         std::cerr << "tinyfront: " << parsed.error << "\n" << app::usage();
         return 2;

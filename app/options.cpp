@@ -1,8 +1,11 @@
 #include "app/options.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "engine/parse_number.h"
+#include "game/battle/sandbox.h"
+#include "game/data/level_range.h"
 
 namespace app {
 
@@ -24,7 +27,165 @@ bool isCommand(const std::string& word) {
     return word == "validate" || word == "battle";
 }
 
+std::string trim(std::string_view s) {
+    size_t b = s.find_first_not_of(" \t");
+    if (b == std::string_view::npos) return {};
+    size_t e = s.find_last_not_of(" \t");
+    return std::string(s.substr(b, e - b + 1));
+}
+
+// Far beyond any battlefield; keeps the narrowing to float in range.
+constexpr double kFarthest = 1e6;
+
+// "T@X,Z;T@X,Z": empty pieces are allowed (an empty army, a trailing ";").
+bool parseBlue(const std::string& text, std::vector<BattleOptions::Soldier>& out, std::string& error) {
+    size_t begin = 0;
+    int index = 0;
+    while (begin <= text.size()) {
+        size_t end = text.find(';', begin);
+        if (end == std::string::npos) end = text.size();
+        std::string piece = trim(std::string_view(text).substr(begin, end - begin));
+        begin = end + 1;
+        if (piece.empty()) {
+            if (end == text.size()) break;
+            continue;
+        }
+        ++index;
+        std::string where = "--blue soldier " + std::to_string(index) + " '" + piece + "'";
+        size_t at = piece.find('@');
+        size_t comma = piece.find(',', at == std::string::npos ? 0 : at);
+        if (at == std::string::npos || comma == std::string::npos) {
+            error = where + ": expected TYPE@X,Z";
+            return false;
+        }
+        BattleOptions::Soldier s;
+        double x = 0, z = 0;
+        if (!engine::parseWhole(trim(piece.substr(0, at)), s.type) || s.type < 1 || s.type > 4) {
+            error = where + ": the unit type must be 1 to 4";
+            return false;
+        }
+        if (!engine::parseDecimal(trim(piece.substr(at + 1, comma - at - 1)), x) ||
+            !engine::parseDecimal(trim(piece.substr(comma + 1)), z)) {
+            error = where + ": X and Z must be decimal numbers";
+            return false;
+        }
+        if (std::fabs(x) > kFarthest || std::fabs(z) > kFarthest) {
+            error = where + ": X and Z must be within the battlefield";
+            return false;
+        }
+        if (!(z < 1.2)) {
+            error = where + ": Z must be below 1.2, on the player's half";
+            return false;
+        }
+        s.x = float(x);
+        s.z = float(z);
+        out.push_back(s);
+        if (end == text.size()) break;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool parseBattleOptions(const std::vector<std::string>& args, BattleOptions& a, std::string& error) {
+    bool haveLevel = false, haveBlue = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = flag + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (flag == "--level") {
+            if (!value(v)) return false;
+            if (!engine::parseWhole(v, a.level) || a.level < game::data::kFirstLevel ||
+                a.level > game::data::kLastLevel) {
+                error = "--level '" + v + "': a level is a whole number from 1 to " +
+                        std::to_string(game::data::kLastLevel);
+                return false;
+            }
+            haveLevel = true;
+        } else if (flag == "--blue") {
+            if (!value(v)) return false;
+            if (!parseBlue(v, a.blue, error)) return false;
+            haveBlue = true;
+        } else if (flag == "--upgrade") {
+            if (!value(v)) return false;
+            int t = 0;
+            if (!engine::parseWhole(v, t) || t < 1) {
+                error = "--upgrade '" + v + "': an upgrade step is a whole number from 1";
+                return false;
+            }
+            a.upgrade = t;
+        } else if (flag == "--seed") {
+            if (!value(v)) return false;
+            if (!engine::parseWhole(v, a.seed)) {
+                error = "--seed '" + v + "': a seed is a whole number from 0";
+                return false;
+            }
+        } else if (flag == "--max-seconds") {
+            if (!value(v)) return false;
+            if (!engine::parseDecimal(v, a.maxSeconds) || !(a.maxSeconds > 0)) {
+                error = "--max-seconds '" + v + "': a positive number of seconds";
+                return false;
+            }
+        } else if (flag == "--sandbox") {
+            if (!value(v)) return false;
+            if (!engine::parseWhole(v, a.sandbox) || a.sandbox < 1 || a.sandbox > game::kSandboxMaxPerSide) {
+                error = "--sandbox '" + v + "': soldiers a side, a whole number from 1 to " +
+                        std::to_string(game::kSandboxMaxPerSide);
+                return false;
+            }
+        } else if (flag == "--targeting") {
+            if (!value(v)) return false;
+            if (v == "literal" || v == "indexed")
+                a.literalTargeting = v == "literal";
+            else {
+                error = "--targeting '" + v + "': literal or indexed";
+                return false;
+            }
+        } else if (flag == "--window") {
+            a.window = true;
+        } else if (flag == "--offscreen") {
+            a.offscreen = true;
+        } else if (flag == "--shots") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--shots needs a folder";
+                return false;
+            }
+            a.shots = v;
+        } else {
+            error = "unknown argument '" + flag + "'";
+            return false;
+        }
+    }
+    if (!haveLevel) {
+        error = "--level is required";
+        return false;
+    }
+    if (!haveBlue && !a.sandbox) {
+        error = "--blue is required (\"\" for an empty army)";
+        return false;
+    }
+    if (haveBlue && a.sandbox) {
+        error = "--blue and --sandbox exclude each other";
+        return false;
+    }
+    if (a.window && a.offscreen) {
+        error = "--window and --offscreen exclude each other";
+        return false;
+    }
+    if (!a.shots.empty() && !a.offscreen && !a.window) {
+        error = "--shots needs --offscreen or --window";
+        return false;
+    }
+    return true;
+}
 
 std::string usage() {
     return "usage: tinyfront [options]\n"
@@ -137,6 +298,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         }
     }
     if (headless && offscreen) return fail("--headless and --offscreen exclude each other");
+    if (o.command == "battle" && !parseBattleOptions(o.commandArgs, o.battle, r.error)) {
+        r.failedCommand = o.command;
+        return r;
+    }
     o.mode = headless    ? Options::Mode::Headless
              : offscreen ? Options::Mode::Offscreen
                          : Options::Mode::Window;

@@ -11,6 +11,24 @@
 
 namespace app {
 
+// What `tinyfront battle` is asked to fight.
+struct BattleOptions {
+    struct Soldier {
+        int type = 0;
+        float x = 0, z = 0;
+    };
+    int level = 0;
+    std::vector<Soldier> blue;
+    std::optional<int> upgrade;
+    uint64_t seed = 1;
+    double maxSeconds = 180;
+    bool window = false;
+    bool offscreen = false;
+    std::filesystem::path shots;
+    int sandbox = 0;  // soldiers a side of a sandbox battle; 0: the level's own battle
+    bool literalTargeting = false;
+};
+
 struct Options {
     enum class Mode { Window, Offscreen, Headless };
     Mode mode = Mode::Window;
@@ -28,14 +46,19 @@ struct Options {
     // A sub-command ("validate", "battle") and the words after it.
     std::string command;
     std::vector<std::string> commandArgs;
+    BattleOptions battle;  // read from commandArgs when the command is "battle"
 };
 
 struct ParseResult {
     Options options;
     std::string error;  // empty when the line was good
+    // The sub-command whose words were wrong: its error is one line of its own, without the usage.
+    std::string failedCommand;
 };
 
 ParseResult parseOptions(const std::vector<std::string>& args);
+// The words after "battle". False with `error` saying which word is wrong and why.
+bool parseBattleOptions(const std::vector<std::string>& args, BattleOptions& out, std::string& error);
 std::string usage();
 
 }  // namespace app

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/battle_command.h"
 #include "app/options.h"
 #include "engine/parse_number.h"
 #include "fuzz_support.h"
-#include "game/battle/battle_command.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Run run;
@@ -33,6 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& a : args)
         if (a == "--shots" || a == "--window" || a == "--offscreen" || a == "--sandbox") return 0;
     std::ostringstream out, err;
-    (void)game::battle::runBattleCommand(args, "/nonexistent-tinyfront-assets", out, err);
+    (void)app::runBattleCommand(args, "/nonexistent-tinyfront-assets", out, err);
     return 0;
 }

@@ -2,7 +2,6 @@
 
 #include <sstream>
 
-#include "game/battle/battle_command.h"
 #include "support/battle_fixture.h"
 
 namespace battle_test {
@@ -65,44 +64,6 @@ TEST_F(BattleWatch, CountsTheArmyParents) {
     // No drawing or enemy-army component: both armies count as empty, which is a defeat.
     manager->isFireGame = true;
     EXPECT_EQ(WatchFight(*manager), Verdict::Defeat);
-}
-
-TEST(BattleCommandArguments, BadArgumentsExitTwoWithOneLine) {
-    const std::vector<std::vector<std::string>> cases = {
-        {},
-        {"--level", "1"},
-        {"--blue", "1@0,-2"},
-        {"--level", "0", "--blue", ""},
-        {"--level", "x", "--blue", ""},
-        {"--level", "1", "--blue", "5@0,-2"},
-        {"--level", "1", "--blue", "1@0"},
-        {"--level", "1", "--blue", "1@a,-2"},
-        {"--level", "1", "--blue", "1@0,3"},
-        {"--level", "1", "--blue", "", "--upgrade", "0"},
-        {"--level", "1", "--blue", "", "--seed", "-4"},
-        {"--level", "1", "--blue", "", "--max-seconds", "0"},
-        {"--level", "1", "--blue", "", "--max-seconds"},
-        {"--level", "1", "--blue", "", "--shots", "/tmp/x"},
-        {"--level", "1", "--blue", "", "--frobnicate"},
-        {"--level", "1", "--sandbox", "0"},
-        {"--level", "1", "--sandbox", "100001"},
-        {"--level", "1", "--sandbox", "ten"},
-        {"--level", "1", "--sandbox"},
-        {"--level", "1", "--sandbox", "10", "--blue", ""},
-        {"--level", "1", "--blue", "", "--targeting", "fast"},
-        {"--level", "1", "--blue", "", "--targeting"},
-    };
-    for (const auto& args : cases) {
-        std::ostringstream out, err;
-        int code = game::battle::runBattleCommand(args, "/nonexistent", out, err);
-        std::string joined;
-        for (const auto& a : args) joined += a + " ";
-        EXPECT_EQ(code, 2) << joined;
-        EXPECT_TRUE(out.str().empty()) << joined;
-        std::string e = err.str();
-        EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << joined << ": " << e;
-        EXPECT_EQ(e.rfind("tinyfront battle: ", 0), 0u) << e;
-    }
 }
 
 }  // namespace

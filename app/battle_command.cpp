@@ -1,0 +1,218 @@
+#include "app/battle_command.h"
+
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "app/boot.h"
+#include "engine/frame_loop.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/platform/platform.h"
+#include "engine/world.h"
+#include "game/battle/battle_flow.h"
+#include "game/battle/battle_watch.h"
+#include "game/battle/draw_energys.h"
+#include "game/battle/sandbox.h"
+#include "game/battle/scene_manage.h"
+#include "game/battle/target_index.h"
+#include "game/data/data_events.h"
+#include "game/shell/game_manager.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+using game::DataEvents;
+using game::DrawEnergys;
+using game::GameManager;
+using game::SceneManage;
+using game::battle::Verdict;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+// Start-up takes 1.5 s of the first scene; anything far beyond that is a broken game.
+constexpr double kSetUpLimitSeconds = 20;
+
+// Why the game failed, from the last error line of the (quiet) log, as " (why)"; empty if none.
+std::string lastLogError() {
+    std::vector<std::string> tail = engine::log::tail(100);
+    for (auto it = tail.rbegin(); it != tail.rend(); ++it) {
+        size_t at = it->find("error: ");
+        if (at != std::string::npos) return " (" + it->substr(at + 7) + ")";
+    }
+    return {};
+}
+
+double rounded(double seconds) {
+    return std::round(seconds * 100) / 100;
+}
+
+size_t childCount(const engine::ObjectRef& parent) {
+    engine::SceneObject* o = parent.get();
+    return o ? o->childCount() : 0;
+}
+
+}  // namespace
+
+int runBattleCommand(const std::vector<std::string>& args, const fs::path& assets, std::ostream& out,
+                     std::ostream& err) {
+    BattleOptions a;
+    std::string error;
+    if (!parseBattleOptions(args, a, error)) {
+        err << "tinyfront battle: " << error << "\n";
+        return 2;
+    }
+    return runBattle(a, assets, out, err);
+}
+
+int runBattle(const BattleOptions& a, const fs::path& assets, std::ostream& out, std::ostream& err) {
+    if (!a.shots.empty()) {
+        std::error_code ec;
+        fs::create_directories(a.shots, ec);
+        if (ec || !fs::is_directory(a.shots)) {
+            err << "tinyfront battle: --shots '" << a.shots.string() << "': cannot create the folder\n";
+            return 2;
+        }
+    }
+
+    if (a.window && !engine::haveDisplay()) {
+        err << "tinyfront battle: no display here for --window; --offscreen --shots DIR renders without "
+               "one\n";
+        return 1;
+    }
+
+    engine::log::setQuiet(true);
+    // Headless, nothing will draw this world: it need not build the soldiers' looks.
+    engine::WorldConfig config{assets, "", a.seed};
+    config.drawn = a.window || a.offscreen;
+    engine::World world(config);
+    // Made after the world and so gone before it: the renderer lets go of the world first.
+    std::unique_ptr<engine::Platform> platform;
+    if (a.window || a.offscreen) {
+        engine::PlatformConfig pc;
+        pc.mode = a.window ? engine::PlatformConfig::Mode::Window : engine::PlatformConfig::Mode::Offscreen;
+        platform = engine::createPlatform(pc);
+        if (!platform) {
+            err << "tinyfront battle: cannot open a " << (a.window ? "window" : "offscreen context")
+                << lastLogError() << "\n";
+            return 1;
+        }
+    }
+    world.service<game::TargetIndex>().mode =
+        a.literalTargeting ? game::Targeting::Literal : game::Targeting::Indexed;
+    world.prefs().setInt(DataEvents::Data_Game_Level, a.level);
+    // A sandbox army fights at the upgrade step of a steady player of its level.
+    if (a.upgrade || a.sandbox)
+        world.prefs().setInt(DataEvents::Data_UpGrade_Total_Number, a.upgrade ? *a.upgrade : a.level);
+
+    bool open = true;
+    // The same fixed steps in every mode, so a watched battle ends as the headless one does; in a
+    // window each step waits for its moment of real time.
+    engine::FrameLoop loop(
+        world, platform.get(),
+        a.window ? engine::FrameLoop::Pace::FixedInRealTime : engine::FrameLoop::Pace::Fixed, kFrame);
+    auto frame = [&] {
+        if (open && !loop.frame()) open = false;
+    };
+
+    // A watched battle is heard: sound and haptics when in a window.
+    bootGame(world, platform.get());
+    auto ready = [] {
+        SceneManage* enemy = SceneManage::Instance.get();
+        return GameManager::Instance() && DrawEnergys::Instance() && enemy && enemy->started();
+    };
+    while (!ready() && world.time().time < kSetUpLimitSeconds && open) frame();
+    GameManager* manager = GameManager::Instance();
+    DrawEnergys* drawing = DrawEnergys::Instance();
+    if (!ready() || !manager || !drawing) {
+        err << "tinyfront battle: the game did not reach a battlefield with its red army" << lastLogError()
+            << "\n";
+        return 1;
+    }
+    // A layout that could not be read leaves no red army: that is broken content, not a victory.
+    if (!a.sandbox && childCount(SceneManage::Instance->HongParent) == 0) {
+        err << "tinyfront battle: level " << a.level << " has no red army" << lastLogError() << "\n";
+        return 1;
+    }
+
+    // As the home panel starts a battle and the battle panel opens: the level's budget, the fight
+    // view, the drawing phase.
+    bool placedOk = world.runGuarded("battle set-up", [&] {
+        game::battle::ResetPower(*manager);
+        game::battle::BeginBattle(*manager);
+        game::battle::OpenDrawing();
+    });
+    if (!placedOk) {
+        err << "tinyfront battle: the battle could not be set up" << lastLogError() << "\n";
+        return 1;
+    }
+    int placed = 0;
+    if (a.sandbox && !world.runGuarded("sandbox armies", [&] {
+            placed = game::PlaceSandbox(*manager, *drawing, *SceneManage::Instance.get(), a.sandbox,
+                                        manager->game_Level);
+        })) {
+        err << "tinyfront battle: the sandbox armies could not be set up" << lastLogError() << "\n";
+        return 1;
+    }
+    for (const BattleOptions::Soldier& s : a.blue) {
+        size_t before = drawing->lan_people_list.size();
+        world.runGuarded("placing a blue soldier", [&] {
+            drawing->OnSelectPrefab(s.type);
+            drawing->OnCreatePeople({s.x, 0, s.z});
+        });
+        if (drawing->lan_people_list.size() > before) ++placed;
+    }
+    // The soldiers take their first frame, and the camera reaches the fight view, before the fight.
+    for (int i = 0; i < 60 && open; ++i) frame();
+
+    // As the battle panel's start button does.
+    game::battle::StartFight(*manager);
+    const double fightStart = world.time().time;
+
+    std::string outcome = "timeout";
+    size_t lanLeft = 0, hongLeft = 0;
+    double seconds = 0;
+    int nextShot = 0;
+    auto shoot = [&](double fightSeconds) {
+        if (!platform || a.shots.empty()) return;
+        while (nextShot <= fightSeconds + 1e-9) {
+            char name[32];
+            std::snprintf(name, sizeof name, "shot_%03d.png", nextShot);
+            platform->screenshot(world, (a.shots / name).string());
+            ++nextShot;
+        }
+    };
+    shoot(0);
+    while (open) {
+        frame();
+        seconds = world.time().time - fightStart;
+        SceneManage* enemy = SceneManage::Instance.get();
+        lanLeft = childCount(drawing->LanParent);
+        hongLeft = enemy ? childCount(enemy->HongParent) : 0;
+        Verdict v = game::battle::WatchFight(*manager, lanLeft, hongLeft);
+        shoot(seconds);
+        if (v != Verdict::None) {
+            outcome = v == Verdict::Victory ? "victory" : "defeat";
+            break;
+        }
+        if (seconds >= a.maxSeconds) break;
+    }
+    // In a window, the victory pose and the effect stay on screen a little.
+    if (a.window)
+        for (int i = 0; i < 150 && open; ++i) frame();
+
+    nlohmann::ordered_json line;
+    line["outcome"] = outcome;
+    line["seconds"] = rounded(seconds);
+    line["placed"] = placed;
+    line["power_left"] = manager->game_power;
+    line["lan_left"] = lanLeft;
+    line["hong_left"] = hongLeft;
+    line["battlefield"] = manager->builtScene();
+    out << line.dump() << std::endl;
+    return 0;
+}
+
+}  // namespace app
