@@ -25,6 +25,7 @@ The module is also the library of tools/level_design.py and of the balance test.
 
 import argparse
 import json
+import math
 import os
 import random
 import subprocess
@@ -255,9 +256,11 @@ class OneType(Profile):
 
 
 class RandomArmy(Profile):
+    """Strokes of a finger anywhere on its half, each of a random type and length, a soldier every
+    1.6 units along it; it stops when it feels like it, somewhere between half and all of the budget."""
+
     def army(self, tables, level, budget, rng, attempt):
         types = tables.unlocked(level)
-        # It stops drawing when it feels like it: somewhere between half and all of the budget.
         placed, left = [], budget
         stop = budget - rng.uniform(0.5, 1.0) * budget
         while left > stop:
@@ -265,8 +268,15 @@ class RandomArmy(Profile):
             if not fits:
                 break
             t = rng.choice(fits)
-            left -= tables.cost(t)
-            placed.append((t, rng.uniform(*HALF_X), rng.uniform(*HALF_Z)))
+            x, z = rng.uniform(*HALF_X), rng.uniform(*HALF_Z)
+            heading = rng.uniform(0, 2 * math.pi)
+            for _ in range(rng.randint(1, 6)):
+                if tables.cost(t) > left or left <= stop:
+                    break
+                left -= tables.cost(t)
+                placed.append((t, clamp(x, *HALF_X), clamp(z, *HALF_Z)))
+                x += 1.6 * math.cos(heading)
+                z += 1.6 * math.sin(heading)
         return placed
 
 
@@ -505,7 +515,26 @@ def write_report(path, runs, band_list, tables, profs, battles_fought):
              f"{battles_fought} battles.", "",
              "| profile | plays |", "| --- | --- |"]
     lines += [f"| {p.name} | {p.what}; levels 1-{p.last} |" for p in profs]
-    lines += ["", "## Target bands (checked by `python3 tools/balance.py --check` in ./test)", "",
+    lines += ["", "## Design", "",
+              "- Counters (the unit table's damage multipliers): arrows cut through blades (infantry takes",
+              "  1.8x from arrows) but glance off shields (0.3x); shields hold blades (0.6x from infantry, 1.2x",
+              "  to it); stones crack walls (2x on shields) and reach the archers behind them, whom they aim",
+              "  at first; blades that reach archers cut them down (1.6x).",
+              "- Formations (`tools/level_design.py`): a shield wall, archers massed behind a line, guns at",
+              "  the back, flanks, a horde of blades, a fortress (shields, two rows of archers, guns); a boss",
+              "  every tenth level fills the field at a quarter more budget. Level 2 is a column for the",
+              "  archers' arrows, level 4 archers for the shield bearers, level 6 archers behind a wall for",
+              "  the artillery; red fields nothing the player has not unlocked.",
+              "- Strength: red has the player's own stats at the upgrade step a steady player has there, times",
+              "  a factor per level found by fighting: an easy level is won by the sensible player's first army",
+              "  on every seed with a margin (a half at first, then a fifth), a careless army loses it; a hard",
+              "  level (the bosses, 15, 24, 34, 44, 47, 54) is lost by that army and won by the counter.",
+              "- Economy: a victory pays about half an upgrade (a purchase every one to three wins), a defeat",
+              "  a third of a victory; upgrade prices rise 6.5% a row to row 40, then 2% so the last rows stay",
+              "  within reach of the last level's reward. Levels past the last row play the last row again.",
+              "  The gold bonus (the next price, every 31 s, for a video) and the video upgrade are help: the",
+              "  sensible player uses neither.",
+              "", "## Target bands (checked by `python3 tools/balance.py --check`)", "",
               "| profile | band | measured | |", "| --- | --- | --- | --- |"]
     lines += [f"| {b.profile} | {b.text} | {b.measured} | {'ok' if b.ok else '**FAILS**'} |" for b in band_list]
     lines += ["", "## Tries per level", "", f"![tries per level by profile]({svg_name})", "",
