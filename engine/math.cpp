@@ -2,23 +2,26 @@
 
 #include <algorithm>
 
+#include "engine/exact_trig.h"
+
 namespace engine {
 
 Quat Quat::angleAxis(float degrees, const Vec3& axis) {
     Vec3 a = axis.normalized();
     float h = degrees * kDeg2Rad * 0.5f;
-    float s = std::sin(h);
-    return {std::cos(h), a.x * s, a.y * s, a.z * s};
+    float s = exactSin(h);
+    return {exactCos(h), a.x * s, a.y * s, a.z * s};
 }
 
 namespace {
 
 // angleAxis about a unit axis, the same floats: normalising a unit axis changes none of it, and
 // sin(+-0) is +-0 and cos(+-0) is 1 exactly, so a zero angle (most axes of a pose) skips both.
+// Turns place soldiers and templates: our own sine and cosine, the same bits on every build.
 inline Quat unitAxisTurn(float degrees, float ax, float ay, float az) {
     float h = degrees * kDeg2Rad * 0.5f;
-    float s = h == 0 ? h : std::sin(h);
-    float c = h == 0 ? 1.0f : std::cos(h);
+    float s = h == 0 ? h : exactSin(h);
+    float c = h == 0 ? 1.0f : exactCos(h);
     return {c, ax * s, ay * s, az * s};
 }
 
