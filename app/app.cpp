@@ -10,12 +10,15 @@
 #include "adnet/thread_scheduler.h"
 #include "app/battle_command.h"
 #include "app/boot.h"
+#include "app/replay_command.h"
 #include "app/script.h"
 #include "engine/frame_loop.h"
 #include "engine/log.h"
 #include "engine/platform/platform.h"
 #include "engine/world.h"
 #include "game/ads/ad_bridge.h"
+#include "game/battle/replay.h"
+#include "game/battle/replay_recorder.h"
 #include "game/data/validate.h"
 
 namespace app {
@@ -109,6 +112,8 @@ int runGame(const Options& o, const fs::path& assets) {
         std::make_unique<adnet::ThreadScheduler>(fixedStepClock(o) ? adnet::ClockMode::Stepped
                                                                    : adnet::ClockMode::Wall)));
 #endif
+    // Every battle is kept as a replay beside the save (in the browser, in its storage too).
+    world->service<game::battle::ReplayRecorder>().keepIn(game::battle::ReplayFolder(prefsFile));
     bootGame(*world, platform.get());
 
     ScriptHost host;
@@ -162,6 +167,7 @@ int run(const Options& o) {
         return game::data::validateContent(assets, std::cout);
     }
     if (o.command == "battle") return runBattle(o.battle, assets, std::cout, std::cerr);
+    if (o.command == "replay") return runReplay(o.replay, assets, std::cout, std::cerr);
     return runGame(o, assets);
 }
 

@@ -13,6 +13,8 @@
 #include "game/battle/battle_flow.h"
 #include "game/battle/battle_watch.h"
 #include "game/battle/draw_energys.h"
+#include "game/battle/replay.h"
+#include "game/battle/replay_recorder.h"
 #include "game/battle/sandbox.h"
 #include "game/battle/scene_manage.h"
 #include "game/battle/target_index.h"
@@ -199,6 +201,8 @@ int runBattle(const BattleOptions& a, const fs::path& assets, std::ostream& out,
         }
         if (seconds >= a.maxSeconds) break;
     }
+    game::battle::ReplayRecorder& recorder = world.service<game::battle::ReplayRecorder>();
+    if (outcome == "timeout") recorder.timedOut();
     // In a window, the victory pose and the effect stay on screen a little.
     if (a.window)
         for (int i = 0; i < 150 && open; ++i) frame();
@@ -211,6 +215,17 @@ int runBattle(const BattleOptions& a, const fs::path& assets, std::ostream& out,
     line["lan_left"] = lanLeft;
     line["hong_left"] = hongLeft;
     line["battlefield"] = manager->builtScene();
+    if (recorder.lastReplay()) line["hash"] = recorder.lastReplay()->hash;
+    if (!a.record.empty()) {
+        std::string why;
+        std::optional<game::battle::Replay> replay = recorder.lastReplay();
+        if (replay) replay->line = line;
+        if (!replay || !game::battle::SaveReplay(*replay, a.record, why)) {
+            err << "tinyfront battle: --record '" << a.record.string()
+                << "': " << (replay ? why : "the battle was not recorded") << "\n";
+            return 1;
+        }
+    }
     out << line.dump() << std::endl;
     return 0;
 }

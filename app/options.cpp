@@ -24,7 +24,7 @@ bool parseSeconds(const std::string& text, double& out) {
 constexpr double kMinStep = 0.001, kMaxStep = 1.0;
 
 bool isCommand(const std::string& word) {
-    return word == "validate" || word == "battle";
+    return word == "validate" || word == "battle" || word == "replay";
 }
 
 std::string trim(std::string_view s) {
@@ -159,6 +159,13 @@ bool parseBattleOptions(const std::vector<std::string>& args, BattleOptions& a, 
                 return false;
             }
             a.shots = v;
+        } else if (flag == "--record") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--record needs a file";
+                return false;
+            }
+            a.record = v;
         } else {
             error = "unknown argument '" + flag + "'";
             return false;
@@ -187,17 +194,61 @@ bool parseBattleOptions(const std::vector<std::string>& args, BattleOptions& a, 
     return true;
 }
 
+bool parseReplayOptions(const std::vector<std::string>& args, ReplayOptions& a, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        if (flag == "--headless") {
+            // the default: nothing drawn
+        } else if (flag == "--window") {
+            a.window = true;
+        } else if (flag == "--offscreen") {
+            a.offscreen = true;
+        } else if (flag == "--shots") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = "--shots needs a folder";
+                return false;
+            }
+            a.shots = args[++i];
+        } else if (!flag.empty() && flag[0] == '-') {
+            error = "unknown argument '" + flag + "'";
+            return false;
+        } else if (a.file.empty()) {
+            a.file = flag;
+        } else {
+            error = "one replay file at a time, not also '" + flag + "'";
+            return false;
+        }
+    }
+    if (a.file.empty()) {
+        error = "which replay? tinyfront replay FILE";
+        return false;
+    }
+    if (a.window && a.offscreen) {
+        error = "--window and --offscreen exclude each other";
+        return false;
+    }
+    if (!a.shots.empty() && !a.offscreen && !a.window) {
+        error = "--shots needs --offscreen or --window";
+        return false;
+    }
+    return true;
+}
+
 std::string usage() {
     return "usage: tinyfront [options]\n"
            "       tinyfront validate [--assets DIR]\n"
            "       tinyfront battle --level N (--blue \"T@X,Z;...\" | --sandbox N) [--upgrade T] [--seed S]\n"
            "                        [--max-seconds M] [--targeting literal|indexed]\n"
-           "                        [--offscreen --shots DIR | --window]\n"
+           "                        [--record FILE] [--offscreen --shots DIR | --window]\n"
+           "       tinyfront replay FILE [--headless | --window | --offscreen --shots DIR]\n"
            "battle:\n"
            "  --sandbox N        N soldiers a side (1 to 100000) in a fixed mix of the four types, drawn\n"
            "                     up in rows on ground stretched to hold them; red with the level's\n"
            "                     stats, blue at upgrade step --upgrade (default: the level)\n"
            "  --targeting MODE   indexed (default), or literal: the reference scan over every enemy\n"
+           "  --record FILE      write the battle's replay there\n"
+           "replay: fights a recorded battle again and prints its line with the end state hash; a\n"
+           "        replay of other content, another format version or a damaged file is refused\n"
            "options:\n"
            "  --headless         no window, no audio device, fixed time steps\n"
            "  --offscreen        render without a display (screenshots in CI)\n"
@@ -299,6 +350,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
     if (headless && offscreen) return fail("--headless and --offscreen exclude each other");
     if (o.command == "battle" && !parseBattleOptions(o.commandArgs, o.battle, r.error)) {
+        r.failedCommand = o.command;
+        return r;
+    }
+    if (o.command == "replay" && !parseReplayOptions(o.commandArgs, o.replay, r.error)) {
         r.failedCommand = o.command;
         return r;
     }

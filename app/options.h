@@ -25,8 +25,17 @@ struct BattleOptions {
     bool window = false;
     bool offscreen = false;
     std::filesystem::path shots;
-    int sandbox = 0;  // soldiers a side of a sandbox battle; 0: the level's own battle
+    std::filesystem::path record;  // where the battle's replay is written; empty: nowhere
+    int sandbox = 0;               // soldiers a side of a sandbox battle; 0: the level's own battle
     bool literalTargeting = false;
+};
+
+// What `tinyfront replay` is asked to play.
+struct ReplayOptions {
+    std::filesystem::path file;
+    bool window = false;
+    bool offscreen = false;
+    std::filesystem::path shots;
 };
 
 struct Options {
@@ -47,6 +56,7 @@ struct Options {
     std::string command;
     std::vector<std::string> commandArgs;
     BattleOptions battle;  // read from commandArgs when the command is "battle"
+    ReplayOptions replay;  // and when it is "replay"
 };
 
 struct ParseResult {
@@ -59,6 +69,8 @@ struct ParseResult {
 ParseResult parseOptions(const std::vector<std::string>& args);
 // The words after "battle". False with `error` saying which word is wrong and why.
 bool parseBattleOptions(const std::vector<std::string>& args, BattleOptions& out, std::string& error);
+// The words after "replay", likewise.
+bool parseReplayOptions(const std::vector<std::string>& args, ReplayOptions& out, std::string& error);
 std::string usage();
 
 }  // namespace app

@@ -22,7 +22,8 @@ bool FrameLoop::frame(const std::function<bool()>& beforeStep) {
     if (platform_)
         world_.service<audio::AudioSystem>().setSuspended(platform_->suspended() || world_.time().paused);
     if (beforeStep && !beforeStep()) return false;
-    float dt = fixedStep_;
+    float dt = nextStep_ ? *nextStep_ : fixedStep_;
+    nextStep_.reset();
     if (pace_ == Pace::RealTime) {
         dt = platform_ ? platform_->frameSeconds() : 0;
         // Sent to the background: the game's clock stands still, as phone games do.
@@ -31,9 +32,9 @@ bool FrameLoop::frame(const std::function<bool()>& beforeStep) {
     world_.step(dt);
     if (platform_) platform_->present(world_);
     ++frames_;
+    paced_ += dt;
     if (pace_ == Pace::FixedInRealTime)
-        std::this_thread::sleep_until(paceStart_ +
-                                      std::chrono::microseconds(int64_t(frames_ * fixedStep_ * 1e6)));
+        std::this_thread::sleep_until(paceStart_ + std::chrono::microseconds(int64_t(paced_ * 1e6)));
     return true;
 }
 

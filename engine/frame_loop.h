@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace engine {
 
@@ -26,6 +27,8 @@ public:
     // ends the loop), the world's step, the picture. False once the window was closed or
     // `beforeStep` said stop; the frame is then not stepped.
     bool frame(const std::function<bool()>& beforeStep = {});
+    // The next frame is this long instead of the fixed step (a replay's recorded steps).
+    void setNextStep(float seconds) { nextStep_ = seconds; }
 
     int64_t frames() const { return frames_; }
 
@@ -35,6 +38,8 @@ private:
     Pace pace_;
     float fixedStep_;
     int64_t frames_ = 0;
+    std::optional<float> nextStep_;
+    double paced_ = 0;  // seconds of the steps so far, for FixedInRealTime
     std::chrono::steady_clock::time_point paceStart_;
 };
 

@@ -540,8 +540,11 @@ void World::step(float realSeconds) {
     g_current = this;
     time_.advance(realSeconds);
     movedLog_.clear();
+    stepping_ = true;
+    beforeUpdates_ = true;
     mainQueue_.drain([this](const std::function<void()>& work) { runGuarded("main-thread work", work); });
     runSystems(Phase::Input);
+    beforeUpdates_ = false;
     runStarts();
     runUpdates();
     runSystems(Phase::AfterUpdate);
@@ -552,6 +555,7 @@ void World::step(float realSeconds) {
     processDestroys();
     if (pendingScene_) applySceneLoad();
     input_.endFrame();
+    stepping_ = false;
 }
 
 // ---- state dump ------------------------------------------------------------------------------

@@ -61,6 +61,11 @@ public:
 
     // One frame: `realSeconds` of real time pass (a fixed step when headless).
     void step(float realSeconds);
+    // True within a step before the components' first-frame hooks and updates (main-thread work, the
+    // input phase): what happens there acts as if done between the last step and this one.
+    bool beforeUpdates() const { return beforeUpdates_; }
+    // True from the start of a step to its end.
+    bool stepping() const { return stepping_; }
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -76,6 +81,7 @@ public:
     MainThreadQueue& mainQueue() { return mainQueue_; }
     ComponentRegistry& registry() { return registry_; }
     bool drawn() const { return config_.drawn; }
+    uint64_t seed() const { return config_.seed; }
 
     // The one copy of a name, tag or type name in this world; it lives as long as the world.
     const std::string* intern(std::string_view text);
@@ -263,6 +269,8 @@ private:
     } building_;
     std::optional<std::string> pendingScene_;
     std::string sceneName_;
+    bool beforeUpdates_ = false;
+    bool stepping_ = false;
     bool quitRequested_ = false;
     bool runningSystems_ = false;
     bool needsCompaction_ = false;

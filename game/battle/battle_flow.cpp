@@ -5,6 +5,7 @@
 #include "engine/object.h"
 #include "engine/world.h"
 #include "game/battle/draw_energys.h"
+#include "game/battle/replay_recorder.h"
 #include "game/data/data_manager.h"
 #include "game/shell/game_manager.h"
 
@@ -25,6 +26,7 @@ void ResetPower(GameManager& manager) {
 void BeginBattle(GameManager& manager) {
     manager.Over_State = 0;
     manager.OnFightCamera();
+    manager.world().service<ReplayRecorder>().battleBegun(manager);
 }
 
 void OpenDrawing() {
@@ -44,6 +46,7 @@ void StartFight(GameManager& manager, const std::function<void()>& beforeFight) 
     if (beforeFight) beforeFight();
     if (DrawEnergys* drawing = DrawEnergys::Instance()) drawing->isDrawWar = false;
     manager.isFireGame = true;
+    w.service<ReplayRecorder>().fightStarted();
 }
 
 }  // namespace game::battle

@@ -3,6 +3,7 @@
 #include "engine/object.h"
 #include "engine/world.h"
 #include "game/battle/draw_energys.h"
+#include "game/battle/replay_recorder.h"
 #include "game/battle/scene_manage.h"
 #include "game/shell/game_manager.h"
 
@@ -22,6 +23,7 @@ void decide(GameManager& manager, Verdict verdict, const WatchHooks& hooks) {
         });
     manager.isFireGame = false;
     manager.isPlayerSL = true;
+    world.service<ReplayRecorder>().decided(verdict);
     if (hooks.decided) hooks.decided(verdict);
 
     engine::Ref<GameManager> ref(&manager);

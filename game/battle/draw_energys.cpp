@@ -9,6 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/world.h"
 #include "game/battle/people.h"
+#include "game/battle/replay_recorder.h"
 #include "game/data/data_events.h"
 #include "game/data/data_manager.h"
 #include "game/data/formats.h"
@@ -87,7 +88,12 @@ bool DrawEnergys::touchOverUI() const {
 }
 
 void DrawEnergys::OnCreatePeople(const engine::Vec3& pos) {
-    if (prefab_ren.empty() || touchOverUI()) return;
+    if (touchOverUI()) return;
+    placeSoldier(pos);
+}
+
+void DrawEnergys::placeSoldier(const engine::Vec3& pos) {
+    if (prefab_ren.empty()) return;
     GameManager* manager = GameManager::Instance();
     if (!manager || manager->game_power < needPower) return;
 
@@ -99,9 +105,12 @@ void DrawEnergys::OnCreatePeople(const engine::Vec3& pos) {
     soldier->setTag("lan");
     GetAttackBlood(select_number, soldier);
     lan_people_list.emplace_back(soldier);
+    if (const People* people = soldier->getComponent<People>())
+        world().service<battle::ReplayRecorder>().placed(select_number, pos, people->attack, people->blood);
 }
 
 void DrawEnergys::BackLast() {
+    world().service<battle::ReplayRecorder>().undone();
     // Soldiers lost in battle are not refunded: dead entries at the end are dropped, and the undo
     // touches nobody else.
     if (!lan_people_list.empty() && !lan_people_list.back()) {

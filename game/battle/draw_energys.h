@@ -33,6 +33,8 @@ public:
 
     void OnSelectPrefab(int select_index);
     void OnCreatePeople(const engine::Vec3& pos);
+    // The same placement for a touch the UI does not stand in (a replay's input).
+    void placeSoldier(const engine::Vec3& pos);
     void BackLast();
     void OnCleanList();
     void GetAttackBlood(int _type, engine::SceneObject* _go);

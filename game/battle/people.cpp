@@ -45,8 +45,6 @@ void People::start() {
     capsule->height = 2;
     capsule->radius = 0.45f;
     capsule->isTrigger = true;
-    // Only projectiles hurt through the trigger: other soldiers' capsules are never tested.
-    capsule->contactLayers = engine::Collider::layerBit(Missile::kLayer);
     _capsuleCollider = capsule;
 
     object().addComponent<engine::Rigidbody>()->useGravity = false;
@@ -153,8 +151,11 @@ void People::update() {
             Vec3 toTarget = t->position() - object().position();
             if (toTarget.length() > 0.9f * count_range) {
                 walking = true;
-                if (engine::CharacterController* controller = _Character.get())
-                    controller->move(toTarget.normalized() * world().time().deltaTime * speed);
+                // A step without time (a paused replay) moves nobody: even a zero move would push
+                // crowded soldiers apart, and the replay would no longer be the battle.
+                const float dt = world().time().deltaTime;
+                if (engine::CharacterController* controller = _Character.get(); controller && dt > 0)
+                    controller->move(toTarget.normalized() * dt * speed);
                 if (!isPlayAnima) {
                     isPlayAnima = true;
                     writeState(2);

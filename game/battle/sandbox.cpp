@@ -6,6 +6,7 @@
 #include "engine/object.h"
 #include "engine/world.h"
 #include "game/battle/draw_energys.h"
+#include "game/battle/replay_recorder.h"
 #include "game/battle/scene_manage.h"
 #include "game/data/data_manager.h"
 #include "game/shell/game_manager.h"
@@ -57,6 +58,10 @@ std::vector<std::pair<int, Vec3>> SandboxArmy(int perSide, bool red) {
 }
 
 int PlaceSandbox(GameManager& manager, DrawEnergys& drawing, SceneManage& enemy, int perSide, int level) {
+    // One input of the battle: a replay places both armies again, not each soldier.
+    battle::ReplayRecorder& recorder = manager.world().service<battle::ReplayRecorder>();
+    recorder.sandbox(perSide);
+    recorder.mute(true);
     const auto red = SandboxArmy(perSide, true);
     const auto blue = SandboxArmy(perSide, false);
     enemy.OnCreateArmy(red, level);
@@ -73,6 +78,7 @@ int PlaceSandbox(GameManager& manager, DrawEnergys& drawing, SceneManage& enemy,
         drawing.OnCreatePeople(at);
         if (drawing.lan_people_list.size() > before) ++placed;
     }
+    recorder.mute(false);
 
     // Stretch the ground (the battlefield's "ground" child) under both armies.
     if (engine::SceneObject* field = manager.game_scene.get())

@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "engine/world.h"
 #include "game/battle/people.h"
+#include "game/battle/replay_recorder.h"
 #include "game/data/data_events.h"
 #include "game/data/data_manager.h"
 #include "game/data/formats.h"
@@ -61,6 +62,8 @@ void SceneManage::OnCreatePeople(int _game_level) {
         if (!spawn) continue;  // a marker the designer removed at run time holds no soldier
         createSoldier(v, spawn->position(), _game_level);
     }
+    // The red soldiers' attack clocks run from now: a replay counts the time to the battle from here.
+    world().service<battle::ReplayRecorder>().armyLaidOut(_game_level);
 }
 
 void SceneManage::OnCreateArmy(const std::vector<std::pair<int, engine::Vec3>>& soldiers, int _game_level) {

@@ -1,5 +1,6 @@
 #include "game/shell/game_manager.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/camera.h"
@@ -73,6 +74,12 @@ void GameManager::OnCreateScene() {
     OnStartCamera();
     destroyScene();
     buildScene(world().random().between(1, kBattlefieldCount));
+}
+
+void GameManager::OnCreateScene(int number) {
+    OnStartCamera();
+    destroyScene();
+    buildScene(std::clamp(number, 1, kBattlefieldCount));
 }
 
 void GameManager::OnCreateSceneTest() {

@@ -51,6 +51,8 @@ public:
 
     // Replaces the battlefield by a random one of the six.
     void OnCreateScene();
+    // Replaces the battlefield by battlefield `number` (1..6): a replay's.
+    void OnCreateScene(int number);
     // Replaces the battlefield by the next of the cycle 1..6 (a hidden debug button).
     void OnCreateSceneTest();
     // Camera to the start view; a new battlefield means the last battle is no longer decided.

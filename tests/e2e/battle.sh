@@ -31,7 +31,7 @@ import json, sys
 lines = open(sys.argv[1]).read().splitlines()
 assert len(lines) == 1, "one line expected"
 r = json.loads(lines[0])
-assert list(r) == ["outcome", "seconds", "placed", "power_left", "lan_left", "hong_left", "battlefield"], list(r)
+assert list(r) == ["outcome", "seconds", "placed", "power_left", "lan_left", "hong_left", "battlefield", "hash"], list(r)
 assert eval(sys.argv[2]), sys.argv[2]
 PY
 }
