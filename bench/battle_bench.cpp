@@ -1,6 +1,7 @@
-// Sandbox battles at 100, 1,000, 2,000 and 10,000 soldiers (half a side), each fought twice through
-// the game's own code: with the literal target scan and with the target index. Prints the wall time
-// per simulated second of the fight for both, the speed-up, and an outcome hash of each run (every
+// Sandbox battles at 100, 500, 1,000, 2,000 and 10,000 soldiers (half a side), each fought twice
+// through the game's own code: with the literal target scan and with the target index. Prints the CPU
+// time (of this process) per simulated second of the fight for both, the speed-up, the indexed cost per
+// soldier-frame (the soldiers standing in each frame, summed), and an outcome hash of each run (every
 // soldier's target, blood and position at each simulated second, then the result); the two hashes
 // must be equal. The literal scan is too slow for a whole battle of 10,000: there both runs stop
 // after the first 5 simulated seconds. Each row also gives the process's peak resident memory so far
@@ -8,14 +9,16 @@
 //
 // First, one real battle of `--real-level` (60 by default): the level's own red army against the army
 // docs/balance.md draws there (18 infantry, 7 archers, 6 shield bearers, 2 artillery in lines at the
-// level's upgrade step), reported as how many times faster than real time it runs headless.
+// level's upgrade step), reported as how many times faster than real time it runs headless per CPU
+// second, fought `--repeat` times (the median, the fastest and the slowest; the machine may be shared).
 //
-//     battle_bench [--sizes 100,1000,2000,10000] [--level L] [--seconds S] [--big-seconds S]
-//                  [--real-level L]
+//     battle_bench [--sizes 100,500,1000,2000,10000] [--level L] [--seconds S] [--big-seconds S]
+//                  [--real-level L] [--repeat N]
 
 #include <sys/resource.h>
+#include <time.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -56,12 +59,20 @@ struct Hash {
     }
 };
 
+// CPU time of this process (user and system), in seconds.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 struct Run {
-    double wallSeconds = 0;  // of the fight alone
+    double cpuSeconds = 0;  // of the fight alone
     double simSeconds = 0;
     uint64_t hash = 0;
     std::string outcome;
     size_t lanLeft = 0, hongLeft = 0;
+    double soldierFrames = 0;  // the soldiers standing, summed over the frames
 };
 
 void hashSoldiers(engine::World& world, Hash& hash) {
@@ -98,7 +109,7 @@ void fightOut(engine::World& world, game::GameManager& manager, game::DrawEnergy
     long frames = 0;
     const long maxFrames = long(maxSeconds * 60 + 0.5);
     run.outcome = "timeout";
-    auto start = std::chrono::steady_clock::now();
+    const double start = cpuSeconds();
     while (frames < maxFrames) {
         world.step(kFrame);
         ++frames;
@@ -106,13 +117,14 @@ void fightOut(engine::World& world, game::GameManager& manager, game::DrawEnergy
         game::SceneManage* enemy = game::SceneManage::Instance.get();
         run.lanLeft = children(drawing.LanParent);
         run.hongLeft = enemy ? children(enemy->HongParent) : 0;
+        run.soldierFrames += double(run.lanLeft + run.hongLeft);
         game::battle::Verdict v = game::battle::WatchFight(manager, run.lanLeft, run.hongLeft);
         if (v != game::battle::Verdict::None) {
             run.outcome = v == game::battle::Verdict::Victory ? "victory" : "defeat";
             break;
         }
     }
-    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.cpuSeconds = cpuSeconds() - start;
     run.simSeconds = double(frames) / 60;
     hashSoldiers(world, hash);
     hash.bytes(run.outcome.data(), run.outcome.size());
@@ -205,7 +217,8 @@ std::vector<int> parseSizes(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<int> sizes{100, 1000, 2000, 10000};
+    std::vector<int> sizes{100, 500, 1000, 2000, 10000};
+    int repeat = 5;
     int level = 30;
     int realLevel = 60;
     double seconds = 180, bigSeconds = 5;
@@ -220,25 +233,46 @@ int main(int argc, char** argv) {
             bigSeconds = std::atof(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--real-level"))
             realLevel = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--repeat"))
+            repeat = std::max(1, std::atoi(argv[i + 1]));
     }
     engine::log::setQuiet(true);
     const char* env = std::getenv("TF_ASSETS");
     std::filesystem::path assets = env ? env : std::filesystem::path(TF_SOURCE_DIR) / "assets";
 
     if (realLevel > 0) {
+        std::vector<double> cpu;
         Run real;
         int placed = 0;
-        if (!fightLevel(assets, realLevel, real, placed)) {
-            std::fprintf(stderr, "battle_bench: the game did not reach a battlefield\n");
-            return 1;
+        for (int r = 0; r < repeat; ++r) {
+            Run once;
+            if (!fightLevel(assets, realLevel, once, placed)) {
+                std::fprintf(stderr, "battle_bench: the game did not reach a battlefield\n");
+                return 1;
+            }
+            if (r > 0 && once.hash != real.hash) {
+                std::fprintf(stderr, "battle_bench: the level battle fought twice ended differently\n");
+                return 1;
+            }
+            real = once;
+            cpu.push_back(once.cpuSeconds);
         }
-        std::printf("level %d battle, %d blue: %s after %.2f simulated s in %.3f wall s: %.0fx real time\n\n",
-                    realLevel, placed, real.outcome.c_str(), real.simSeconds, real.wallSeconds,
-                    real.simSeconds / real.wallSeconds);
+        std::sort(cpu.begin(), cpu.end());
+        const double median = cpu[cpu.size() / 2];
+        std::printf("level %d battle, %d blue: %s after %.2f simulated s, hash %018llx\n", realLevel, placed,
+                    real.outcome.c_str(), real.simSeconds, (unsigned long long)real.hash);
+        std::printf(
+            "  fight, CPU s (median of %d): %.4f = %.0fx real time per CPU second (%.0fx to %.0fx); "
+            "%.1f us a frame\n\n",
+            repeat, median, real.simSeconds / median, real.simSeconds / cpu.back(),
+            real.simSeconds / cpu.front(), median / (real.simSeconds * 60) * 1e6);
     }
-    std::printf("sandbox, level %d; wall seconds per simulated second of the fight\n", level);
-    std::printf("%9s %8s %12s %12s %8s %18s %18s %7s %s\n", "soldiers", "sim s", "literal", "indexed",
-                "ratio", "literal hash", "indexed hash", "peak MB", "outcome");
+    std::printf(
+        "sandbox, level %d; CPU seconds per simulated second of the fight; us per soldier-frame "
+        "(indexed)\n",
+        level);
+    std::printf("%9s %8s %12s %12s %8s %8s %18s %18s %7s %s\n", "soldiers", "sim s", "literal", "indexed",
+                "ratio", "us/s-f", "literal hash", "indexed hash", "peak MB", "outcome");
     bool allEqual = true;
     for (int soldiers : sizes) {
         double limit = soldiers >= 10000 ? bigSeconds : seconds;
@@ -250,9 +284,10 @@ int main(int argc, char** argv) {
         }
         bool equal = literal.hash == indexed.hash && literal.simSeconds == indexed.simSeconds;
         allEqual = allEqual && equal;
-        double l = literal.wallSeconds / literal.simSeconds, x = indexed.wallSeconds / indexed.simSeconds;
-        std::printf("%9d %8.2f %12.5f %12.5f %7.1fx %018llx %018llx %7ld %s %zu:%zu%s\n", soldiers,
-                    indexed.simSeconds, l, x, l / x, (unsigned long long)literal.hash,
+        double l = literal.cpuSeconds / literal.simSeconds, x = indexed.cpuSeconds / indexed.simSeconds;
+        double perSoldierFrame = indexed.cpuSeconds / std::max(indexed.soldierFrames, 1.0) * 1e6;
+        std::printf("%9d %8.2f %12.5f %12.5f %7.1fx %8.3f %018llx %018llx %7ld %s %zu:%zu%s\n", soldiers,
+                    indexed.simSeconds, l, x, l / x, perSoldierFrame, (unsigned long long)literal.hash,
                     (unsigned long long)indexed.hash, peakMegabytes(), indexed.outcome.c_str(),
                     indexed.lanLeft, indexed.hongLeft, equal ? "" : "  HASHES DIFFER");
         std::fflush(stdout);

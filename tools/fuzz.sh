@@ -18,8 +18,7 @@ elif [ -n "${1:-}" ]; then
   seconds=$1
 fi
 
-[ -f build/fuzz/CMakeCache.txt ] || cmake --preset fuzz >/dev/null
-cmake --build build/fuzz -j "$(nproc 2>/dev/null || echo 2)" --target "${targets[@]/#/fuzz_}" >/dev/null
+tools/build.sh fuzz "${targets[@]/#/fuzz_}" >/dev/null
 
 export ASAN_OPTIONS="detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp"

@@ -219,7 +219,10 @@ void samplePose(Animator::Impl& m, const AnimatorState& st, std::vector<Pose>& p
     }
 }
 
-void applyPose(Animator::Impl& m) {
+void applyPose(Animator& a, Animator::Impl& m) {
+    // A world nothing draws shows no poses: the parts stay at rest, while states, clip times and
+    // events run as in a drawn world (nothing the game decides reads a part's pose).
+    if (!a.world().drawn()) return;
     // One buffer for every animator: the sampled pose lives only until it is written.
     thread_local std::vector<Pose> scratch;
     if (scratch.size() < m.bindings.size()) scratch.resize(m.bindings.size());
@@ -273,7 +276,7 @@ void fireEntry(Animator& a, Animator::Impl& m, int state) {
             m.current >= 0 && c.states[static_cast<size_t>(m.current)].then == AnimatorState::kPrevious;
         if (!currentReturns) m.previous = m.current;
     }
-    if (st.blend > 0 && m.current >= 0) {
+    if (st.blend > 0 && m.current >= 0 && a.world().drawn()) {
         for (size_t i = 0; i < m.bindings.size(); ++i) {
             SceneObject* o = m.bindings[i].get();
             m.blendFrom[i] = o ? currentPose(*o) : m.bindings[i].rest;
@@ -292,7 +295,7 @@ void fireEntry(Animator& a, Animator::Impl& m, int state) {
         double k = static_cast<double>(a.object().id()) * 0.6180339887498949;
         m.phase = (k - std::floor(k)) * st.clip->length;
     }
-    applyPose(m);
+    applyPose(a, m);
     for (auto& obs : m.observers[static_cast<size_t>(state)])
         a.world().runGuarded("state observer on '" + st.name + "' of '" + a.object().name() + "'",
                              [&] { obs->onStateEnter(a, st.hash); });
@@ -351,7 +354,7 @@ void Animator::update() {
             return;
         }
     }
-    applyPose(m);
+    applyPose(*this, m);
 }
 
 void Animator::setInteger(std::string_view name, int value) {

@@ -76,6 +76,18 @@ bool Collider::raycast(const Ray& ray, RaycastHit& hit) const {
 void Collider::load(const nlohmann::json& p) {
     center = json_util::getVec3(p, "center", center);
     isTrigger = json_util::get<bool>(p, "isTrigger", isTrigger);
+    auto layerNumber = [](const nlohmann::json& v, const char* field) {
+        if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() >= kLayers)
+            throw ContentError(std::string("field '") + field + "' must hold layer numbers from 0 to " +
+                               std::to_string(kLayers - 1));
+        return int(v.get<long long>());
+    };
+    if (auto it = p.find("layer"); it != p.end()) layer = layerNumber(*it, "layer");
+    if (auto it = p.find("contactLayers"); it != p.end()) {
+        if (!it->is_array()) throw ContentError("field 'contactLayers' must be a list of layer numbers");
+        contactLayers = 0;
+        for (const auto& v : *it) contactLayers |= layerBit(layerNumber(v, "contactLayers"));
+    }
 }
 
 void Collider::awake() {

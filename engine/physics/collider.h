@@ -32,6 +32,14 @@ class Collider : public Component {
 public:
     bool isTrigger = false;
     Vec3 center{};  // local to the object
+    // Layers sort colliders for triggers: a trigger notices only colliders on the layers of its
+    // `contactLayers` (a bit per layer, every layer unless told otherwise), so pairs nobody
+    // handles are never tested. Template keys "layer" (0 to 31) and "contactLayers" (a list).
+    static constexpr int kLayers = 32;
+    static constexpr uint32_t kAllLayers = ~uint32_t(0);
+    int layer = 0;
+    uint32_t contactLayers = kAllLayers;
+    static constexpr uint32_t layerBit(int layer) { return uint32_t(1) << layer; }
 
     // The shape where the object stands now, in world space. It is kept until the object's pose
     // or the collider's own fields change: every move and contact step asks for it again.

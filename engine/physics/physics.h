@@ -23,7 +23,8 @@ std::vector<Collider*> colliders(World& world);
 // Contact: on the first frame a collider of another object overlaps a trigger (or passed through
 // it since the last frame), every enabled component of the trigger's object gets
 // onTriggerEnter(that collider). Only the trigger's side is told; when both are triggers, each
-// side is told as the trigger of its own pair.
+// side is told as the trigger of its own pair. A trigger notices only colliders on the layers of
+// its `contactLayers` (Collider::layer).
 void install(World& world);
 
 }  // namespace physics

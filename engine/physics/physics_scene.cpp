@@ -130,7 +130,7 @@ void PhysicsScene::moved(Collider* collider) {
     insert(i, mn, mx);
 }
 
-void PhysicsScene::rebuild(bool forContacts) {
+bool PhysicsScene::compact() {
     size_t kept = 0;
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (!alive(entries_[i])) continue;
@@ -138,7 +138,13 @@ void PhysicsScene::rebuild(bool forContacts) {
         entries_[kept].raw->slot_ = uint32_t(kept);
         ++kept;
     }
+    const bool dropped = kept != entries_.size();
     entries_.resize(kept);
+    return dropped;
+}
+
+void PhysicsScene::rebuild() {
+    compact();
     grid_.clearLists();
     // After a battlefield goes, its empty cells would linger forever: start the map afresh.
     if (grid_.size() > 4096 + 8 * entries_.size()) grid_.reset();
@@ -155,40 +161,77 @@ void PhysicsScene::rebuild(bool forContacts) {
             e.activeAt = hierarchy;
         }
         e.live = e.raw->enabled() && e.objectActive;
-        // Moves only look for solids; the contact step needs triggers too.
-        if (e.live && !forContacts && e.raw->isTrigger) continue;
-        if (!e.live) {
-            if (forContacts) {
-                e.hasPrev = false;
-                e.touching.clear();
-            }
-            continue;
-        }
+        // Moves only look for solids.
+        if (!e.live || e.raw->isTrigger) continue;
         e.shape = e.raw->worldShape();
         Vec3 mn, mx;
         e.shape.bounds(mn, mx);
         e.min = mn;
         e.max = mx;
-        if (forContacts) {
-            Vec3 c = e.shape.center();
-            e.sweep = e.hasPrev ? c - e.prevCenter : Vec3{};
-            if (e.sweep.length() > kTeleport) e.sweep = {};
-            mn = vmin(mn, mn - e.sweep);
-            mx = vmax(mx, mx - e.sweep);
-            e.sweptMin = mn;
-            e.sweptMax = mx;
-        }
         insert(i, mn, mx);
     }
     gridValid_ = true;
     gridFrame_ = world_->time().frameCount;
 }
 
-void PhysicsScene::ensureGrid() {
-    if (!gridValid_ || gridFrame_ != world_->time().frameCount) rebuild(false);
+void PhysicsScene::contactBuild() {
+    // The moves' grid names entries by index: once they moved it is built again before a move.
+    if (compact()) gridValid_ = false;
+    contactGrid_.clearLists();
+    if (contactGrid_.size() > 4096 + 8 * entries_.size()) contactGrid_.reset();
+    contactLarge_.clear();
+
+    const uint64_t hierarchy = world_->hierarchyVersion();
+    uint32_t listened = 0;  // the layers some trigger notices
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        e.inContacts = false;
+        if (e.activeAt != hierarchy) {
+            e.objectActive = e.object->activeInHierarchy();
+            e.activeAt = hierarchy;
+        }
+        e.live = e.raw->enabled() && e.objectActive;
+        if (!e.live) {
+            e.hasPrev = false;
+            e.touching.clear();
+            continue;
+        }
+        e.layerBit = Collider::layerBit(e.raw->layer & (Collider::kLayers - 1));
+        e.listens = e.raw->isTrigger ? e.raw->contactLayers : 0;
+        listened |= e.listens;
+        e.shape = e.raw->worldShape();
+        Vec3 mn, mx;
+        e.shape.bounds(mn, mx);
+        e.min = mn;
+        e.max = mx;
+        Vec3 c = e.shape.center();
+        e.sweep = e.hasPrev ? c - e.prevCenter : Vec3{};
+        if (e.sweep.length() > kTeleport) e.sweep = {};
+        e.sweptMin = vmin(mn, mn - e.sweep);
+        e.sweptMax = vmax(mx, mx - e.sweep);
+    }
+    // Only what some trigger listens for is a candidate: a crowd of soldiers whose triggers wait
+    // for projectiles puts only the projectiles in the grid.
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (!e.live || !(e.layerBit & listened)) continue;
+        e.inContacts = true;
+        const int cx0 = cell(e.sweptMin.x), cz0 = cell(e.sweptMin.z), cx1 = cell(e.sweptMax.x),
+                  cz1 = cell(e.sweptMax.z);
+        if (long(cx1 - cx0 + 1) * long(cz1 - cz0 + 1) > kMaxCells) {
+            contactLarge_.push_back(i);
+            continue;
+        }
+        for (int cx = cx0; cx <= cx1; ++cx)
+            for (int cz = cz0; cz <= cz1; ++cz) contactGrid_.at(cx, cz).push_back(i);
+    }
 }
 
-void PhysicsScene::query(const Vec3& min, const Vec3& max, std::vector<uint32_t>& out, bool sorted) {
+void PhysicsScene::ensureGrid() {
+    if (!gridValid_ || gridFrame_ != world_->time().frameCount) rebuild();
+}
+
+void PhysicsScene::query(const Vec3& min, const Vec3& max, std::vector<uint32_t>& out, bool contacts) {
     out.clear();
     if (stamp_.size() < entries_.size()) stamp_.resize(entries_.size(), 0);
     if (++stampNow_ == 0) {
@@ -201,20 +244,25 @@ void PhysicsScene::query(const Vec3& min, const Vec3& max, std::vector<uint32_t>
             out.push_back(i);
         }
     };
+    CellGrid& grid = contacts ? contactGrid_ : grid_;
     int cx0 = cell(min.x), cx1 = cell(max.x), cz0 = cell(min.z), cz1 = cell(max.z);
-    if (long(cx1 - cx0 + 1) * long(cz1 - cz0 + 1) > long(grid_.size()) + kMaxCells) {
+    if (long(cx1 - cx0 + 1) * long(cz1 - cz0 + 1) > long(grid.size()) + kMaxCells) {
         // A query wider than the grid itself: every gridded entry is a candidate.
         for (uint32_t i = 0; i < entries_.size(); ++i)
-            if (entries_[i].gridded) take(i);
+            if (contacts ? entries_[i].inContacts : entries_[i].gridded) take(i);
     } else {
         for (int cx = cx0; cx <= cx1; ++cx)
             for (int cz = cz0; cz <= cz1; ++cz)
-                if (const CellGrid::List* list = grid_.find(cx, cz))
+                if (const CellGrid::List* list = grid.find(cx, cz))
                     for (uint32_t i : *list) take(i);
+    }
+    if (contacts) {
+        for (uint32_t i : contactLarge_) take(i);
+        std::sort(out.begin(), out.end());
+        return;
     }
     for (uint32_t i : large_) take(i);
     for (uint32_t i : pending_) take(i);
-    if (sorted) std::sort(out.begin(), out.end());
 }
 
 bool PhysicsScene::mergedQuery(const Vec3& min, const Vec3& max, std::vector<uint32_t>& out) {
@@ -222,13 +270,13 @@ bool PhysicsScene::mergedQuery(const Vec3& min, const Vec3& max, std::vector<uin
     int cx0 = cell(min.x), cx1 = cell(max.x), cz0 = cell(min.z), cz1 = cell(max.z);
     const long cells = long(cx1 - cx0 + 1) * long(cz1 - cz0 + 1);
     // Wider queries take the general way, which also decides when to scan the whole table.
-    if (cells > kMaxMerged || !pending_.empty()) return false;
+    if (cells > kMaxMerged) return false;
     lists_.clear();
     for (int cx = cx0; cx <= cx1; ++cx)
         for (int cz = cz0; cz <= cz1; ++cz)
-            if (const CellGrid::List* list = grid_.find(cx, cz); list && !list->empty())
+            if (const CellGrid::List* list = contactGrid_.find(cx, cz); list && !list->empty())
                 lists_.push_back(list);
-    if (!large_.empty()) lists_.push_back(&large_);
+    if (!contactLarge_.empty()) lists_.push_back(&contactLarge_);
     out.clear();
     if (lists_.empty()) return true;
     out.assign(lists_[0]->begin(), lists_[0]->end());
@@ -288,7 +336,7 @@ bool PhysicsScene::touches(const Entry& t, const Entry& o) const {
 }
 
 void PhysicsScene::contactStep() {
-    rebuild(true);
+    contactBuild();
     // The hooks below may reach back into the physics: they get the list to themselves, and it
     // comes back afterwards to keep its room.
     std::vector<Event> events;
@@ -298,7 +346,7 @@ void PhysicsScene::contactStep() {
     std::vector<uint64_t>& now = now_;
     for (uint32_t i = 0; i < entries_.size(); ++i) {
         Entry& t = entries_[i];
-        if (!t.live || !t.raw->isTrigger) {
+        if (!t.live || t.listens == 0) {
             t.touching.clear();
             continue;
         }
@@ -308,7 +356,8 @@ void PhysicsScene::contactStep() {
         const SceneObject* own = t.object;
         for (uint32_t j : found) {
             Entry& o = entries_[j];
-            if (j == i || !o.live || !boxesTouch(tmin, tmax, o.sweptMin, o.sweptMax) || o.object == own)
+            if (j == i || !(o.layerBit & t.listens) || !boxesTouch(tmin, tmax, o.sweptMin, o.sweptMax) ||
+                o.object == own)
                 continue;
             if (!touches(t, o)) continue;
             now.push_back(o.serial);

@@ -66,6 +66,9 @@ private:
         bool objectActive = false;
         // Contact step state.
         bool live = false;
+        bool inContacts = false;  // in this frame's contact grid
+        uint32_t layerBit = 0;    // the collider's layer, and the layers it notices as a trigger
+        uint32_t listens = 0;
         Shape shape;
         Vec3 min, max;  // bounds of shape
         Vec3 sweptMin, sweptMax;
@@ -80,14 +83,19 @@ private:
     };
 
     static Collider* alive(const Entry& e);
-    // Drops dead entries and refills the grid from the colliders' present poses.
-    void rebuild(bool forContacts);
+    // Drops dead entries; true when any went (the indices of the rest moved).
+    bool compact();
+    // Refills the grid of the moves (the solids) from the colliders' present poses.
+    void rebuild();
+    // Fills the contact grid with the colliders some trigger notices, at their swept bounds.
+    void contactBuild();
     void ensureGrid();
     void insert(uint32_t index, const Vec3& min, const Vec3& max);
     void unlink(uint32_t index);
-    void query(const Vec3& min, const Vec3& max, std::vector<uint32_t>& out, bool sorted);
-    // The same sorted, straight after a build: every list is in table order then, so the lists
-    // merge. False when the query is too wide to merge.
+    // Candidates of the moves' grid (with the pending entries), or of the contact grid.
+    void query(const Vec3& min, const Vec3& max, std::vector<uint32_t>& out, bool contacts);
+    // Candidates of the contact grid, sorted: every list is in table order, so the lists merge.
+    // False when the query is too wide to merge.
     bool mergedQuery(const Vec3& min, const Vec3& max, std::vector<uint32_t>& out);
     bool touches(const Entry& trigger, const Entry& other) const;
     int cell(float v) const;
@@ -99,6 +107,9 @@ private:
     std::vector<uint32_t> large_;    // too big to grid: tested by every query
     std::vector<uint32_t> pending_;  // added since the last build: tested by every query
     bool gridValid_ = false;
+    // Built afresh by each contact step from the few colliders triggers listen for.
+    CellGrid contactGrid_;
+    std::vector<uint32_t> contactLarge_;
     uint64_t gridFrame_ = 0;
     // Scratch reused by every query and contact step.
     std::vector<uint32_t> found_;

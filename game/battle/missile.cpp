@@ -6,6 +6,7 @@
 #include "engine/json_util.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/physics/collider.h"
 #include "engine/world.h"
 #include "game/audio/fight_sounds.h"
 #include "game/battle/people.h"
@@ -27,6 +28,15 @@ void Missile::load(const nlohmann::json& p) {
     // Both square roots of the arc must be real.
     if (!(gravity < 0)) throw engine::ContentError("field 'gravity' must be negative");
     if (!(height >= 0)) throw engine::ContentError("field 'height' must not be negative");
+}
+
+void Missile::awake() {
+    // The projectile's own trigger is there to be noticed; nothing on it handles what it meets.
+    for (const auto& c : object().components())
+        if (auto* collider = dynamic_cast<engine::Collider*>(c.get())) {
+            collider->layer = kLayer;
+            collider->contactLayers = 0;
+        }
 }
 
 void Missile::aimAt(engine::SceneObject* shooterTarget) {

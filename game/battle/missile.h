@@ -14,6 +14,8 @@ namespace game {
 class Missile final : public engine::Component {
 public:
     static constexpr const char* kTypeName = "Missile";
+    // Projectiles' colliders lie on a layer of their own: the soldiers' triggers listen only to it.
+    static constexpr int kLayer = 1;
 
     engine::ObjectRef target;
     float height = 8;
@@ -33,6 +35,7 @@ public:
     void OnPaoDanSH();
 
     void load(const nlohmann::json& properties) override;
+    void awake() override;
     void start() override;
     void update() override;
 

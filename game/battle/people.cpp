@@ -45,6 +45,8 @@ void People::start() {
     capsule->height = 2;
     capsule->radius = 0.45f;
     capsule->isTrigger = true;
+    // Only projectiles hurt through the trigger: other soldiers' capsules are never tested.
+    capsule->contactLayers = engine::Collider::layerBit(Missile::kLayer);
     _capsuleCollider = capsule;
 
     object().addComponent<engine::Rigidbody>()->useGravity = false;

@@ -159,3 +159,47 @@ TEST_F(SoldierTemplates, TeamsWearTheirOwnColoursAndCastAShadow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A soldier commanded the same way in a drawn and in an undrawn world: states, clip times and
+// releases stay in step, while only the drawn one's parts move.
+TEST(SoldierTemplatesUndrawn, KeepStatesAndReleasesOnTimeButHoldTheirPartsAtRest) {
+    engine::log::setQuiet(true);
+    struct Trace {
+        std::vector<std::string> states;
+        std::vector<double> releases;
+        float widest = 0;
+    };
+    auto play = [](bool drawn) {
+        engine::WorldConfig config{assetsDir(), {}, 1};
+        config.drawn = drawn;
+        engine::World world(config);
+        world.registry().addStateObserver("AnimatorEvent", [] { return std::make_unique<ConsumeCommand>(); });
+        engine::SceneObject* o = world.instantiate("Peoples/lan/gongjianshou_lan");
+        auto* a = o->getComponent<Animator>();
+        auto* probe = o->addComponent<ReleaseProbe>();
+        engine::SceneObject* leg = o->findChild("leg_l");
+        const engine::Quat rest = leg->localRotation();
+        Trace trace;
+        for (int command : {2, 1, 1, 0, 2, 3}) {
+            a->setInteger("State", command);
+            for (int i = 0; i < 50; ++i) {
+                world.step(kFrame);
+                trace.states.push_back(a->currentState() + "@" + std::to_string(a->stateTime()));
+                trace.widest = std::max(trace.widest, engine::Quat::angle(rest, leg->localRotation()));
+            }
+        }
+        trace.releases = probe->releases;
+        return trace;
+    };
+    const Trace drawn = play(true), undrawn = play(false);
+    EXPECT_EQ(undrawn.states, drawn.states);
+    EXPECT_EQ(undrawn.releases, drawn.releases);
+    EXPECT_EQ(drawn.releases.size(), 2u);
+    EXPECT_GT(drawn.widest, 15.0f);
+    EXPECT_EQ(undrawn.widest, 0.0f);
+    engine::log::setQuiet(false);
+}
+
+}  // namespace

@@ -135,6 +135,37 @@ TEST_F(ContactTest, TwoTriggersEachHearTheOther) {
     EXPECT_EQ(b->entries, std::vector<std::string>{"a"});
 }
 
+TEST_F(ContactTest, ATriggerHearsOnlyTheLayersItListensTo) {
+    // Each trigger sits on the arrow's way; the arrow is on layer 2.
+    struct Case {
+        const char* name;
+        uint32_t listens;
+        bool hears;
+    };
+    const Case cases[] = {{"every", Collider::kAllLayers, true},
+                          {"layer2", Collider::layerBit(2), true},
+                          {"layers1and3", Collider::layerBit(1) | Collider::layerBit(3), false},
+                          {"none", 0, false}};
+    std::vector<Recorder*> ears;
+    float x = 0;
+    for (const Case& c : cases) {
+        Recorder* r = soldier(c.name, {x, 0, 0});
+        r->object().getComponent<CapsuleCollider>()->contactLayers = c.listens;
+        ears.push_back(r);
+        x += 3;
+    }
+    SceneObject* a = arrow("jian", {-3, 1, 0});
+    a->getComponent<BoxCollider>()->layer = 2;
+    world.step(kStep);
+    flyTo(a, {x, 1, 0}, 0.1f);
+    for (size_t i = 0; i < ears.size(); ++i)
+        EXPECT_EQ(ears[i]->entries.size(), cases[i].hears ? 1u : 0u) << cases[i].name;
+    // The soldiers stand apart; two that meet on layer 0 hear each other only if they listen to it.
+    flyTo(&ears[1]->object(), {0.5f, 0, 0}, 0.2f);
+    EXPECT_EQ(ears[0]->entries, (std::vector<std::string>{"jian", "layer2"}));
+    EXPECT_EQ(ears[1]->entries, std::vector<std::string>{"jian"});
+}
+
 TEST_F(ContactTest, CollidersOfTheSameObjectNeverEnter) {
     Recorder* s = soldier("s", {0, 0, 0});
     auto* cc = s->object().addComponent<CharacterController>();

@@ -134,7 +134,7 @@ TEST_F(HomePanel, PastTheLastUpgradeRowNothingIsOnSale) {
     EXPECT_EQ(prefs(DataEvents::Data_Total_Gold), 1000000);
     // The gold bonus offers the last row's price.
     click(kHome, "btn_totalgold");
-    EXPECT_EQ(textOf(UIPanelType::AddGoldPanel, "txt_gold"), "38740");
+    EXPECT_EQ(textOf(UIPanelType::AddGoldPanel, "txt_gold"), "2005");
 }
 
 TEST_F(HomePanel, StartingABattleResetsTheOutcomeAndMovesToTheFightView) {

@@ -49,20 +49,20 @@ TEST_F(ResultPanel, VictoryPaysGoldSuccAndAdvancesTheLevel) {
     launch();
     fight(true);
     EXPECT_EQ(page(kOver, "c_state"), OverPanel::kPageVictory);
-    EXPECT_EQ(textOf(kOver, "gold_txt"), "45");
+    EXPECT_EQ(textOf(kOver, "gold_txt"), "25");
     EXPECT_EQ(button(kOver, "btn_totalgold")->title(), "100");
     EXPECT_EQ(textOf(kOver, "txt_1"), "2");
     EXPECT_EQ(textOf(kOver, "txt_2"), "3");
     EXPECT_EQ(textOf(kOver, "txt_3"), "4");
     EXPECT_FALSE(gm().isFireGame);
     click(kOver, "btn_get");
-    EXPECT_EQ(prefs(DataEvents::Data_Total_Gold), 145);
+    EXPECT_EQ(prefs(DataEvents::Data_Total_Gold), 125);
     EXPECT_EQ(prefs(DataEvents::Data_Game_Level), 4);
     EXPECT_EQ(gm().game_Level, 4);
     // Home again on a new battlefield with the next level's army and budget.
     EXPECT_TRUE(panel(UIPanelType::MainPanel)->isShowing());
     EXPECT_EQ(textOf(UIPanelType::MainPanel, "txt_Level"), "L 4");
-    EXPECT_EQ(button(UIPanelType::MainPanel, "btn_totalgold")->title(), "145");
+    EXPECT_EQ(button(UIPanelType::MainPanel, "btn_totalgold")->title(), "125");
     EXPECT_EQ(gm().game_power, 11);
     EXPECT_EQ(lan(), 0u);
     EXPECT_FALSE(gm().isPlayerSL);
@@ -75,12 +75,12 @@ TEST_F(ResultPanel, DefeatPaysGoldFailAndKeepsTheLevel) {
     launch();
     fightWithoutSoldiers();
     EXPECT_EQ(page(kOver, "c_state"), OverPanel::kPageDefeat);
-    EXPECT_EQ(textOf(kOver, "gold_txt"), "15");
+    EXPECT_EQ(textOf(kOver, "gold_txt"), "10");
     // Level 1's strip starts at 0.
     EXPECT_EQ(textOf(kOver, "txt_1"), "0");
     EXPECT_EQ(textOf(kOver, "txt_2"), "1");
     click(kOver, "btn_get");
-    EXPECT_EQ(prefs(DataEvents::Data_Total_Gold), 15);
+    EXPECT_EQ(prefs(DataEvents::Data_Total_Gold), 10);
     EXPECT_EQ(prefs(DataEvents::Data_Game_Level), 1);
     EXPECT_EQ(textOf(UIPanelType::MainPanel, "txt_Level"), "L 1");
 }
@@ -91,7 +91,7 @@ TEST_F(ResultPanel, AWatchedVideoPaysTwiceOnceAndReturnsHome) {
     fight(true);
     EXPECT_TRUE(world->bus().hasEvent(AdsEvents::GameOver_get_Gold_ads));
     reward(AdsEvents::GameOver_get_Gold_ads);
-    EXPECT_EQ(prefs(DataEvents::Data_Total_Gold), 10 + 2 * 40);
+    EXPECT_EQ(prefs(DataEvents::Data_Total_Gold), 10 + 2 * 25);
     EXPECT_EQ(prefs(DataEvents::Data_Game_Level), 3);
     EXPECT_FALSE(ui()->IsGameUIManager);
     EXPECT_FALSE(world->bus().hasEvent(AdsEvents::GameOver_get_Gold_ads));
