@@ -18,14 +18,13 @@
 #include "game/battle/sandbox.h"
 #include "game/battle/scene_manage.h"
 #include "game/battle/target_index.h"
-#include "game/data/data_events.h"
+#include "game/data/saved_state.h"
 #include "game/shell/game_manager.h"
 
 namespace app {
 
 namespace fs = std::filesystem;
 
-using game::DataEvents;
 using game::DrawEnergys;
 using game::GameManager;
 using game::SceneManage;
@@ -104,10 +103,10 @@ int runBattle(const BattleOptions& a, const fs::path& assets, std::ostream& out,
     }
     world.service<game::TargetIndex>().mode =
         a.literalTargeting ? game::Targeting::Literal : game::Targeting::Indexed;
-    world.prefs().setInt(DataEvents::Data_Game_Level, a.level);
+    game::data::SavedState saved(world.prefs());
+    saved.setLevel(a.level);
     // A sandbox army fights at the upgrade step of a steady player of its level.
-    if (a.upgrade || a.sandbox)
-        world.prefs().setInt(DataEvents::Data_UpGrade_Total_Number, a.upgrade ? *a.upgrade : a.level);
+    if (a.upgrade || a.sandbox) saved.setTotalUpgrades(a.upgrade ? *a.upgrade : a.level);
 
     bool open = true;
     // The same fixed steps in every mode, so a watched battle ends as the headless one does; in a
@@ -211,7 +210,7 @@ int runBattle(const BattleOptions& a, const fs::path& assets, std::ostream& out,
     line["outcome"] = outcome;
     line["seconds"] = rounded(seconds);
     line["placed"] = placed;
-    line["power_left"] = manager->game_power;
+    line["power_left"] = manager->model().power();
     line["lan_left"] = lanLeft;
     line["hong_left"] = hongLeft;
     line["battlefield"] = manager->builtScene();

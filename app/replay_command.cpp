@@ -16,7 +16,7 @@
 #include "game/battle/replay.h"
 #include "game/battle/replay_player.h"
 #include "game/battle/scene_manage.h"
-#include "game/data/data_events.h"
+#include "game/data/saved_state.h"
 #include "game/shell/game_manager.h"
 
 namespace app {
@@ -83,8 +83,9 @@ int runReplay(const ReplayOptions& a, const fs::path& assets, std::ostream& out,
         }
     }
     // The level and upgrade step it was fought at, in this run's own memory (no saved game is read).
-    world.prefs().setInt(game::DataEvents::Data_Game_Level, replay->level);
-    world.prefs().setInt(game::DataEvents::Data_UpGrade_Total_Number, replay->upgrade);
+    game::data::SavedState saved(world.prefs());
+    saved.setLevel(replay->level);
+    saved.setTotalUpgrades(replay->upgrade);
 
     bool open = true;
     engine::FrameLoop loop(

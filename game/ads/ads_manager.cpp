@@ -7,7 +7,9 @@
 #include "engine/ref.h"
 #include "engine/world.h"
 #include "game/ads/ad_bridge.h"
+#include "game/ads/ads_events.h"
 #include "game/ads/ads_listeners.h"
+#include "game/rules/game_model.h"
 
 namespace game {
 
@@ -180,6 +182,21 @@ void AdsManager::ShowFullscreenVideo() {
     LoadFullScreenVideo();
 }
 
+void AdsManager::PayEarnedReward(engine::World& world, const std::string& event) {
+    rules::GameModel& model = rules::GameModel::Of(world);
+    if (event == AdsEvents::ShuXing_Up_ads)
+        model.takeVideoUpgrade();
+    else if (event == AdsEvents::Add_Power_ads)
+        model.grantPower();
+    else if (event == AdsEvents::Add_Gold_ads)
+        model.payGoldBonus();
+    else if (event == AdsEvents::GameOver_get_Gold_ads)
+        model.payResult(2);
+    else
+        return;
+    engine::log::info("reward '" + event + "' paid by the game model: its panel had closed");
+}
+
 void AdsManager::OnRewardedVideoComplete() {
     engine::log::info("OnRewardedVideoComplete----------------------");
     engine::World* w = engine::World::current();
@@ -189,8 +206,15 @@ void AdsManager::OnRewardedVideoComplete() {
         [w] {
             AdsBook& b = w->service<AdsBook>();
             engine::log::info("OnRewardedVideoComplete----------------------" + b.event_reward);
+            bool heard = w->bus().hasEvent(b.event_reward);
             ++b.broadcasts;
             w->bus().broadcast(b.event_reward);
+            // The player left the panel that asked in the 0.2 s before the pay-out: the reward is
+            // earned all the same, and the model pays it (once: a result already taken pays nothing).
+            if (!heard) {
+                std::string event = b.event_reward;
+                w->runGuarded("reward " + event, [w, &event] { PayEarnedReward(*w, event); });
+            }
         },
         engine::Clock::Real);
 }

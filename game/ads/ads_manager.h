@@ -47,6 +47,8 @@ public:
     void LoadFullScreenVideo();
     // The reward has been granted: the broadcast follows after kRewardDelay.
     static void OnRewardedVideoComplete();
+    // Pays a rewarded video whose panel no longer listens for it (the player left it in the 0.2 s).
+    static void PayEarnedReward(engine::World& world, const std::string& event);
 
     // The "ads" section of the state dump.
     static nlohmann::json dump();

@@ -2,7 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
-#include "game/data/data_events.h"
+#include "game/rules/game_model.h"
 #include "game/shell/game_manager.h"
 #include "uikit/stage.h"
 
@@ -35,7 +35,7 @@ engine::AudioSource* AudioSourceManager::music() const {
 }
 
 void AudioSourceManager::ReadAudioState() {
-    if (theWorld().prefs().getInt(DataEvents::Data_audio_state) == 1)
+    if (rules::GameModel::Of(theWorld()).saved().soundOn())
         PlayAudio();
     else
         StopAudio();

@@ -1,7 +1,7 @@
 #include "game/audio/fight_sounds.h"
 
 #include "engine/world.h"
-#include "game/data/data_events.h"
+#include "game/rules/game_model.h"
 #include "game/shell/game_manager.h"
 
 namespace game {
@@ -51,9 +51,9 @@ engine::AudioSource* FightSounds::freeVoice() {
 }
 
 bool FightSounds::play(FightSound sound) {
-    GameManager* gm = GameManager::Instance();
-    if (!gm || !gm->isFireGame) return false;
-    if (world_.prefs().getInt(DataEvents::Data_audio_state) != 1) return false;
+    const rules::GameModel& model = rules::GameModel::Of(world_);
+    if (!GameManager::Instance() || model.phase() != rules::Phase::Fighting) return false;
+    if (!model.saved().soundOn()) return false;
     engine::AudioSource* s = freeVoice();
     if (!s) {
         ++dropped_;

@@ -8,7 +8,7 @@
 #include "game/audio/audio_source_manager.h"
 #include "game/audio/fight_sounds.h"
 #include "game/audio/vibration_controller.h"
-#include "game/data/data_events.h"
+#include "game/rules/game_model.h"
 #include "game/shell/game_manager.h"
 #include "uikit/stage.h"
 
@@ -43,7 +43,7 @@ nlohmann::json dumpAudio(engine::World& world) {
     }
     out["ui_volume"] = world.service<uikit::Stage>().soundVolume();
     out["ui_sounds"] = system.uiSoundsPlayed();
-    out["sound_switch"] = world.prefs().getInt(DataEvents::Data_audio_state) == 1;
+    out["sound_switch"] = rules::GameModel::Of(world).saved().soundOn();
     out["haptics"] = world.service<engine::Haptics>().count();
     if (FightSounds* fight = world.findService<FightSounds>())
         out["fight"] = {

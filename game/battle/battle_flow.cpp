@@ -6,7 +6,7 @@
 #include "engine/world.h"
 #include "game/battle/draw_energys.h"
 #include "game/battle/replay_recorder.h"
-#include "game/data/data_manager.h"
+#include "game/rules/game_model.h"
 #include "game/shell/game_manager.h"
 
 namespace game::battle {
@@ -20,17 +20,17 @@ constexpr float kWideMoveSeconds = 1;
 }  // namespace
 
 void ResetPower(GameManager& manager) {
-    manager.game_power = DataManager::LevelRecord(manager.game_Level).Power;
+    manager.model().resetPower();
 }
 
 void BeginBattle(GameManager& manager) {
-    manager.Over_State = 0;
+    manager.model().beginBattle();
     manager.OnFightCamera();
     manager.world().service<ReplayRecorder>().battleBegun(manager);
 }
 
 void OpenDrawing() {
-    if (DrawEnergys* drawing = DrawEnergys::Instance()) drawing->isDrawWar = true;
+    if (DrawEnergys* drawing = DrawEnergys::Instance()) rules::GameModel::Of(drawing->world()).openDrawing();
 }
 
 void StartFight(GameManager& manager, const std::function<void()>& beforeFight) {
@@ -39,13 +39,14 @@ void StartFight(GameManager& manager, const std::function<void()>& beforeFight) 
     float ratio = screen.height > 0 ? float(screen.width) / float(screen.height) : 0;
     engine::log::info("屏幕比例============" + std::to_string(screen.width) + "     " +
                       std::to_string(screen.height) + "    " + std::to_string(ratio));
-    if (manager.isPlayerSL) return;  // decided already: a second tap decides nothing again
+    rules::GameModel& model = manager.model();
+    if (model.phase() == rules::Phase::Decided) return;  // a second tap decides nothing again
     if (ratio > kWideScreen)
         if (engine::Camera* camera = w.mainCamera())
             w.tweens().moveTo(camera->object(), kWideFightPosition, kWideMoveSeconds);
     if (beforeFight) beforeFight();
-    if (DrawEnergys* drawing = DrawEnergys::Instance()) drawing->isDrawWar = false;
-    manager.isFireGame = true;
+    // Drawing ends as the fight starts.
+    model.startFight();
     w.service<ReplayRecorder>().fightStarted();
 }
 

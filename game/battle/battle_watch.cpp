@@ -5,6 +5,7 @@
 #include "game/battle/draw_energys.h"
 #include "game/battle/replay_recorder.h"
 #include "game/battle/scene_manage.h"
+#include "game/rules/game_model.h"
 #include "game/shell/game_manager.h"
 
 namespace game::battle {
@@ -21,8 +22,7 @@ void decide(GameManager& manager, Verdict verdict, const WatchHooks& hooks) {
             world.destroy(world.instantiate("Effects/shengli", engine::Vec3{}, engine::Quat{}),
                           kVictoryEffectSeconds);
         });
-    manager.isFireGame = false;
-    manager.isPlayerSL = true;
+    manager.model().decide(verdict);
     world.service<ReplayRecorder>().decided(verdict);
     if (hooks.decided) hooks.decided(verdict);
 
@@ -31,7 +31,7 @@ void decide(GameManager& manager, Verdict verdict, const WatchHooks& hooks) {
     world.delayedCall(kOutcomeDelay, [ref, verdict, outcome] {
         GameManager* m = ref.get();
         if (!m) return;
-        m->Over_State = verdict == Verdict::Victory ? 1 : 2;
+        m->model().setOutcome(verdict);
         if (outcome) outcome(verdict);
     });
 }
@@ -39,7 +39,7 @@ void decide(GameManager& manager, Verdict verdict, const WatchHooks& hooks) {
 }  // namespace
 
 Verdict WatchFight(GameManager& manager, size_t lanCount, size_t hongCount, const WatchHooks& hooks) {
-    if (!manager.isFireGame) return Verdict::None;
+    if (manager.model().phase() != rules::Phase::Fighting) return Verdict::None;
     // No blue soldier left is a defeat, also when the red army fell in the same frame: the player
     // has no army left, and a battle must always end.
     if (lanCount == 0) {

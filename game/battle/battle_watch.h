@@ -5,13 +5,15 @@
 #include <cstddef>
 #include <functional>
 
+#include "game/rules/battle_phase.h"
+
 namespace game {
 class GameManager;
 }
 
 namespace game::battle {
 
-enum class Verdict { None, Victory, Defeat };
+using Verdict = rules::Verdict;
 
 struct WatchHooks {
     // Right after the decision: the victory or defeat jingle belongs here.
@@ -21,8 +23,9 @@ struct WatchHooks {
 };
 
 // Does nothing unless the fight runs. Defeat when the player has no soldier left (also when neither
-// side has one), victory when only the red army is gone. Either clears isFireGame, sets isPlayerSL
-// and, 2 seconds later, Over_State (1 victory, 2 defeat). Returns what it decided this frame.
+// side has one), victory when only the red army is gone. Either decides the battle in the model
+// and, 2 seconds later, gives its outcome (Over_State 1 victory, 2 defeat). Returns what it decided
+// this frame.
 Verdict WatchFight(GameManager& manager, size_t lanCount, size_t hongCount, const WatchHooks& hooks = {});
 
 // The same, counting the direct children of "Lan" and "Hong" of the live drawing and enemy-army

@@ -27,8 +27,18 @@ constexpr float kSpacing = 1.5f;
 
 }  // namespace
 
+DrawEnergys::DrawEnergys()
+    : isDrawWar(
+          *this, [](const rules::GameModel& m) { return m.phase() == rules::Phase::Drawing; },
+          [](rules::GameModel& m, bool on) {
+              if (on)
+                  m.openDrawing();
+              else if (m.phase() == rules::Phase::Drawing)
+                  m.setPhase(rules::Phase::Home);
+          }) {}
+
 void DrawEnergys::load(const nlohmann::json& p) {
-    isDrawWar = engine::json_util::get(p, "isDrawWar", isDrawWar);
+    if (p.contains("isDrawWar")) isDrawWar = engine::json_util::get(p, "isDrawWar", false);
 }
 
 void DrawEnergys::awake() {
@@ -94,11 +104,11 @@ void DrawEnergys::OnCreatePeople(const engine::Vec3& pos) {
 
 void DrawEnergys::placeSoldier(const engine::Vec3& pos) {
     if (prefab_ren.empty()) return;
-    GameManager* manager = GameManager::Instance();
-    if (!manager || manager->game_power < needPower) return;
+    rules::GameModel& model = rules::GameModel::Of(world());
+    if (!GameManager::Instance() || model.power() < needPower) return;
 
     engine::SceneObject* soldier = world().instantiate(prefab_ren);
-    manager->game_power -= needPower;
+    model.spendPower(needPower);
     soldier->setPosition(pos);
     soldier->setParent(LanParent.get(), true);
     soldier->addComponent<People>()->bing_type = select_number;
@@ -120,8 +130,8 @@ void DrawEnergys::BackLast() {
     if (lan_people_list.empty()) return;
     engine::SceneObject* last = lan_people_list.back().get();
     People* people = last->getComponent<People>();
-    if (GameManager* manager = GameManager::Instance(); manager && people)
-        manager->game_power += DataManager::BingRecord(people->bing_type).Power;
+    if (GameManager::Instance() && people)
+        rules::GameModel::Of(world()).refundPower(DataManager::BingRecord(people->bing_type).Power);
     world().destroy(last);
     lan_people_list.pop_back();
 }
@@ -137,7 +147,7 @@ void DrawEnergys::GetAttackBlood(int _type, engine::SceneObject* _go) {
     if (!_go) return;
     People* people = _go->getComponent<People>();
     if (!people) return;
-    int step = world().prefs().getInt(DataEvents::Data_UpGrade_Total_Number, 1);
+    int step = rules::GameModel::Of(world()).saved().totalUpgrades();
     data::UnitStats stats = data::UpgradeStats(DataManager::UpgradeByTotal(step), _type);
     people->attack = stats.attack;
     people->blood = stats.blood;

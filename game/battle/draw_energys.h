@@ -9,6 +9,7 @@
 #include "engine/math.h"
 #include "engine/ref.h"
 #include "engine/shared_instance.h"
+#include "game/rules/model_field.h"
 
 namespace engine {
 class SceneObject;
@@ -24,10 +25,14 @@ public:
     static inline engine::SharedInstance<DrawEnergys> _instance;
     static DrawEnergys* Instance() { return _instance.get(); }
 
+    DrawEnergys();
+
     std::vector<engine::ObjectRef> lan_people_list;
     std::string prefab_ren;  // resource path of the selected type's template; empty: none
     int select_number = 0;
-    bool isDrawWar = false;  // designer-editable: "isDrawWar" in the template
+    // Drawing is allowed: a view onto the model's phase (designer-editable: "isDrawWar" in the
+    // template).
+    rules::ModelField<bool, DrawEnergys> isDrawWar;
     engine::ObjectRef LanParent;
     int needPower = 0;
 

@@ -9,6 +9,7 @@
 #include "game/battle/missile.h"
 #include "game/battle/target_index.h"
 #include "game/data/data_manager.h"
+#include "game/rules/game_model.h"
 #include "game/shell/game_manager.h"
 
 namespace game {
@@ -69,14 +70,13 @@ void People::start() {
     duifang_tag = object().tag() == "hong" ? "lan" : "hong";
 }
 
-bool People::fightRunning() const {
-    GameManager* manager = GameManager::Instance();
-    return manager && manager->isFireGame;
+const rules::GameModel& People::model() const {
+    if (!model_) model_ = &rules::GameModel::Of(world());
+    return *model_;
 }
 
-bool People::drawingOpen() const {
-    DrawEnergys* drawing = DrawEnergys::Instance();
-    return drawing && drawing->isDrawWar;
+bool People::fightRunning() const {
+    return GameManager::Instance() && model().phase() == rules::Phase::Fighting;
 }
 
 void People::writeState(int value) {
@@ -149,7 +149,7 @@ void People::update() {
     if (fightRunning()) {
         GetTarget();
         bool walking = false;
-        if (engine::SceneObject* t = target.get(); t && !drawingOpen()) {
+        if (engine::SceneObject* t = target.get(); t) {
             Vec3 toTarget = t->position() - object().position();
             if (toTarget.length() > 0.9f * count_range) {
                 walking = true;
@@ -172,8 +172,7 @@ void People::update() {
 
     if ((blood <= 0 || object().position().y < kDeathHeight) && !object().destroyPending()) die();
 
-    GameManager* manager = GameManager::Instance();
-    if (manager && manager->isPlayerSL) {
+    if (GameManager::Instance() && model().phase() == rules::Phase::Decided) {
         writeState(3);
         setEnabled(false);
     }

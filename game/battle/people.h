@@ -18,6 +18,10 @@ class SceneObject;
 
 namespace game {
 
+namespace rules {
+class GameModel;
+}
+
 class People final : public engine::Component, public engine::AnimationEventReceiver {
 public:
     static constexpr const char* kTypeName = "People";
@@ -56,8 +60,11 @@ private:
     void GetTargetLiteral();
     void writeState(int value);
     bool fightRunning() const;
-    bool drawingOpen() const;
     void die();
+    // The world's model, found once: a soldier asks for the phase every frame.
+    const rules::GameModel& model() const;
+
+    mutable const rules::GameModel* model_ = nullptr;
 };
 
 }  // namespace game

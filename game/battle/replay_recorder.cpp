@@ -10,7 +10,7 @@
 #include "game/battle/content_hash.h"
 #include "game/battle/fight_hash.h"
 #include "game/battle/target_index.h"
-#include "game/data/data_events.h"
+#include "game/data/saved_state.h"
 #include "game/shell/game_manager.h"
 
 namespace game::battle {
@@ -85,7 +85,7 @@ void ReplayRecorder::battleBegun(GameManager& manager) {
     current_.level = manager.game_Level;
     current_.battlefield = manager.builtScene();
     current_.seed = world_.seed();
-    current_.upgrade = world_.prefs().getInt(DataEvents::Data_UpGrade_Total_Number, 1);
+    current_.upgrade = data::SavedState(world_.prefs()).totalUpgrades();
     current_.power = manager.game_power;
     current_.literalTargeting = world_.service<TargetIndex>().mode == Targeting::Literal;
     current_.warmupFrames = begin - armyFrame_;

@@ -19,9 +19,13 @@ namespace game {
 class GameManager;
 }
 
+namespace game::rules {
+enum class Verdict;
+}
+
 namespace game::battle {
 
-enum class Verdict;
+using Verdict = rules::Verdict;
 
 class ReplayRecorder {
 public:

@@ -7,12 +7,11 @@
 #include "engine/world.h"
 #include "game/battle/people.h"
 #include "game/battle/replay_recorder.h"
-#include "game/data/data_events.h"
 #include "game/data/data_manager.h"
 #include "game/data/formats.h"
 #include "game/data/level_range.h"
+#include "game/rules/game_model.h"
 #include "game/shell/game_manager.h"
-#include "game/ui/main_panel.h"
 
 namespace game {
 
@@ -98,14 +97,12 @@ void SceneManage::GetAttackBlood(int _level, int _type, engine::SceneObject* _go
     people->blood = stats.blood;
 }
 
-void SceneManage::changeLevel(int level) {
+void SceneManage::changeLevel(int delta) {
     GameManager* manager = GameManager::Instance();
     if (!manager) return;
-    level = data::ClampLevel(level);
-    manager->game_Level = level;
-    world().prefs().setInt(DataEvents::Data_Game_Level, level);
-    OnCreatePeople(level);
-    if (MainPanel* home = MainPanel::Instace()) home->OnGetGameLevel();
+    rules::GameModel& model = manager->model();
+    // The home panel follows the model's announcement.
+    if (model.stepLevel(delta)) OnCreatePeople(model.level());
 }
 
 void SceneManage::update() {
@@ -113,8 +110,8 @@ void SceneManage::update() {
     if (!manager) return;
     engine::Input& input = world().input();
     // The debug keys stop at the ends of the level range.
-    if (input.keyDown("A") && manager->game_Level < data::kLastLevel) changeLevel(manager->game_Level + 1);
-    if (input.keyDown("S") && manager->game_Level > data::kFirstLevel) changeLevel(manager->game_Level - 1);
+    if (input.keyDown("A")) changeLevel(+1);
+    if (input.keyDown("S")) changeLevel(-1);
 }
 
 void SceneManage::onDisable() {

@@ -47,7 +47,7 @@ public:
 private:
     void destroyArmy();
     void createSoldier(int type, const engine::Vec3& at, int level);
-    void changeLevel(int level);
+    void changeLevel(int delta);
 };
 
 }  // namespace game

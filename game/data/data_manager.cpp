@@ -10,6 +10,7 @@
 #include "game/data/data_events.h"
 #include "game/data/haptics.h"
 #include "game/data/res_path.h"
+#include "game/data/saved_state.h"
 
 namespace game::data {
 namespace {
@@ -140,38 +141,17 @@ bool DataManager::OnJsonInit() {
 }
 
 void DataManager::CountBaseData() {
-    engine::Preferences& prefs = world().prefs();
-    // A key of the wrong kind ("7" for a level) is damage, not a value to read as 0.
-    std::map<std::string, engine::Preferences::Kind> kinds = {
-        {DataEvents::Data_player_offline_time, engine::Preferences::Kind::String},
-        {DataEvents::Data_shouyi_money, engine::Preferences::Kind::String}};
-    const std::pair<const std::string&, int32_t> defaults[] = {
-        {DataEvents::Data_audio_state, 1},         {DataEvents::Data_vitate_state, 1},
-        {DataEvents::Data_Total_Gold, 0},          {DataEvents::Data_Game_Level, 1},
-        {DataEvents::Data_GameOver_Number, 0},     {DataEvents::Data_UpGrade_Total_Number, 1},
-        {DataEvents::Data_UpGrade_Gold_Number, 1}, {DataEvents::Data_UpGrade_ads_Number, 0},
-    };
-    for (const auto& [key, value] : defaults) kinds.emplace(key, engine::Preferences::Kind::Int);
-    prefs.expect(kinds);
-    for (const auto& [key, value] : defaults)
-        if (!prefs.hasKey(key)) prefs.setInt(key, value);
+    SavedState(world().prefs()).seedDefaults();
 }
 
 int32_t DataManager::OnChangeGold(int32_t _addGold) {
-    engine::Preferences& prefs = world().prefs();
-    engine::log::info("_addGold===" + std::to_string(_addGold) +
-                      "   total==" + std::to_string(prefs.getInt(DataEvents::Data_Total_Gold)));
-    // A wrapped sum would turn a rich player's gold negative; hold it at the limits instead.
-    int64_t sum = static_cast<int64_t>(prefs.getInt(DataEvents::Data_Total_Gold)) + _addGold;
-    if (sum > std::numeric_limits<int32_t>::max()) sum = std::numeric_limits<int32_t>::max();
-    if (sum < std::numeric_limits<int32_t>::min()) sum = std::numeric_limits<int32_t>::min();
-    auto total = static_cast<int32_t>(sum);
-    prefs.setInt(DataEvents::Data_Total_Gold, total);
-    return total;
+    SavedState saved(world().prefs());
+    engine::log::info("_addGold===" + std::to_string(_addGold) + "   total==" + std::to_string(saved.gold()));
+    return saved.addGold(_addGold);
 }
 
 void DataManager::OnVibrate() {
-    if (world().prefs().getInt(DataEvents::Data_vitate_state) == 1) Haptics::Vibrate();
+    if (SavedState(world().prefs()).vibrationOn()) Haptics::Vibrate();
 }
 
 const LevelBase& DataManager::LevelRecord(int32_t level) {

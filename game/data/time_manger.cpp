@@ -1,11 +1,13 @@
 #include "game/data/time_manger.h"
 
 #include <ctime>
+#include <optional>
 
 #include "engine/content_error.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/data/data_events.h"
+#include "game/data/saved_state.h"
 
 namespace game::data {
 namespace {
@@ -44,9 +46,10 @@ int64_t localBaseNanos() {
     return ns + (offsetAt(seconds) - offsetAt(0)) * kNanos;
 }
 
-engine::Preferences* prefs() {
+std::optional<SavedState> saved() {
     engine::World* w = engine::World::current();
-    return w ? &w->prefs() : nullptr;
+    if (!w) return std::nullopt;
+    return SavedState(w->prefs());
 }
 
 // At least two digits, the sign in front ("05", "-05", "123").
@@ -68,9 +71,9 @@ int64_t TimeManger::OnAtGameTime() {
 }
 
 void TimeManger::OnResetOfflineTime() {
-    engine::Preferences* p = prefs();
-    if (!p) throw engine::ContentError("TimeManger: no world is running");
-    p->setString(DataEvents::Data_player_offline_time, std::to_string(OnAtGameTime()));
+    std::optional<SavedState> s = saved();
+    if (!s) throw engine::ContentError("TimeManger: no world is running");
+    s->setOfflineSince(std::to_string(OnAtGameTime()));
 }
 
 int64_t TimeManger::OnGetActionTime() {
@@ -82,8 +85,8 @@ int64_t TimeManger::OnGetActionTime() {
 }
 
 BigInt TimeManger::DateStringFromNow(const std::string& dt) {
-    engine::Preferences* p = prefs();
-    std::string money = p ? p->getString(DataEvents::Data_shouyi_money) : std::string();
+    std::optional<SavedState> s = saved();
+    std::string money = s ? s->offlineRate() : std::string();
 
     // No start recorded yet (the offline time was never reset): there was no absence to pay for,
     // rather than one counted from 1970.

@@ -10,12 +10,55 @@
 #include "engine/world.h"
 #include "game/audio/audio_source_manager.h"
 #include "game/battle/scene_manage.h"
-#include "game/data/data_events.h"
-#include "game/data/level_range.h"
 #include "game/ui/ui_manager.h"
 #include "uikit/stage.h"
 
 namespace game {
+
+namespace {
+
+using rules::GameModel;
+using rules::Phase;
+
+}  // namespace
+
+GameManager::GameManager()
+    : isFireGame(
+          *this, [](const GameModel& m) { return m.phase() == Phase::Fighting; },
+          [](GameModel& m, bool on) {
+              // Stopped without a decision: no fight and no drawing either.
+              if (on)
+                  m.startFight();
+              else if (m.phase() == Phase::Fighting)
+                  m.setPhase(Phase::Home);
+          }),
+      game_Level(
+          *this, [](const GameModel& m) { return m.level(); },
+          [](GameModel& m, int32_t v) { m.setLevel(v); }),
+      game_ads_time(
+          *this, [](const GameModel& m) { return m.playSeconds(); },
+          [](GameModel& m, float v) { m.setPlaySeconds(v); }),
+      game_ads_gold(
+          *this, [](const GameModel& m) { return m.goldBonusCoolDown(); },
+          [](GameModel& m, float v) { m.setGoldBonusCoolDown(v); }),
+      Over_State(
+          *this, [](const GameModel& m) { return int32_t(rules::VerdictNumber(m.outcome())); },
+          [](GameModel& m, int32_t v) { m.setOutcome(rules::VerdictOfNumber(v)); }),
+      game_power(
+          *this, [](const GameModel& m) { return m.power(); },
+          [](GameModel& m, int32_t v) { m.setPower(v); }),
+      isPlayerSL(
+          *this, [](const GameModel& m) { return m.phase() == Phase::Decided; },
+          [](GameModel& m, bool on) {
+              if (on)
+                  m.decide(m.verdict());
+              else
+                  m.newBattlefield();
+          }) {}
+
+rules::GameModel& GameManager::model() const {
+    return GameModel::Of(world());
+}
 
 GameManager* GameManager::Instance() {
     return _instance.get();
@@ -34,7 +77,7 @@ void GameManager::awake() {
     setInstance(this);
     object().setPersistent(true);
     // A save from a hand-edited file may hold any 32-bit number; play within the level range.
-    game_Level = data::ClampLevel(world().prefs().getInt(DataEvents::Data_Game_Level, data::kFirstLevel));
+    model().loadLevel();
 
     uikit::Stage& stage = world().service<uikit::Stage>();
     stage.addPackage("UI/Res_Common");
@@ -57,17 +100,14 @@ void GameManager::awake() {
 
 void GameManager::start() {
     scene_test = 0;
-    game_ads_gold = 0;
+    model().setGoldBonusCoolDown(0);
     // A battlefield that cannot be built stops only that step: the manager itself is whole and
     // builds again on the next return home.
     world().runGuarded("GameManager.OnCreateScene", [this] { OnCreateScene(); });
 }
 
 void GameManager::update() {
-    float dt = world().time().deltaTime;
-    game_ads_time += dt;
-    // No floor: the gold bonus advert is offered again whenever this is at or below zero.
-    game_ads_gold -= dt;
+    model().tick(world().time().deltaTime);
 }
 
 void GameManager::OnCreateScene() {
@@ -124,7 +164,8 @@ void GameManager::buildScene(int number) {
 
 void GameManager::OnStartCamera() {
     moveCamera(kStartViewPosition, kStartViewEuler, kStartViewFov);
-    isPlayerSL = false;
+    // A new battlefield: the battle before it is over.
+    model().newBattlefield();
 }
 
 void GameManager::OnFightCamera() {

@@ -12,6 +12,7 @@
 #include "engine/math.h"
 #include "engine/ref.h"
 #include "engine/shared_instance.h"
+#include "game/rules/model_field.h"
 
 namespace game {
 
@@ -27,6 +28,8 @@ public:
     static GameManager* Instance();
     static void setInstance(GameManager* manager);
 
+    GameManager();
+
     bool isInGame = false;
     // Built at creation.
     std::shared_ptr<UIManager> currentUiManager;
@@ -35,14 +38,17 @@ public:
     // Music clip paths from the template: 0 home, 1 battle.
     std::vector<std::string> AudioClips;
     engine::ObjectRef game_scene;
-    bool isFireGame = false;
-    int32_t game_Level = 0;
-    float game_ads_time = 0;
-    float game_ads_gold = 0;
-    int32_t Over_State = 0;
-    int32_t game_power = 0;
-    bool isPlayerSL = false;
+    // The battle state, as views onto the game model (game/rules), which owns it.
+    rules::ModelField<bool, GameManager> isFireGame;      // the fight runs
+    rules::ModelField<int32_t, GameManager> game_Level;   // the saved level
+    rules::ModelField<float, GameManager> game_ads_time;  // seconds of play
+    rules::ModelField<float, GameManager> game_ads_gold;  // the gold bonus's cool-down
+    rules::ModelField<int32_t, GameManager> Over_State;   // 0 none yet, 1 victory, 2 defeat
+    rules::ModelField<int32_t, GameManager> game_power;   // the power budget left
+    rules::ModelField<bool, GameManager> isPlayerSL;      // the battle is decided
     int32_t scene_test = 0;
+
+    rules::GameModel& model() const;
 
     void load(const nlohmann::json& properties) override;
     void awake() override;

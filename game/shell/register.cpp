@@ -37,13 +37,13 @@ nlohmann::json dumpGame() {
         out["game_scene"] = scene->name();
     else
         out["game_scene"] = nullptr;
-    out["isFireGame"] = gm->isFireGame;
-    out["game_Level"] = gm->game_Level;
-    out["game_ads_time"] = gm->game_ads_time;
-    out["game_ads_gold"] = gm->game_ads_gold;
-    out["Over_State"] = gm->Over_State;
-    out["game_power"] = gm->game_power;
-    out["isPlayerSL"] = gm->isPlayerSL;
+    out["isFireGame"] = gm->isFireGame.get();
+    out["game_Level"] = gm->game_Level.get();
+    out["game_ads_time"] = gm->game_ads_time.get();
+    out["game_ads_gold"] = gm->game_ads_gold.get();
+    out["Over_State"] = gm->Over_State.get();
+    out["game_power"] = gm->game_power.get();
+    out["isPlayerSL"] = gm->isPlayerSL.get();
     out["scene_test"] = gm->scene_test;
     int scene = gm->builtScene();
     out["scene"] = scene > 0 ? nlohmann::json(scene) : nlohmann::json(nullptr);

@@ -4,10 +4,8 @@
 
 #include "engine/world.h"
 #include "game/ads/ads_events.h"
-#include "game/data/data_events.h"
-#include "game/data/data_manager.h"
+#include "game/rules/game_model.h"
 #include "game/shell/game_manager.h"
-#include "game/ui/main_panel.h"
 #include "game/ui/ui_seams.h"
 #include "uikit/button.h"
 #include "uikit/text_field.h"
@@ -26,19 +24,17 @@ void AddGoldPanel::OnInitPannel() {
 
 void AddGoldPanel::OnShown() {
     world().bus().addListener(AdsEvents::Add_Gold_ads, aliveToken(), [this] { OnFinish(); });
-    int32_t g = world().prefs().getInt(DataEvents::Data_UpGrade_Gold_Number, 0);
-    // Past the last upgrade the bonus stays at the last price (the table's last row).
-    gold_number = DataManager::UpgradeByGold(g + 1).Gold;
+    gold_number = rules::GameModel::Of(world()).goldBonus();
     txt_gold->setText(std::to_string(gold_number));
     OnScaleShow();
 }
 
 void AddGoldPanel::OnUpdate() {
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
+    if (!GameManager::Instance()) return;
+    const rules::GameModel& model = rules::GameModel::Of(world());
     std::shared_ptr<uikit::Object> free = btn_ads->child("free");
-    if (gm->game_ads_gold > 0) {
-        btn_ads->setTitle(std::to_string(int(std::trunc(gm->game_ads_gold))));
+    if (!model.goldBonusOffered()) {
+        btn_ads->setTitle(std::to_string(int(std::trunc(model.goldBonusCoolDown()))));
         btn_ads->setEnabled(false);
         if (free) free->setVisible(false);
     } else {
@@ -54,10 +50,9 @@ void AddGoldPanel::OnHide() {
 }
 
 void AddGoldPanel::OnFinish() {
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    gm->game_ads_gold = kCoolDownSeconds;
-    if (MainPanel* home = MainPanel::Instace()) home->OnChangeGold(gold_number);
+    if (!GameManager::Instance()) return;
+    // The home panel shows the new total from the model's announcement.
+    rules::GameModel::Of(world()).payGoldBonus();
     ToOtherPanel(UIPanelType::MainPanel, true, false);
 }
 

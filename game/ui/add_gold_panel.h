@@ -25,8 +25,6 @@ public:
     void OnUpdate() override;
     void OnHide() override;
 
-    static constexpr float kCoolDownSeconds = 31;
-
 private:
     void OnFinish();
 

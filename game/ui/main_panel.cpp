@@ -7,10 +7,10 @@
 #include "engine/world.h"
 #include "game/ads/ads_events.h"
 #include "game/battle/battle_flow.h"
-#include "game/data/data_events.h"
 #include "game/data/data_manager.h"
-#include "game/data/formats.h"
 #include "game/data/res_path.h"
+#include "game/rules/game_model.h"
+#include "game/rules/model_events.h"
 #include "game/shell/game_manager.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_seams.h"
@@ -27,10 +27,6 @@ namespace {
 struct MainPanelSlot {
     std::weak_ptr<uikit::Object> panel;
 };
-
-int32_t getInt(engine::World& w, const std::string& key) {
-    return w.prefs().getInt(key, 0);
-}
 
 }  // namespace
 
@@ -76,6 +72,21 @@ void MainPanel::OnInitPannel() {
     engine::MessageBus& bus = world().bus();
     bus.addListener(AdsEvents::ShuXing_Up_ads, aliveToken(), [this] { OnFinishShuXing(); });
     bus.addListener(AdsEvents::Add_Power_ads, aliveToken(), [this] { OnFinishAddPower(); });
+    // Whoever changed the progress (a debug key, a reward paid after its panel closed), the home
+    // screen shows it.
+    bus.addListener(rules::ModelEvents::Progress_Changed, aliveToken(), [this] { showProgress(); });
+}
+
+rules::GameModel& MainPanel::model() const {
+    return rules::GameModel::Of(world());
+}
+
+void MainPanel::showProgress() {
+    if (!isShowing()) return;
+    if (txt_Level) txt_Level->setText("L " + std::to_string(model().level()));
+    total_gold = model().gold();
+    if (btn_gold) btn_gold->setTitle(std::to_string(total_gold));
+    showAttributes();
 }
 
 void MainPanel::OnShown() {
@@ -89,9 +100,8 @@ void MainPanel::OnUpdate() {
     OnPlayerUp();
     engine::Input& input = world().input();
     if (input.keyDown("U"))
-        engine::log::info(
-            "gold number===" + std::to_string(getInt(world(), DataEvents::Data_UpGrade_Gold_Number)) +
-            "    " + std::to_string(upNeedGold));
+        engine::log::info("gold number===" + std::to_string(model().saved().goldUpgrades()) + "    " +
+                          std::to_string(upNeedGold));
     if (input.keyDown("G")) OnChangeGold(50000);
 }
 
@@ -102,22 +112,19 @@ void MainPanel::OnHide() {
 }
 
 void MainPanel::OnChangeGold(int32_t addgold) {
-    total_gold = DataManager::OnChangeGold(addgold);
+    total_gold = model().addGold(addgold);
     if (btn_gold) btn_gold->setTitle(std::to_string(total_gold));
 }
 
 void MainPanel::OnGetGameLevel() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    if (txt_Level) txt_Level->setText("L " + std::to_string(gm->game_Level));
+    if (txt_Level) txt_Level->setText("L " + std::to_string(model().level()));
     battle::ResetPower(*gm);
 }
 
 bool MainPanel::upgradesMaxed() const {
-    int32_t g = getInt(world(), DataEvents::Data_UpGrade_Gold_Number);
-    int32_t t = getInt(world(), DataEvents::Data_UpGrade_Total_Number);
-    return !DataManager::cfg_PlayerUpBase_gold_list().count(g + 1) ||
-           !DataManager::cfg_PlayerUpBase_number_list().count(t + 1);
+    return model().upgradesMaxed();
 }
 
 void MainPanel::OnPlayerUp() {
@@ -135,8 +142,7 @@ void MainPanel::OnPlayerUp() {
         return;
     }
     btn_free->setEnabled(true);
-    int32_t g = getInt(world(), DataEvents::Data_UpGrade_Gold_Number);
-    upNeedGold = DataManager::UpgradeByGold(g + 1).Gold;
+    upNeedGold = model().upgradePrice();
     btn_up->setTitle(std::to_string(upNeedGold));
     show_huiTime -= world().time().deltaTime;
     if (total_gold < upNeedGold) {
@@ -153,48 +159,36 @@ void MainPanel::OnPlayerUp() {
     }
 }
 
-void MainPanel::countUpgrade(bool byGold) {
-    engine::Preferences& prefs = world().prefs();
-    int32_t g = getInt(world(), DataEvents::Data_UpGrade_Gold_Number);
-    int32_t d = getInt(world(), DataEvents::Data_UpGrade_ads_Number);
-    if (byGold)
-        prefs.setInt(DataEvents::Data_UpGrade_Gold_Number, g + 1);
-    else
-        prefs.setInt(DataEvents::Data_UpGrade_ads_Number, d + 1);
-    prefs.setInt(DataEvents::Data_UpGrade_Total_Number, g + d + 1);
-}
-
 void MainPanel::OnGoldUp() {
     need<uikit::Button>("btn_power/btn_up")->setSoundVolumeScale(0);
     engine::log::info("升级=====金币升级 ==" + std::to_string(upNeedGold) + "   " +
                       std::to_string(total_gold));
-    if (upgradesMaxed()) return;
-    if (total_gold < upNeedGold) {
-        OnSendTipBoxUI("金币不足");
-        return;
+    switch (model().buyGoldUpgrade()) {
+        case rules::UpgradeResult::Maxed:
+            return;
+        case rules::UpgradeResult::ShortOfGold:
+            OnSendTipBoxUI("金币不足");
+            return;
+        case rules::UpgradeResult::Bought:
+            break;
     }
-    countUpgrade(true);
-    OnChangeGold(-upNeedGold);
+    // The gold title follows the model's announcement.
     OnPlayerUp();
     AddEffect();
 }
 
 void MainPanel::OnFinishShuXing() {
-    // A reward for the last step already bought pays nothing: the table has no row beyond it.
-    if (upgradesMaxed()) return;
-    countUpgrade(false);
-    AddEffect();
+    if (model().takeVideoUpgrade()) AddEffect();
 }
 
 void MainPanel::OnFinishAddPower() {
     engine::log::info("免费加能量=====");
-    if (GameManager* gm = GameManager::Instance()) gm->game_power += 4;
+    model().grantPower();
     if (btn_energy) btn_energy->setEnabled(false);
 }
 
 void MainPanel::OnUpLevelTest() {
-    if (upgradesMaxed()) return;
-    countUpgrade(true);
+    if (!model().freeGoldUpgrade()) return;
     OnChangeGold(0);
     OnPlayerUp();
     AddEffect();
@@ -218,29 +212,15 @@ void MainPanel::AddEffect() {
 }
 
 void MainPanel::OnGetShuXing() {
-    int32_t t = getInt(world(), DataEvents::Data_UpGrade_Total_Number);
-    engine::log::info("_upNumber============" + std::to_string(t));
-    const data::PlayerUpBase& row = DataManager::UpgradeByTotal(t);
-    float h[4], a[4];
-    for (int k = 1; k <= 4; ++k) {
-        data::UnitStats s = data::ParseStatPair(data::StatPairOf(row, k), "PlayerUpBase");
-        h[k - 1] = s.blood;
-        a[k - 1] = s.attack;
-    }
-    // Summed in single precision in this order, then cut toward zero.
-    float attackSum = a[0] + a[1];
-    attackSum += a[2];
-    attackSum += a[3];
-    float healthSum = h[0] + h[1];
-    healthSum += h[2];
-    healthSum += h[3];
-    auto attack = int32_t(std::trunc(attackSum));
-    auto health = int32_t(std::trunc(healthSum));
-    auto defence = int32_t(std::trunc(h[2] * 0.5f));
-    int32_t bonus = t <= 9 ? t : 10;
-    need<uikit::TextField>("btn_power/txt_gongji")->setText(std::to_string(attack + bonus));
-    need<uikit::TextField>("btn_power/txt_fangyu")->setText(std::to_string(defence + bonus));
-    need<uikit::TextField>("btn_power/txt_shengming")->setText(std::to_string(health + bonus));
+    engine::log::info("_upNumber============" + std::to_string(model().saved().totalUpgrades()));
+    showAttributes();
+}
+
+void MainPanel::showAttributes() {
+    rules::Attributes shown = model().attributes();
+    need<uikit::TextField>("btn_power/txt_gongji")->setText(std::to_string(shown.attack));
+    need<uikit::TextField>("btn_power/txt_fangyu")->setText(std::to_string(shown.defence));
+    need<uikit::TextField>("btn_power/txt_shengming")->setText(std::to_string(shown.health));
 }
 
 void MainPanel::OnStartGame() {

@@ -16,6 +16,10 @@ class TextField;
 
 namespace game {
 
+namespace rules {
+class GameModel;
+}
+
 class MainPanel : public BasePanel {
 public:
     MainPanel(std::string packageName, UIPanelType uiPanelTypeype, UIManager* uiManager);
@@ -60,8 +64,11 @@ private:
     void OnFinishAddPower();
     void OnGoldUp();
     void OnStartGame();
-    // Saves one more gold (or video) upgrade and the new total.
-    void countUpgrade(bool byGold);
+    // The three attributes of the current upgrade step.
+    void showAttributes();
+    // Level, gold and attributes as the model has them now.
+    void showProgress();
+    rules::GameModel& model() const;
 
     uikit::Controller* c_state = nullptr;  // btn_power's, found on first use
 };

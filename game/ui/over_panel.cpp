@@ -3,9 +3,8 @@
 #include "engine/world.h"
 #include "game/ads/ads_events.h"
 #include "game/battle/draw_energys.h"
-#include "game/data/data_events.h"
 #include "game/data/data_manager.h"
-#include "game/data/level_range.h"
+#include "game/rules/game_model.h"
 #include "game/shell/game_manager.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_seams.h"
@@ -28,40 +27,36 @@ void OverPanel::OnInitPannel() {
     world().bus().addListener(AdsEvents::GameOver_get_Gold_ads, aliveToken(), [this] { OnFinishGold(); });
 }
 
+rules::GameModel& OverPanel::model() const {
+    return rules::GameModel::Of(world());
+}
+
 void OverPanel::OnShown() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
+    rules::GameModel& m = model();
+    // A result stops a fight still running (the development shortcut opens it at any time).
     gm->isFireGame = false;
     OnScaleShow();
-    if (gm->Over_State == 1) {
-        c_state->setSelectedIndex(kPageVictory);
-        add_gold = DataManager::LevelRecord(gm->game_Level).GoldSucc;
-    } else if (gm->Over_State == 2) {
-        c_state->setSelectedIndex(kPageDefeat);
-        add_gold = DataManager::LevelRecord(gm->game_Level).GoldFail;
-    }
+    if (m.outcome() != rules::Verdict::None)
+        c_state->setSelectedIndex(m.outcome() == rules::Verdict::Victory ? kPageVictory : kPageDefeat);
+    add_gold = m.rewardOf(m.outcome());
     gold_txt->setText(std::to_string(add_gold));
-    need<uikit::Button>("btn_totalgold")->setTitle(std::to_string(DataManager::OnChangeGold(0)));
+    need<uikit::Button>("btn_totalgold")->setTitle(std::to_string(m.gold()));
+    int32_t level = m.level();
     for (int i = -1; i <= 1; ++i)
-        need<uikit::Object>("txt_" + std::to_string(i + 2))->setText(std::to_string(gm->game_Level + i));
+        need<uikit::Object>("txt_" + std::to_string(i + 2))->setText(std::to_string(int64_t(level) + i));
     OnTips();
     OnAddGameOver();
 }
 
 void OverPanel::OnTips() {
-    engine::Preferences& prefs = world().prefs();
-    auto n = int32_t(DataManager::cfg_GameTips_list().size());
-    if (!prefs.hasKey(kTipIndexKey)) prefs.setInt(kTipIndexKey, 0);
-    int32_t next = prefs.getInt(kTipIndexKey, 0) + 1;
-    // A cursor beyond the table (a shorter table than last run's, or a damaged value) starts over.
-    if (next > n || next < 1) next = 1;
-    prefs.setInt(kTipIndexKey, next);
-    need<uikit::TextField>("txt_des")->setText("小提示：" + DataManager::TipRecord(next).Des);
+    int32_t tip = model().nextTip();
+    need<uikit::TextField>("txt_des")->setText("小提示：" + DataManager::TipRecord(tip).Des);
 }
 
 void OverPanel::OnAddGameOver() {
-    engine::Preferences& prefs = world().prefs();
-    prefs.setInt(DataEvents::Data_GameOver_Number, prefs.getInt(DataEvents::Data_GameOver_Number, 0) + 1);
+    model().countFinishedBattle();
 }
 
 void OverPanel::OnFinishGold() {
@@ -69,18 +64,15 @@ void OverPanel::OnFinishGold() {
 }
 
 void OverPanel::OnAddGold(int _number) {
-    if (paid_) return;
-    paid_ = true;
-    DataManager::OnChangeGold(_number * add_gold);
+    // The model pays a result once, whichever way it comes; the return happens once too.
+    if (returned_) return;
+    returned_ = true;
+    model().payResult(_number);
     OnBack();
 }
 
 void OverPanel::OnOverState() {
-    GameManager* gm = GameManager::Instance();
-    if (!gm || c_state->selectedIndex() != kPageVictory) return;
-    // Past the level table the last row plays again; the count itself stops at the range's end.
-    gm->game_Level = data::ClampLevel(int64_t(gm->game_Level) + 1);
-    world().prefs().setInt(DataEvents::Data_Game_Level, gm->game_Level);
+    model().advanceLevel();
 }
 
 void OverPanel::OnBack() {
@@ -96,8 +88,7 @@ void OverPanel::OnBack() {
     gm->OnCreateScene();
     if (w.bus().hasEvent(AdsEvents::GameOver_get_Gold_ads))
         w.bus().removeListener(AdsEvents::GameOver_get_Gold_ads, token);
-    if (w.prefs().getInt(DataEvents::Data_GameOver_Number, 0) > 2 || gm->game_ads_time >= 120)
-        ui_seams::ShowFullscreenVideo();
+    if (rules::GameModel::Of(w).returnAsksForAdvert()) ui_seams::ShowFullscreenVideo();
     ui_seams::ChangeBGM(0, 100);
     ui_seams::ReadAudioState();
     ui_seams::DeleteClip();

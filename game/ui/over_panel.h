@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/data/saved_state.h"
 #include "game/ui/base_panel.h"
 
 namespace uikit {
@@ -14,6 +15,10 @@ class TextField;
 }  // namespace uikit
 
 namespace game {
+
+namespace rules {
+class GameModel;
+}
 
 class OverPanel : public BasePanel {
 public:
@@ -25,7 +30,7 @@ public:
     // Pays `_number` times the reward, then returns home.
     void OnAddGold(int _number);
 
-    static inline const std::string kTipIndexKey = "Game_tip_index";
+    static inline const std::string& kTipIndexKey = data::SavedState::kTipIndexKey;
     // Pages of "c_state".
     static constexpr int kPageDefeat = 0, kPageVictory = 1;
 
@@ -35,13 +40,14 @@ private:
     void OnAddGameOver();
     void OnOverState();
     void OnBack();
+    rules::GameModel& model() const;
 
     uikit::Controller* c_state = nullptr;
     std::shared_ptr<uikit::TextField> gold_txt;
     int32_t add_gold = 0;
     std::shared_ptr<uikit::Button> btn_ads;
     std::shared_ptr<uikit::Button> btn_get;
-    bool paid_ = false;  // a reward is paid once, whichever way it comes
+    bool returned_ = false;  // the return home runs once, whichever button or reward asks
 };
 
 }  // namespace game

@@ -3,8 +3,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/battle/scene_manage.h"
-#include "game/data/data_events.h"
-#include "game/data/level_range.h"
+#include "game/rules/game_model.h"
 #include "game/shell/game_manager.h"
 #include "game/ui/main_panel.h"
 #include "game/ui/ui_seams.h"
@@ -37,18 +36,18 @@ void SetPanel::OnShown() {
     OnScaleShow();
     for (const char* name : kTestButtons) need<uikit::Object>(name)->setVisible(false);
     // The switch opens on the saved setting, whatever the package's own state.
-    btn_audio->setSelected(world().prefs().getInt(DataEvents::Data_audio_state, 1) != 1);
+    btn_audio->setSelected(!rules::GameModel::Of(world()).soundOn());
 }
 
 void SetPanel::OnAudioChanged() {
     bool selected = btn_audio->selected();
     engine::log::info(std::string("btn_audio= ") + (selected ? "True" : "False"));
-    world().prefs().setInt(DataEvents::Data_audio_state, selected ? 0 : 1);
+    rules::GameModel::Of(world()).setSoundOn(!selected);
     OnChengAudioVitate();
 }
 
 void SetPanel::OnChengAudioVitate() {
-    if (world().prefs().getInt(DataEvents::Data_audio_state, 1) == 1) {
+    if (rules::GameModel::Of(world()).soundOn()) {
         btn_audio->setSelected(false);
         ui_seams::PlayAudio();
     } else {
@@ -58,14 +57,10 @@ void SetPanel::OnChengAudioVitate() {
 }
 
 void SetPanel::changeLevel(int delta) {
-    GameManager* gm = GameManager::Instance();
-    if (!gm || (delta < 0 && gm->game_Level <= data::kFirstLevel) ||
-        (delta > 0 && gm->game_Level >= data::kLastLevel))
-        return;
-    gm->game_Level += delta;
-    world().prefs().setInt(DataEvents::Data_Game_Level, gm->game_Level);
-    if (SceneManage* enemy = SceneManage::Instance.get()) enemy->OnCreatePeople(gm->game_Level);
-    if (MainPanel* home = MainPanel::Instace()) home->OnGetGameLevel();
+    rules::GameModel& model = rules::GameModel::Of(world());
+    if (!GameManager::Instance() || !model.stepLevel(delta)) return;
+    // The home panel follows the model's announcement.
+    if (SceneManage* enemy = SceneManage::Instance.get()) enemy->OnCreatePeople(model.level());
 }
 
 }  // namespace game

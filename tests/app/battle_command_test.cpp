@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,6 +46,21 @@ TEST(BattleCommandArguments, BadArgumentsExitTwoWithOneLine) {
         EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << joined << ": " << e;
         EXPECT_EQ(e.rfind("tinyfront battle: ", 0), 0u) << e;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BattleCommand, AnUpgradeStepAtTheCounterLimitFightsAtTheTablesLastRow) {
+    const char* assets = std::getenv("TF_ASSETS");
+    ASSERT_NE(assets, nullptr);
+    std::ostringstream out, err;
+    int code = app::runBattleCommand(
+        {"--level", "1", "--blue", "1@0,-3", "--upgrade", "2147483647", "--max-seconds", "1"}, assets, out,
+        err);
+    EXPECT_EQ(code, 0) << err.str();
+    EXPECT_NE(out.str().find("\"placed\":1"), std::string::npos) << out.str();
 }
 
 }  // namespace

@@ -160,13 +160,14 @@ TEST_F(BattlePeople, DrawingPhaseHoldsTheWalk) {
     drawing->isDrawWar = true;
     People* p = spawn("lan", 1, {0, 0, 0});
     dummy("hong", 1, {0, 0, 6});
-    step();
-    fight();
-    step(3);
+    step(4);
     EXPECT_EQ(p->object().position().z, 0);
-    EXPECT_TRUE(p->target);  // it still chooses
-    drawing->isDrawWar = false;
+    EXPECT_FALSE(p->target);
+    // The fight ends the drawing phase: now it chooses and walks.
+    fight();
+    EXPECT_FALSE(drawing->isDrawWar);
     step();
+    EXPECT_TRUE(p->target);
     EXPECT_GT(p->object().position().z, 0);
 }
 

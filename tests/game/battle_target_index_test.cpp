@@ -227,7 +227,8 @@ uint64_t battleHash(engine::World& world, game::GameManager& manager, int second
     }
     size_t left[2] = {soldiers(world, "lan"), soldiers(world, "hong")};
     mix(left, sizeof left);
-    mix(&manager.isFireGame, sizeof manager.isFireGame);
+    bool fighting = manager.isFireGame;
+    mix(&fighting, sizeof fighting);
     return h;
 }
 
