@@ -379,11 +379,15 @@ def stuck_levels(run, levels):
 
 
 def counter_passes(tables, battles, level, upgrade):
-    """Would the sensible player's counter army pass this level at this upgrade step, first time?"""
-    rng = random.Random(level)
-    shares, caps = counter_shares(tables, level)
-    counts = counts_by_share(tables.level(level)["Power"], tables, level, shares, caps)
-    return battles.fight(level, rows_of(counts, rng), upgrade, level)["outcome"] == "victory"
+    """Would the sensible player, with the units the one-type player leaves out, pass this level at
+    this upgrade step within two tries (its first army or the counter it brings after a loss)?"""
+    sensible = profiles()["sensible"]
+    for seed in (level, level + 1000):
+        for attempt in (1, 2):
+            soldiers = sensible.army(tables, level, tables.level(level)["Power"], random.Random(seed), attempt)
+            if battles.fight(level, soldiers, upgrade, seed)["outcome"] == "victory":
+                return True
+    return False
 
 
 @dataclass
@@ -422,7 +426,7 @@ def bands(runs, tables, battles):
             # At the step it first fought there, the sensible player's counter army wins.
             countered = [L for L in stuck
                          if counter_passes(tables, battles, L, next(t.upgrade for t in run.tries if t.level == L))]
-            out.append(Band(name, "stuck (more than 4 tries) on 3 or more levels of 1-30 that the counter passes",
+            out.append(Band(name, "stuck (more than 4 tries) on 3 or more levels of 1-30 that the sensible mix passes",
                             f"stuck on {stuck}, countered {countered}", len(countered) >= 3))
     for run in by.get("frugal", []):
         first_five = all(run.passed(L) for L in range(1, 6))
@@ -449,7 +453,7 @@ COLOURS = {"sensible": "#2b7bd6", "infantry": "#d68a2b", "archers": "#3aa55b", "
 
 def svg_plot(runs, last):
     """Tries per level by profile, one line each; a given-up level is drawn at the give-up mark."""
-    w, h, left, bottom, top, right = 760, 300, 40, 30, 12, 110
+    w, h, left, bottom, top, right = 760, 310, 40, 30, 22, 110
     top_tries = GIVE_UP
     sx = (w - left - right) / max(last - 1, 1)
     sy = (h - top - bottom) / top_tries
@@ -475,7 +479,7 @@ def svg_plot(runs, last):
         x, y = px(level, 0)
         parts.append(f'<text x="{x:.1f}" y="{h - bottom + 14}" text-anchor="middle">{level}</text>')
     parts.append(f'<text x="{(w - right + left) / 2:.0f}" y="{h - 2}" text-anchor="middle">level</text>')
-    parts.append(f'<text x="10" y="{top + 8}" fill="#555">tries</text>')
+    parts.append(f'<text x="{left - 6}" y="{top - 10}" fill="#555">tries</text>')
     seen = set()
     for i, run in enumerate(runs):
         if run.profile in seen:
@@ -528,7 +532,7 @@ def write_report(path, runs, band_list, tables, profs, battles_fought):
               "- Strength: red has the player's own stats at the upgrade step a steady player has there, times",
               "  a factor per level found by fighting: an easy level is won by the sensible player's first army",
               "  on every seed with a margin (a half at first, then a fifth), a careless army loses it; a hard",
-              "  level (the bosses, 15, 24, 34, 44, 47, 54) is lost by that army and won by the counter.",
+              "  level (the bosses, 15, 22, 24, 34, 44, 47, 54) is lost by that army and won by the counter.",
               "- Economy: a victory pays about half an upgrade (a purchase every one to three wins), a defeat",
               "  a third of a victory; upgrade prices rise 6.5% a row to row 40, then 2% so the last rows stay",
               "  within reach of the last level's reward. Levels past the last row play the last row again.",

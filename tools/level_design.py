@@ -36,9 +36,9 @@ COLS, ROWS = 6, 5  # the spawn grid every battlefield has: row 0 is the front (z
 # Formations: rows front to back, "." an empty spawn point, 1-4 a unit type.
 
 FORMATIONS = {
-    "line": ["..11..", "......", "......", "......", "......"],
-    "column": ["..11..", "..11..", "..1...", "......", "......"],
-    "archers_behind": ["..11..", "..22..", "......", "......", "......"],
+    "line": [".1111.", "......", "......", "......", "......"],
+    "column": ["..11..", "..11..", "..11..", "......", "......"],
+    "archers_behind": [".1111.", "..22..", "......", "......", "......"],
     "bowmen": [".1111.", ".2222.", "......", "......", "......"],
     "wall_and_bows": [".3333.", "..22..", "......", "......", "......"],
     "rush": ["111111", ".1111.", "..11..", "......", "......"],
@@ -47,6 +47,7 @@ FORMATIONS = {
     "pincer": ["11..11", "12..21", "......", "......", "......"],
     "shield_wall": ["333333", ".2222.", "......", "......", "......"],
     "archer_mass": [".1111.", "222222", ".2222.", "......", "......"],
+    "volley": ["..33..", "222222", "222222", "......", "......"],
     "flank_right": ["...111", "...221", "...312", "....44", "......"],
     "deep_column": ["..33..", "..11..", "..11..", "..22..", "..44.."],
     "horde": ["111111", "111111", "111111", ".2222.", "......"],
@@ -65,9 +66,9 @@ PLAN = [
     ("rush", "easy"), ("wall_and_bows", "teach"), ("flank_left", "easy"), ("guns_back", "easy"),
     ("pincer", "easy"), ("boss_10", "hard"),
     ("archer_mass", "easy"), ("shield_wall", "easy"), ("rush", "easy"), ("flank_right", "easy"),
-    ("fortress", "hard"), ("horde", "easy"), ("guns_back", "easy"), ("crescent", "easy"),
+    ("fortress", "hard"), ("horde", "easy"), ("archer_mass", "easy"), ("crescent", "easy"),
     ("deep_column", "easy"), ("boss", "hard"),
-    ("shield_wall", "easy"), ("archer_mass", "easy"), ("pincer", "easy"), ("fortress", "hard"),
+    ("shield_wall", "easy"), ("archer_mass", "hard"), ("pincer", "easy"), ("fortress", "hard"),
     ("horde", "easy"), ("battery", "easy"), ("hammer", "easy"), ("crescent", "easy"),
     ("flank_right", "easy"), ("boss", "hard"),
     ("rush", "easy"), ("archer_mass", "easy"), ("shield_wall", "easy"), ("battery", "hard"),
@@ -129,7 +130,8 @@ def victory_gold(level):
 
 
 def defeat_gold(level):
-    return 5 * max(1, round(victory_gold(level) * 0.3 / 5))
+    """A little: losing over and over is no way to buy strength."""
+    return 5 * max(1, round(victory_gold(level) * 0.15 / 5))
 
 
 def steady_steps(last):
@@ -220,6 +222,11 @@ def archers_army(tables, level, rng):
     return balance.profiles()["archers"].army(tables, level, tables.level(level)["Power"], rng, 1)
 
 
+def half_line(tables, level, rng):
+    n = tables.level(level)["Power"] // 2
+    return balance.rows_of({INFANTRY: n}, rng)
+
+
 def random_army(tables, level, rng):
     return balance.profiles()["random"].army(tables, level, tables.level(level)["Power"], rng, 1)
 
@@ -283,7 +290,12 @@ def tune_level(level, kind, binary, work, steps, seeds, rounds):
                                > len(seeds) // 2)
             if k_random > k:
                 k_close = highest(lambda t, b: min(outcomes(b, t, level, first_army, step, seeds)) >= 0.08)
+                print(f"level {level}: a careless army wins up to x{k_random:.2f}, the first army by 0.08 up to "
+                      f"x{k_close:.2f} (x{k:.2f} by the margin)", flush=True)
                 k = min(k_random * 1.02, k_close)
+        if level == 1:
+            # The first battle is won by a player who draws half of the budget.
+            k = min(k, highest(lambda t, b: min(outcomes(b, t, level, half_line, step, seeds)) >= 0))
         if kind == "teach" and level == ARCHER_LEVEL:
             # The archers' level is won by archers alone too.
             k = min(k, highest(lambda t, b: min(outcomes(b, t, level, archers_army, step, seeds)) >= 0.3))

@@ -75,12 +75,12 @@ TEST_F(ResultPanel, DefeatPaysGoldFailAndKeepsTheLevel) {
     launch();
     fightWithoutSoldiers();
     EXPECT_EQ(page(kOver, "c_state"), OverPanel::kPageDefeat);
-    EXPECT_EQ(textOf(kOver, "gold_txt"), "10");
+    EXPECT_EQ(textOf(kOver, "gold_txt"), "5");
     // Level 1's strip starts at 0.
     EXPECT_EQ(textOf(kOver, "txt_1"), "0");
     EXPECT_EQ(textOf(kOver, "txt_2"), "1");
     click(kOver, "btn_get");
-    EXPECT_EQ(prefs(DataEvents::Data_Total_Gold), 10);
+    EXPECT_EQ(prefs(DataEvents::Data_Total_Gold), 5);
     EXPECT_EQ(prefs(DataEvents::Data_Game_Level), 1);
     EXPECT_EQ(textOf(UIPanelType::MainPanel, "txt_Level"), "L 1");
 }
