@@ -13,15 +13,17 @@ others) is lost by that army but won by the counter it brings after the loss.
 
     python3 tools/level_design.py [--tune [--levels 1-60]] [--bin ...] [--seeds 4]
 
-Without --tune it keeps the factors the level file has and rewrites budgets, formations, rewards
-and prices (a change of design, then tune and run tools/balance.py).
+Without --tune it keeps the red stats the level file has and rewrites budgets, formations, rewards
+and prices (after a change of design: tune the levels it touches, then run tools/balance.py).
 """
 
 import argparse
 import json
 import os
 import random
+import shutil
 import sys
+import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -168,7 +170,9 @@ def read_factors(levels, upgrades, steps):
     return out
 
 
-def level_rows(factors, units, upgrades, steps):
+def level_rows(factors, units, upgrades, steps, kept=None):
+    """The rows of the level file; a level in `kept` keeps the stat strings it has there (a factor
+    read back from rounded numbers would drift)."""
     rows = []
     for i, (formation, kind) in enumerate(PLAN):
         L = i + 1
@@ -177,7 +181,7 @@ def level_rows(factors, units, upgrades, steps):
         row = {"Level": L, "Power": budget(L, kind)}
         for t, key in STAT_KEYS.items():
             hp, atk = mine[t]
-            row[key] = stat_text(hp * k, atk * k)
+            row[key] = kept[L][key] if kept and L in kept else stat_text(hp * k, atk * k)
         row["GoldSucc"] = victory_gold(L)
         row["GoldFail"] = defeat_gold(L)
         row["AllPos"] = fit_to_unlocks(layout(formation), L, units)
@@ -252,9 +256,6 @@ def easy_margin(level):
 
 def tune_level(level, kind, binary, work, steps, seeds, rounds):
     """The factor for one level, in its own copy of the assets (each level its own file)."""
-    import shutil
-    import tempfile
-
     folder = tempfile.mkdtemp(prefix=f"tf_level{level}_", dir=work)
     assets = os.path.join(folder, "assets")
     shutil.copytree(ASSETS, assets, ignore=shutil.ignore_patterns("Audios", "UI"))
@@ -326,10 +327,8 @@ def main():
     factors = read_factors(tables.levels, tables.by_total, steps)
     write_prices(os.path.join(ASSETS, "Configs", "PlayerUpBase.json"))
     tables = balance.Tables(ASSETS)
+    tuned = set()
     if args.tune:
-        import shutil
-        import tempfile
-
         binary = balance.find_binary(args.bin)
         chosen = range(1, last + 1)
         if args.levels:
@@ -343,11 +342,13 @@ def main():
                                 chosen)
                 for L, k, why in done:
                     factors[L] = k
+                    tuned.add(L)
                     print(f"level {L:2d} {PLAN[L - 1][0]:14s} step {steps[L]:2d} x{k:.3f}  {why}", flush=True)
         finally:
             shutil.rmtree(work, ignore_errors=True)
+    kept = {L: row for L, row in tables.levels.items() if L not in tuned}
     write_levels(os.path.join(ASSETS, "Configs", "LevelBase.json"),
-                 level_rows(factors, tables.units, tables.by_total, steps))
+                 level_rows(factors, tables.units, tables.by_total, steps, kept))
     print("level_design: wrote Configs/LevelBase.json and the prices of Configs/PlayerUpBase.json")
 
 
