@@ -13,7 +13,9 @@
 // second, fought `--repeat` times (the median, the fastest and the slowest; the machine may be shared).
 //
 //     battle_bench [--sizes 100,500,1000,2000,10000] [--level L] [--seconds S] [--big-seconds S]
-//                  [--real-level L] [--repeat N]
+//                  [--real-level L] [--repeat N] [--indexed-only]
+//
+// --indexed-only skips the literal runs (no hash to compare with then: compare with a recorded one).
 
 #include <sys/resource.h>
 #include <time.h>
@@ -219,10 +221,17 @@ std::vector<int> parseSizes(const char* text) {
 int main(int argc, char** argv) {
     std::vector<int> sizes{100, 500, 1000, 2000, 10000};
     int repeat = 5;
+    bool indexedOnly = false;
     int level = 30;
     int realLevel = 60;
     double seconds = 180, bigSeconds = 5;
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--indexed-only")) indexedOnly = true;
     for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--indexed-only")) {
+            --i;
+            continue;
+        }
         if (!std::strcmp(argv[i], "--sizes"))
             sizes = parseSizes(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--level"))
@@ -277,12 +286,13 @@ int main(int argc, char** argv) {
     for (int soldiers : sizes) {
         double limit = soldiers >= 10000 ? bigSeconds : seconds;
         Run literal, indexed;
-        if (!fight(assets, soldiers / 2, level, game::Targeting::Literal, limit, literal) ||
+        if ((!indexedOnly && !fight(assets, soldiers / 2, level, game::Targeting::Literal, limit, literal)) ||
             !fight(assets, soldiers / 2, level, game::Targeting::Indexed, limit, indexed)) {
             std::fprintf(stderr, "battle_bench: the game did not reach a battlefield\n");
             return 1;
         }
-        bool equal = literal.hash == indexed.hash && literal.simSeconds == indexed.simSeconds;
+        bool equal =
+            indexedOnly || (literal.hash == indexed.hash && literal.simSeconds == indexed.simSeconds);
         allEqual = allEqual && equal;
         double l = literal.cpuSeconds / literal.simSeconds, x = indexed.cpuSeconds / indexed.simSeconds;
         double perSoldierFrame = indexed.cpuSeconds / std::max(indexed.soldierFrames, 1.0) * 1e6;

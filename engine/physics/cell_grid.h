@@ -29,6 +29,8 @@ public:
         return add(cx, cz);
     }
     size_t size() const { return lists_.size(); }
+    // False when cells outside the window were added since it was last fitted (clearLists fits).
+    bool fitted() const { return farAdded_ == 0; }
     // Empties every list; the cells stay and keep their room. The window is fitted again to the
     // cells in use when cells outside it were added since.
     void clearLists();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/object.h"
 #include "engine/physics/collider.h"
@@ -18,6 +19,8 @@ constexpr long kMaxCells = 256;
 // Between two contact steps a collider farther away than this was placed, not moved: no sweep.
 constexpr float kTeleport = 8.0f;
 constexpr int kMaxSweepSamples = 32;
+// Stands for the list of large entries where a cell is named.
+constexpr int kLargeCell = INT32_MIN;
 
 bool boxesTouch(const Vec3& amin, const Vec3& amax, const Vec3& bmin, const Vec3& bmax) {
     return amin.x <= bmax.x && bmin.x <= amax.x && amin.y <= bmax.y && bmin.y <= amax.y && amin.z <= bmax.z &&
@@ -71,7 +74,9 @@ void PhysicsScene::add(Collider* collider) {
     e.serial = nextSerial_++;
     collider->slot_ = uint32_t(entries_.size());
     entries_.push_back(std::move(e));
-    if (gridValid_) pending_.push_back(collider->slot_);
+    // Moves look for solids only: a projectile made mid-frame is nothing every move need test. (A
+    // collider made a trigger after it was added is still pending, and skipped where it is tested.)
+    if (gridValid_ && !collider->isTrigger) pending_.push_back(collider->slot_);
 }
 
 void PhysicsScene::disabled(Collider* collider) {
@@ -81,7 +86,7 @@ void PhysicsScene::disabled(Collider* collider) {
     std::erase(pending_, i);
 }
 
-void PhysicsScene::insert(uint32_t index, const Vec3& min, const Vec3& max) {
+void PhysicsScene::insert(uint32_t index, const Vec3& min, const Vec3& max, bool sorted) {
     Entry& e = entries_[index];
     e.cx0 = cell(min.x);
     e.cz0 = cell(min.z);
@@ -89,12 +94,27 @@ void PhysicsScene::insert(uint32_t index, const Vec3& min, const Vec3& max) {
     e.cz1 = cell(max.z);
     e.gridded = true;
     e.large = long(e.cx1 - e.cx0 + 1) * long(e.cz1 - e.cz0 + 1) > kMaxCells;
+    // Sorted, each list stays in table order, as a build from scratch leaves it. A move within the
+    // frame appends instead (the order the moves after it have always seen); the next build sorts.
+    auto put = [&](CellGrid::List& list, int cx, int cz) {
+        if (sorted) {
+            list.insert(std::upper_bound(list.begin(), list.end(), index), index);
+            return;
+        }
+        if (!list.empty() && list.back() > index) {
+            if (cx == kLargeCell)
+                largeUnsorted_ = true;
+            else
+                unsorted_.push_back({cx, cz});
+        }
+        list.push_back(index);
+    };
     if (e.large) {
-        large_.push_back(index);
+        put(large_, kLargeCell, 0);
         return;
     }
     for (int cx = e.cx0; cx <= e.cx1; ++cx)
-        for (int cz = e.cz0; cz <= e.cz1; ++cz) grid_.at(cx, cz).push_back(index);
+        for (int cz = e.cz0; cz <= e.cz1; ++cz) put(grid_.at(cx, cz), cx, cz);
 }
 
 void PhysicsScene::unlink(uint32_t index) {
@@ -127,7 +147,7 @@ void PhysicsScene::moved(Collider* collider) {
     if (!e.large && cell(mn.x) == e.cx0 && cell(mn.z) == e.cz0 && cell(mx.x) == e.cx1 && cell(mx.z) == e.cz1)
         return;
     unlink(i);
-    insert(i, mn, mx);
+    insert(i, mn, mx, false);
 }
 
 bool PhysicsScene::compact() {
@@ -144,12 +164,66 @@ bool PhysicsScene::compact() {
 }
 
 void PhysicsScene::rebuild() {
+    if (!gridValid_ || compactDue_ || !grid_.fitted()) {
+        buildAfresh();
+        return;
+    }
+    // Kept from the last frame: only what moved to other cells (or came, or went) is touched, so
+    // the ground and the walls stay where they were put once.
+    for (auto [cx, cz] : unsorted_)
+        if (CellGrid::List* list = grid_.find(cx, cz)) std::sort(list->begin(), list->end());
+    unsorted_.clear();
+    if (largeUnsorted_) std::sort(large_.begin(), large_.end());
+    largeUnsorted_ = false;
+    pending_.clear();
+
+    const uint64_t hierarchy = world_->hierarchyVersion();
+    size_t dead = 0;
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (!alive(e)) {
+            ++dead;
+            unlink(i);
+            continue;
+        }
+        if (e.activeAt != hierarchy) {
+            e.objectActive = e.object->activeInHierarchy();
+            e.activeAt = hierarchy;
+        }
+        e.live = e.raw->enabled() && e.objectActive;
+        if (!e.live || e.raw->isTrigger) {
+            unlink(i);
+            continue;
+        }
+        e.shape = e.raw->worldShape();
+        Vec3 mn, mx;
+        e.shape.bounds(mn, mx);
+        e.min = mn;
+        e.max = mx;
+        if (e.gridded) {
+            const int cx0 = cell(mn.x), cz0 = cell(mn.z), cx1 = cell(mx.x), cz1 = cell(mx.z);
+            const bool large = long(cx1 - cx0 + 1) * long(cz1 - cz0 + 1) > kMaxCells;
+            if (large && e.large) continue;
+            if (!large && !e.large && cx0 == e.cx0 && cz0 == e.cz0 && cx1 == e.cx1 && cz1 == e.cz1) continue;
+            unlink(i);
+        }
+        insert(i, mn, mx, true);
+    }
+    // Dead entries wait in the table (their cells let go of them) until they are many.
+    compactDue_ = dead > 64 && dead * 4 > entries_.size();
+    gridFrame_ = world_->time().frameCount;
+}
+
+void PhysicsScene::buildAfresh() {
     compact();
+    compactDue_ = false;
     grid_.clearLists();
     // After a battlefield goes, its empty cells would linger forever: start the map afresh.
     if (grid_.size() > 4096 + 8 * entries_.size()) grid_.reset();
     large_.clear();
     pending_.clear();
+    unsorted_.clear();
+    largeUnsorted_ = false;
 
     // An object's activity changes only with the world's hierarchy version: asked again then.
     const uint64_t hierarchy = world_->hierarchyVersion();
@@ -168,24 +242,24 @@ void PhysicsScene::rebuild() {
         e.shape.bounds(mn, mx);
         e.min = mn;
         e.max = mx;
-        insert(i, mn, mx);
+        insert(i, mn, mx, false);  // in table order: every list comes out sorted
     }
     gridValid_ = true;
     gridFrame_ = world_->time().frameCount;
 }
 
 void PhysicsScene::contactBuild() {
-    // The moves' grid names entries by index: once they moved it is built again before a move.
-    if (compact()) gridValid_ = false;
     contactGrid_.clearLists();
     if (contactGrid_.size() > 4096 + 8 * entries_.size()) contactGrid_.reset();
     contactLarge_.clear();
 
     const uint64_t hierarchy = world_->hierarchyVersion();
     uint32_t listened = 0;  // the layers some trigger notices
-    for (uint32_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
+    for (Entry& e : entries_) {
         e.inContacts = false;
+        e.shaped = false;
+        e.live = false;
+        if (!alive(e)) continue;
         if (e.activeAt != hierarchy) {
             e.objectActive = e.object->activeInHierarchy();
             e.activeAt = hierarchy;
@@ -199,6 +273,18 @@ void PhysicsScene::contactBuild() {
         e.layerBit = Collider::layerBit(e.raw->layer & (Collider::kLayers - 1));
         e.listens = e.raw->isTrigger ? e.raw->contactLayers : 0;
         listened |= e.listens;
+    }
+    // Only what some trigger listens for is a candidate: a crowd of soldiers whose triggers wait
+    // for projectiles puts only the projectiles in the grid, and their controllers need no shape.
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (!e.live) continue;
+        const bool candidate = (e.layerBit & listened) != 0;
+        if (!candidate && e.listens == 0) {
+            e.hasPrev = false;  // no sweep to measure from when it is listened for again
+            continue;
+        }
+        e.shaped = true;
         e.shape = e.raw->worldShape();
         Vec3 mn, mx;
         e.shape.bounds(mn, mx);
@@ -209,12 +295,7 @@ void PhysicsScene::contactBuild() {
         if (e.sweep.length() > kTeleport) e.sweep = {};
         e.sweptMin = vmin(mn, mn - e.sweep);
         e.sweptMax = vmax(mx, mx - e.sweep);
-    }
-    // Only what some trigger listens for is a candidate: a crowd of soldiers whose triggers wait
-    // for projectiles puts only the projectiles in the grid.
-    for (uint32_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
-        if (!e.live || !(e.layerBit & listened)) continue;
+        if (!candidate) continue;
         e.inContacts = true;
         const int cx0 = cell(e.sweptMin.x), cz0 = cell(e.sweptMin.z), cx1 = cell(e.sweptMax.x),
                   cz1 = cell(e.sweptMax.z);
@@ -368,8 +449,8 @@ void PhysicsScene::contactStep() {
         t.touching.swap(now);
     }
     for (Entry& e : entries_) {
-        e.hasPrev = e.live;
-        if (e.live) e.prevCenter = e.shape.center();
+        e.hasPrev = e.shaped;
+        if (e.shaped) e.prevCenter = e.shape.center();
     }
 
     for (const Event& ev : events) {

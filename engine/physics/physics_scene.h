@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/math.h"
@@ -67,6 +68,7 @@ private:
         // Contact step state.
         bool live = false;
         bool inContacts = false;  // in this frame's contact grid
+        bool shaped = false;      // shape and sweep taken this contact step
         uint32_t layerBit = 0;    // the collider's layer, and the layers it notices as a trigger
         uint32_t listens = 0;
         Shape shape;
@@ -85,12 +87,15 @@ private:
     static Collider* alive(const Entry& e);
     // Drops dead entries; true when any went (the indices of the rest moved).
     bool compact();
-    // Refills the grid of the moves (the solids) from the colliders' present poses.
+    // Brings the grid of the moves (the solids) up to the colliders' present poses: each list as a
+    // build from scratch would leave it (in table order), touching only what changed cells.
     void rebuild();
+    void buildAfresh();
     // Fills the contact grid with the colliders some trigger notices, at their swept bounds.
     void contactBuild();
     void ensureGrid();
-    void insert(uint32_t index, const Vec3& min, const Vec3& max);
+    // `sorted`: into its place in each list; else appended (a move within the frame).
+    void insert(uint32_t index, const Vec3& min, const Vec3& max, bool sorted);
     void unlink(uint32_t index);
     // Candidates of the moves' grid (with the pending entries), or of the contact grid.
     void query(const Vec3& min, const Vec3& max, std::vector<uint32_t>& out, bool contacts);
@@ -107,6 +112,10 @@ private:
     std::vector<uint32_t> large_;    // too big to grid: tested by every query
     std::vector<uint32_t> pending_;  // added since the last build: tested by every query
     bool gridValid_ = false;
+    bool compactDue_ = false;
+    // Lists appended to out of table order since the last build, to sort before the next.
+    std::vector<std::pair<int, int>> unsorted_;
+    bool largeUnsorted_ = false;
     // Built afresh by each contact step from the few colliders triggers listen for.
     CellGrid contactGrid_;
     std::vector<uint32_t> contactLarge_;

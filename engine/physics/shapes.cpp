@@ -87,6 +87,31 @@ bool boxBox(const Obb& a, const Obb& b) {
     return true;
 }
 
+// A soldier standing on the ground: an upright segment over the top face of a box that is not
+// turned. Its closest points are its lower end and the spot right below it, and these are the very
+// floats closestSegmentBox gives (the zero terms of the box's unit axes add nothing), without the
+// piecewise search. False when the case does not hold: the caller takes the general way.
+bool uprightAboveBox(const Capsule& c, const Obb& box, Vec3& onSegment, Vec3& onBox) {
+    const Vec3& x = box.axis[0];
+    const Vec3& y = box.axis[1];
+    const Vec3& z = box.axis[2];
+    if (!(x.x == 1 && x.y == 0 && x.z == 0 && y.x == 0 && y.y == 1 && y.z == 0 && z.x == 0 && z.y == 0 &&
+          z.z == 1))
+        return false;
+    if (!(c.a.x == c.b.x && c.a.z == c.b.z && c.a.y <= c.b.y)) return false;
+    const Vec3 local = c.a - box.center;  // toLocal on unit axes
+    const Vec3& h = box.half;
+    if (!(std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z) &&
+          std::isfinite(c.b.y) && std::isfinite(box.center.x) && std::isfinite(box.center.y) &&
+          std::isfinite(box.center.z)))
+        return false;
+    if (!(local.x >= -h.x && local.x <= h.x && local.z >= -h.z && local.z <= h.z && local.y > h.y))
+        return false;
+    onSegment = toWorld(box, local);
+    onBox = toWorld(box, {local.x, h.y, local.z});
+    return true;
+}
+
 }  // namespace
 
 Vec3 Shape::center() const {
@@ -330,7 +355,7 @@ bool capsuleContact(const Capsule& me, const Shape& other, Contact& contact) {
 
     const Obb& box = other.box;
     Vec3 p, q;
-    closestSegmentBox(me.a, me.b, box, p, q);
+    if (!uprightAboveBox(me, box, p, q)) closestSegmentBox(me.a, me.b, box, p, q);
     Vec3 gap = p - q;
     float d2 = gap.lengthSquared();
     if (d2 >= me.radius * me.radius) return false;

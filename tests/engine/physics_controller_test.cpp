@@ -178,6 +178,32 @@ TEST_F(ControllerTest, InactiveAndDestroyedObstaclesTakeNoPart) {
     EXPECT_EQ(s->object().position(), before);
 }
 
+TEST_F(ControllerTest, TheGridKeptAcrossFramesFollowsWallsMovedAddedAndLostBetweenThem) {
+    ground();
+    BoxCollider* wall = box("wall", {30, 1, 0}, {1, 2, 4});
+    CharacterController* s = soldier("s", {0, 0, 0});
+    world.step(1 / 60.f);
+    // Boxes come and go in numbers between the frames, so the table is also packed on the way.
+    std::vector<SceneObject*> clutter;
+    for (int frame = 0; frame < 6; ++frame) {
+        for (SceneObject* o : clutter) world.destroy(o);
+        clutter.clear();
+        for (int i = 0; i < 150; ++i)
+            clutter.push_back(&box("clutter", {-20, 1, float(i)}, {1, 1, 1})->object());
+        world.step(1 / 60.f);
+    }
+    // Placed by code (not moved through the physics) far from where the grid last saw it.
+    wall->object().setPosition({1.5f, 1, 0});
+    world.step(1 / 60.f);
+    for (int i = 0; i < 30; ++i) s->move({0.1f, 0, 0});
+    EXPECT_NEAR(s->object().position().x, 1 - kRadius, 1e-3f);
+    wall->object().setPosition({1.5f, 1, 30});
+    box("late wall", {4.5f, 1, 0}, {1, 2, 4});
+    world.step(1 / 60.f);
+    for (int i = 0; i < 40; ++i) s->move({0.1f, 0, 0});
+    EXPECT_NEAR(s->object().position().x, 4 - kRadius, 1e-3f);
+}
+
 TEST_F(ControllerTest, OneLongMoveDoesNotTunnelThroughAThinWall) {
     ground();
     box("wall", {2, 1, 0}, {0.1f, 2, 4});
