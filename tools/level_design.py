@@ -82,6 +82,8 @@ PLAN = [
     ("archer_mass", "easy"), ("horde", "easy"), ("crescent", "easy"), ("fortress", "hard"),
     ("battery", "easy"), ("shield_wall", "easy"), ("hammer", "easy"), ("flank_right", "easy"),
     ("deep_column", "easy"), ("boss", "hard"),
+    # Past the table every level plays its last row again: an ordinary one, not the boss.
+    ("crescent", "easy"),
 ]
 
 
