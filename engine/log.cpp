@@ -1,6 +1,7 @@
 #include "engine/log.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <mutex>
@@ -14,6 +15,8 @@ struct Sink {
     std::mutex mutex;
     std::deque<std::string> lines;
     std::ofstream file;
+    std::filesystem::path path;
+    uintmax_t size = 0, limit = kFileLimit;
     bool quiet = false;
     bool verbose = true;
     static constexpr size_t kKeep = 2000;
@@ -22,6 +25,18 @@ struct Sink {
 Sink& sink() {
     static Sink s;
     return s;
+}
+
+// Called with the lock held: the full file becomes FILE.1 (replacing the older one) and a new one
+// starts. Should the rename fail the file starts afresh all the same, so the disk stays bounded.
+void rotate(Sink& s) {
+    s.file.close();
+    std::error_code ec;
+    std::filesystem::path old = s.path;
+    old += ".1";
+    std::filesystem::rename(s.path, old, ec);
+    s.file.open(s.path, std::ios::trunc);
+    s.size = 0;
 }
 
 void write(std::string_view text, Level level) {
@@ -33,8 +48,10 @@ void write(std::string_view text, Level level) {
         std::fputc('\n', stderr);
     }
     if (s.file.is_open() && (s.verbose || level >= Level::Info)) {
+        if (s.size > 0 && s.size + line.size() + 1 > s.limit) rotate(s);
         s.file << line << '\n';
         s.file.flush();
+        s.size += line.size() + 1;
     }
     s.lines.push_back(std::move(line));
     if (s.lines.size() > Sink::kKeep) s.lines.pop_front();
@@ -55,14 +72,26 @@ void error(std::string_view line) {
     write("error: " + std::string(line), Level::Error);
 }
 
-void setFile(const std::filesystem::path& path) {
+void setFile(const std::filesystem::path& path, uintmax_t limit) {
     Sink& s = sink();
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
+    s.path = path;
+    s.limit = limit;
     if (path.empty()) return;
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     s.file.open(path, std::ios::app);
+    s.size = std::filesystem::file_size(path, ec);
+    if (ec) s.size = 0;
+}
+
+std::filesystem::path stateFolder() {
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "tinyfront";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "state" / "tinyfront";
+    return "tinyfront-state";
 }
 
 void setQuiet(bool quiet) {
