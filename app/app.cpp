@@ -12,6 +12,7 @@
 #include "app/boot.h"
 #include "app/replay_command.h"
 #include "app/script.h"
+#include "app/window_icon.h"
 #include "engine/frame_loop.h"
 #include "engine/log.h"
 #include "engine/platform/platform.h"
@@ -34,9 +35,14 @@ fs::path findAssets(const Options& o) {
     return "/assets";
 #endif
     if (const char* env = std::getenv("TF_ASSETS"); env && *env) return env;
+    // Beside the program, the data folder of the prefix it is installed in (found from the program,
+    // so a moved prefix or an unpacked archive works), then this checkout's (a build-tree program).
     std::error_code ec;
-    fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path() / "assets";
-    if (!ec && fs::is_directory(beside, ec)) return beside;
+    fs::path bin = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    if (!ec) {
+        for (const fs::path& candidate : {bin / "assets", bin.parent_path() / TF_INSTALL_DATA})
+            if (fs::is_directory(candidate, ec)) return candidate;
+    }
     return TF_SOURCE_ASSETS;
 }
 
@@ -75,11 +81,14 @@ int runGame(const Options& o, const fs::path& assets) {
 
     fs::path prefsFile = o.prefs.empty() ? engine::Preferences::defaultFile() : o.prefs;
 #ifndef __EMSCRIPTEN__
-    // The browser's console keeps the log there; a file would only grow in the page's storage.
-    engine::log::setFile(prefsFile.parent_path() / "tinyfront.log");
+    // The browser's console keeps the log there; a file would only grow in the page's storage. A
+    // run with its own preference file keeps its log beside it, so it leaves nothing elsewhere.
+    engine::log::setFile((o.prefs.empty() ? engine::log::stateFolder() : prefsFile.parent_path()) /
+                         "tinyfront.log");
 #endif
     // The game's own diagnostic lines are for the log file and the dump; a player sees problems only.
     engine::log::setVerbose(o.verbose);
+    engine::log::info("tinyfront " TF_VERSION ", assets: " + assets.string());
 
     engine::PlatformConfig pc;
     pc.mode = o.mode == Options::Mode::Headless    ? engine::PlatformConfig::Mode::Headless
@@ -88,6 +97,7 @@ int runGame(const Options& o, const fs::path& assets) {
     pc.width = o.width;
     pc.height = o.height;
     pc.stats = o.stats;
+    pc.iconPng = windowIconPng();
     std::shared_ptr<engine::Platform> platform = engine::createPlatform(pc);
     if (!platform) {
         std::cerr << "tinyfront: cannot open a "

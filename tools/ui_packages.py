@@ -684,8 +684,9 @@ def set_panel():
         icon("IconSpeaker", x + 100, y + 160, 90),
         text("", x + 240, y + 120, 300, 170, "SOUND", 66, color=INK, align="left", shadow=False),
         toggle("btn_audio", x + w - 340, y + 145),
+        # The game's name; the panel adds the version the build was made as.
+        text("txt_version", x, y + h - 110, w, 70, "Tiny Front", 40, color="#a0a4b8", shadow=False),
         # Development shortcuts, hidden whenever the panel opens.
-        text("", x, y + h - 110, w, 70, "Tiny Front 1.0", 40, color="#a0a4b8", shadow=False),
         test_button("btn_add", x + 50, y + 310, "L+"),
         test_button("btn_jian", x + 250, y + 310, "L-"),
         test_button("btn_scene", x + 450, y + 310, "MAP"),

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/render/png.h"
+
 namespace engine::platform {
 
 std::unique_ptr<GlSurface> GlSurface::create(bool offscreen, int width, int height, std::string& error) {
@@ -58,6 +60,23 @@ std::unique_ptr<GlSurface> GlSurface::create(bool offscreen, int width, int heig
     s->vsync_ = !offscreen && SDL_GL_SetSwapInterval(1) == 0;
     if (!offscreen) SDL_SetWindowMinimumSize(s->window_, 180, 320);
     return s;
+}
+
+bool GlSurface::setIcon(std::string_view png) {
+    render::Image image;
+    std::string why;
+    if (!render::decodePng(png, image, why)) return false;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
+                                                           image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return false;
+    SDL_SetWindowIcon(window_, icon);  // SDL keeps its own copy
+    SDL_FreeSurface(icon);
+    return true;
+}
+
+void GlSurface::toggleFullscreen() {
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 GlSurface::~GlSurface() {

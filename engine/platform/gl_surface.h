@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct SDL_Window;
 
@@ -24,6 +25,10 @@ public:
     void drawableSize(int& width, int& height) const;
     void windowSize(int& width, int& height) const;
     void swap();
+    // A window's icon from a PNG's bytes; false when they do not decode.
+    bool setIcon(std::string_view png);
+    // Full screen on the window's display, or back to the window it was.
+    void toggleFullscreen();
 
 private:
     GlSurface() = default;

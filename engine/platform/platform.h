@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/input.h"
 
@@ -17,7 +18,8 @@ struct PlatformConfig {
     Mode mode = Mode::Window;
     int width = 540;
     int height = 1080;
-    bool stats = false;  // frame-time overlay on from the start (F3 toggles it)
+    bool stats = false;        // frame-time overlay on from the start (F3 toggles it)
+    std::string_view iconPng;  // a window's icon, the bytes of a PNG (kept alive by the caller)
 };
 
 class Platform {

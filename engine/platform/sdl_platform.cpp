@@ -29,6 +29,8 @@ SdlPlatform::SdlPlatform(const PlatformConfig& config, std::unique_ptr<GlSurface
                          std::unique_ptr<render::Renderer> renderer)
     : config_(config), surface_(std::move(surface)), renderer_(std::move(renderer)) {
     renderer_->setStatsVisible(config.stats);
+    if (!surface_->offscreen() && !config.iconPng.empty() && !surface_->setIcon(config.iconPng))
+        log::warn("platform: the window icon does not decode");
     surface_->drawableSize(drawableWidth_, drawableHeight_);
     // We take touches and the mouse each on their own; SDL's imitations of one by the other would
     // press the pointer twice.
@@ -111,6 +113,7 @@ bool SdlPlatform::pollEvents(Input& input, Screen& screen) {
                 std::string name = keyName(e.key.keysym.sym);
                 if (name.empty()) break;
                 if (name == "F3") renderer_->setStatsVisible(!renderer_->statsVisible());
+                if (name == "F11" && !surface_->offscreen()) surface_->toggleFullscreen();
                 heldKeys_.insert(name);
                 input.pressKey(name);
                 break;

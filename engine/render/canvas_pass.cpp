@@ -7,17 +7,8 @@
 #include "engine/object.h"
 #include "engine/render/canvas.h"
 #include "engine/render/font.h"
+#include "engine/render/png.h"
 #include "engine/world.h"
-
-#define STBI_ONLY_PNG
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace engine::render {
 namespace {
@@ -133,22 +124,22 @@ const CanvasPass::Texture* CanvasPass::image(World& world, const std::string& re
         return it->second.id ? &it->second : nullptr;
     Texture t;
     const std::string file = (world.resources().root() / (resourcePath + ".png")).string();
-    int w = 0, h = 0, n = 0;
-    unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &n, 4);
-    if (!pixels) {
-        log::error("canvas: cannot load image " + file + ": " + stbi_failure_reason());
+    Image loaded;
+    std::string why;
+    if (!readPng(file, loaded, why)) {
+        log::error("canvas: cannot load image " + file + ": " + why);
     } else {
         glGenTextures(1, &t.id);
         glBindTexture(GL_TEXTURE_2D, t.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, loaded.width, loaded.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     loaded.pixels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        t.width = w;
-        t.height = h;
-        stbi_image_free(pixels);
+        t.width = loaded.width;
+        t.height = loaded.height;
     }
     auto& stored = images_[resourcePath] = t;
     return stored.id ? &stored : nullptr;

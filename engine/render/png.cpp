@@ -6,7 +6,16 @@
 #include <system_error>
 #include <vector>
 
-// Static, so no other library's copy of the writer can clash with ours.
+// Static, so no other library's copy of the reader or writer can clash with ours.
+#define STBI_ONLY_PNG
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #pragma GCC diagnostic push
@@ -16,6 +25,34 @@
 #pragma GCC diagnostic pop
 
 namespace engine::render {
+namespace {
+
+bool keep(stbi_uc* pixels, int w, int h, Image& out, std::string& error) {
+    if (!pixels) {
+        error = stbi_failure_reason();
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.pixels.assign(pixels, pixels + size_t(w) * size_t(h) * 4);
+    stbi_image_free(pixels);
+    return true;
+}
+
+}  // namespace
+
+bool readPng(const std::filesystem::path& path, Image& out, std::string& error) {
+    int w = 0, h = 0, n = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+    return keep(pixels, w, h, out, error);
+}
+
+bool decodePng(std::string_view bytes, Image& out, std::string& error) {
+    int w = 0, h = 0, n = 0;
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()),
+                                            &w, &h, &n, 4);
+    return keep(pixels, w, h, out, error);
+}
 
 bool writePng(const Image& image, const std::filesystem::path& path, std::string& error) {
     if (image.width <= 0 || image.height <= 0 ||

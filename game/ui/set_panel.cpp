@@ -8,6 +8,7 @@
 #include "game/ui/main_panel.h"
 #include "game/ui/ui_seams.h"
 #include "uikit/button.h"
+#include "uikit/text_field.h"
 
 namespace game {
 
@@ -20,6 +21,9 @@ SetPanel::SetPanel(std::string packageName, UIPanelType uiPanelTypeype, UIManage
 
 void SetPanel::OnInitPannel() {
     need<uikit::Button>("btn_back")->onClick([this] { ToOtherPanel(UIPanelType::MainPanel, true, false); });
+    // One version for the whole build: the project's, as --version prints it.
+    auto version = need<uikit::TextField>("txt_version");
+    version->setText(version->text() + " " + TF_VERSION);
     btn_audio = need<uikit::Button>("btn_audio");
     btn_audio->onChanged([this] { OnAudioChanged(); });
     need<uikit::Button>("btn_add")->onClick([this] { changeLevel(+1); });
