@@ -20,3 +20,6 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 # The game throws and catches content errors; emscripten leaves exceptions off unless asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+
+# The site, as it is served and zipped: only the page's files (CMake's stay in the build folder).
+set(TF_WEB_SITE ${CMAKE_BINARY_DIR}/site)

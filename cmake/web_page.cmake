@@ -1,7 +1,7 @@
 # The page: tinyfront.js/.wasm, the data package (assets and fonts, at the paths the desktop reads
-# them from), index.html, the manifest and the icons, all in build/web/.
+# them from), index.html, the manifest, the icons and the service worker, all in build/web/site/.
 set(TF_WEB_PAGE ${CMAKE_SOURCE_DIR}/app/web)
-set(TF_WEB_OUT ${CMAKE_BINARY_DIR})
+set(TF_WEB_OUT ${TF_WEB_SITE})
 set(TF_LATIN_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 set(TF_CJK_FONT /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf)
 set_target_properties(tinyfront PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TF_WEB_OUT} SUFFIX ".js")
@@ -35,9 +35,12 @@ target_link_options(tinyfront PRIVATE
 # A change of any asset must rebuild the data package.
 file(GLOB_RECURSE TF_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET tinyfront APPEND PROPERTY LINK_DEPENDS ${TF_WEB_PAGE}/pre.js ${TF_WEB_ASSETS} ${TF_CJK_SUBSET})
-# The page's static files are copied beside the build.
+# The page's own files, the service worker and the precompressed copies, after each link.
 file(GLOB TF_WEB_STATIC CONFIGURE_DEPENDS ${TF_WEB_PAGE}/*.html ${TF_WEB_PAGE}/*.webmanifest
-     ${TF_WEB_PAGE}/*.png ${TF_WEB_PAGE}/*.svg)
+     ${TF_WEB_PAGE}/*.png ${TF_WEB_PAGE}/*.svg ${TF_WEB_PAGE}/sw.js)
+set_property(TARGET tinyfront APPEND PROPERTY LINK_DEPENDS ${TF_WEB_STATIC} ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake)
+find_program(TF_BROTLI brotli)
 add_custom_command(TARGET tinyfront POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TF_WEB_STATIC} ${TF_WEB_OUT}
+  COMMAND ${CMAKE_COMMAND} -DSITE=${TF_WEB_SITE} -DPAGE=${TF_WEB_PAGE} -DVERSION=${PROJECT_VERSION}
+          -DBROTLI=${TF_BROTLI} -P ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
   VERBATIM)

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "engine/audio/audio_system.h"
+#include "engine/haptics.h"
 #include "engine/log.h"
 #include "engine/render/png.h"
 #include "engine/world.h"
@@ -238,8 +239,23 @@ WebPlatform::~WebPlatform() {
     emscripten_webgl_destroy_context(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(context_));
 }
 
+// A phone's vibrator through navigator.vibrate, where the browser has it (not desktop browsers,
+// not iOS); it takes a length only, so a rumble of any strength above zero plays its whole length.
+EM_JS(int, tf_web_can_vibrate, (), { return typeof navigator.vibrate == 'function' ? 1 : 0; });
+EM_JS(int, tf_web_vibrate, (int milliseconds), {
+    try {
+        return navigator.vibrate(milliseconds) ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+
 void WebPlatform::attach(World& world) {
     world.service<audio::AudioSystem>().openDevice();
+    if (tf_web_can_vibrate())
+        world.service<Haptics>().setDevice([](float strength, int milliseconds) {
+            return strength > 0 && milliseconds > 0 && tf_web_vibrate(milliseconds) != 0;
+        });
 }
 
 void WebPlatform::fitCanvas() {

@@ -1,17 +1,18 @@
 // The web build in headless Chromium on an emulated phone (360 x 800 CSS pixels at ratio 3, touch).
 // Run by ./test after the web build: node --test tests/web/browser.test.mjs
-// TF_WEB_BUILD names the build (default build/web), CHROMIUM the browser (default: chromium on
+// TF_WEB_BUILD names the site (default build/web/site), CHROMIUM the browser (default: chromium on
 // PATH), TF_WEB_SHOTS the folder for the screenshots (default build/web-test).
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import os from 'node:os';
 import fs from 'node:fs';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { startServer } from '../../tools/web_serve.mjs';
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
-const build = path.resolve(root, process.env.TF_WEB_BUILD || 'build/web');
+const build = path.resolve(root, process.env.TF_WEB_BUILD || 'build/web/site');
 const shots = path.resolve(root, process.env.TF_WEB_SHOTS || 'build/web-test');
 const phone = { viewport: { width: 360, height: 800 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
@@ -47,7 +48,7 @@ after(async () => {
 
 // A game page with its console kept; `script` (automation script lines) runs in the game, and the
 // state is dumped to /tmp/state.json four times a second so the test can read it at any moment.
-async function openGame(context, { script = [], query = '' } = {}) {
+async function openGame(context, { script = [], query = '', at = base } = {}) {
   const page = await context.newPage();
   const consoleLines = [];
   page.on('console', (m) => consoleLines.push(`${m.type()}: ${m.text()}`));
@@ -59,7 +60,7 @@ async function openGame(context, { script = [], query = '' } = {}) {
   }, lines.join('\n') + '\n');
   page.consoleTail = (n = 40) => consoleLines.slice(-n).join('\n');
   page.open = async () => {
-    await page.goto(`${base}?arg=--script&arg=/tmp/test.script${query}`);
+    await page.goto(`${at}?arg=--script&arg=/tmp/test.script${query}`);
     await page.waitForFunction(() => window.tinyfrontFirstFrameMs > 0, null, { timeout: 60000 });
   };
   await page.open();
@@ -167,42 +168,50 @@ function groundToScreen(s, x, z) {
 const levels = Object.fromEntries(
   JSON.parse(fs.readFileSync(path.join(root, 'assets/Configs/LevelBase.json'), 'utf8')).LevelBase.map((r) => [r.Level, r]));
 
+const shown = (panel) => (s) => s.panels && s.panels.panels[panel] && s.panels.panels[panel].shown;
+
+// From the home panel of level 1: start the battle, draw one stroke of soldiers by touch, fight; the
+// state once the result panel is up. `keepShots`: the battle and result screenshots are saved.
+async function fightLevelOne(page, context, { keepShots = false } = {}) {
+  await tapUi(page, 'MainPanel/btn_stargame');
+  await state(page, (s) => s.panels.IsGameUIManager && s.game.game_power === levels[1].Power, 'the battle panels');
+  // The camera flies to the fight view: draw once it has settled.
+  let last = null;
+  const view = await state(page, (s) => {
+    if (last && last.frame === s.frame) return false;
+    const same = last && JSON.stringify(last.camera) === JSON.stringify(s.camera);
+    last = s;
+    return same && shown('FirePanel')(s);
+  }, 'the fight view');
+
+  // One finger stroke across the player's half of the ground.
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: p ? [{ x: p.x, y: p.y }] : [] });
+  await touch('touchStart', groundToScreen(view, -6, -3));
+  for (let x = -6; x <= 6; x += 0.25) {
+    await touch('touchMove', groundToScreen(view, x, -3));
+    await page.waitForTimeout(15);
+  }
+  await touch('touchEnd');
+  const drawn = await state(page, (s) => s.armies.lan >= 6, 'six soldiers drawn');
+  assert.ok(drawn.game.game_power < levels[1].Power, `power ${drawn.game.game_power}`);
+  if (keepShots) await page.screenshot({ path: path.join(shots, 'web_battle.png') });
+
+  await tapUi(page, 'FirePanel/btn_stargame');
+  const won = await state(page, (s) => s.game.Over_State !== 0 && shown('OverPanel')(s), 'the result', 240000);
+  if (keepShots) await page.screenshot({ path: path.join(shots, 'web_result.png') });
+  return won;
+}
+
 test('level 1 is played by touch from home to the reward; a reload keeps the level, the gold and the sound switch', async (t) => {
   const context = await browser.newContext(phone);
   await withPage(t, context, async (keep) => {
     const page = keep(await openGame(context));
-    const shown = (panel) => (s) => s.panels && s.panels.panels[panel] && s.panels.panels[panel].shown;
     await state(page, shown('MainPanel'), 'the home panel');
     await page.screenshot({ path: path.join(shots, 'web_home.png') });
 
-    await tapUi(page, 'MainPanel/btn_stargame');
-    await state(page, (s) => s.panels.IsGameUIManager && s.game.game_power === levels[1].Power, 'the battle panels');
-    // The camera flies to the fight view: draw once it has settled.
-    let last = null;
-    const view = await state(page, (s) => {
-      if (last && last.frame === s.frame) return false;
-      const same = last && JSON.stringify(last.camera) === JSON.stringify(s.camera);
-      last = s;
-      return same && shown('FirePanel')(s);
-    }, 'the fight view');
-
-    // One finger stroke across the player's half of the ground.
-    const cdp = await context.newCDPSession(page);
-    const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: p ? [{ x: p.x, y: p.y }] : [] });
-    await touch('touchStart', groundToScreen(view, -6, -3));
-    for (let x = -6; x <= 6; x += 0.25) {
-      await touch('touchMove', groundToScreen(view, x, -3));
-      await page.waitForTimeout(15);
-    }
-    await touch('touchEnd');
-    const drawn = await state(page, (s) => s.armies.lan >= 6, 'six soldiers drawn');
-    assert.ok(drawn.game.game_power < levels[1].Power, `power ${drawn.game.game_power}`);
-    await page.screenshot({ path: path.join(shots, 'web_battle.png') });
-
-    await tapUi(page, 'FirePanel/btn_stargame');
-    const won = await state(page, (s) => s.game.Over_State !== 0 && shown('OverPanel')(s), 'the result', 240000);
+    const won = await fightLevelOne(page, context, { keepShots: true });
     assert.equal(won.game.Over_State, 1, `armies ${JSON.stringify(won.armies)}`);
-    await page.screenshot({ path: path.join(shots, 'web_result.png') });
 
     await tapUi(page, 'OverPanel/btn_get');
     const home = await state(page, (s) => s.prefs.Data_Game_Level === 2 && shown('MainPanel')(s), 'home on level 2');
@@ -223,6 +232,8 @@ test('level 1 is played by touch from home to the reward; a reload keeps the lev
     await tapUi(page, 'MainPanel/btn_set');
     const settings = await state(page, (s) => shown('SetPanel')(s) && s.ui.nodes.some((n) => n.path === 'SetPanel/btn_audio'), 'the settings after the reload');
     assert.equal(settings.ui.nodes.find((n) => n.path === 'SetPanel/btn_audio').selected, true, 'the switch shows sound on');
+    const version = await page.evaluate(() => window.tinyfrontVersion);
+    assert.equal(settings.ui.nodes.find((n) => n.path === 'SetPanel/txt_version')?.text, `Tiny Front ${version}`);
   });
 });
 
@@ -245,4 +256,84 @@ test('hiding the page stops the game clock, showing it starts it again', async (
     await hide(false);
     await state(page, (s) => s.time > still + 0.5, 'the clock running again');
   });
+});
+
+// The site's files as the worker keeps them, and the cache they are in.
+async function offlineCopy(page) {
+  return page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    const names = (await caches.keys()).filter((n) => n.startsWith('tinyfront-'));
+    const files = names.length === 1 ? (await (await caches.open(names[0])).keys()).map((r) => new URL(r.url).pathname) : [];
+    return { names, files: files.sort(), controlled: !!navigator.serviceWorker.controller };
+  });
+}
+
+test('the site is precompressed, starts offline from its service worker, plays a battle there and updates on the next visit', async (t) => {
+  // A server of its own, stopped halfway: after that only the worker's copy can serve the page.
+  const own = await startServer(build);
+  const port = own.address().port;
+  const at = `http://127.0.0.1:${port}/`;
+  const context = await browser.newContext(phone);
+  let next;
+  try {
+    await withPage(t, context, async (keep) => {
+      const page = keep(await openGame(context, { at }));
+      for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+        if (!fs.existsSync(path.join(build, 'tinyfront.wasm' + suffix))) continue;
+        const r = await page.request.get(`${at}tinyfront.wasm`, { headers: { 'Accept-Encoding': encoding } });
+        assert.equal(r.headers()['content-encoding'], encoding);
+        assert.equal((await r.body()).length, fs.statSync(path.join(build, 'tinyfront.wasm')).size, 'unpacked as served');
+      }
+      assert.ok(fs.existsSync(path.join(build, 'tinyfront.data.gz')), 'no .gz beside the data package');
+      const plain = await page.request.get(`${at}tinyfront.data`, { headers: { 'Accept-Encoding': 'identity' } });
+      assert.equal(plain.headers()['content-encoding'], undefined);
+      const manifest = await (await page.request.get(`${at}manifest.webmanifest`)).json();
+      assert.equal(manifest.version, await page.evaluate(() => window.tinyfrontVersion));
+      assert.match(manifest.version, /^\d+\.\d+\.\d+$/);
+
+      const copy = await offlineCopy(page);
+      assert.equal(copy.names.length, 1, `caches ${copy.names}`);
+      for (const f of ['/index.html', '/tinyfront.js', '/tinyfront.wasm', '/tinyfront.data', '/manifest.webmanifest'])
+        assert.ok(copy.files.includes(f), `the offline copy lacks ${f}: ${copy.files}`);
+
+      own.close();
+      own.closeAllConnections();
+      await context.setOffline(true);
+      await page.open();
+      await state(page, shown('MainPanel'), 'the home panel, offline');
+      const won = await fightLevelOne(page, context);
+      assert.equal(won.game.Over_State, 1, `armies ${JSON.stringify(won.armies)}`);
+
+      // A new version of the site on the same address: the next visit still plays the kept one and
+      // fetches the new one behind it; the visit after that is the new one.
+      const site = fs.mkdtempSync(path.join(os.tmpdir(), 'tinyfront-site-'));
+      for (const f of fs.readdirSync(build)) {
+        if (/\.(gz|br)$/.test(f) && /^(index\.html|sw\.js)/.test(f)) continue;
+        fs.copyFileSync(path.join(build, f), path.join(site, f));
+      }
+      const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+      fs.writeFileSync(path.join(site, 'index.html'), html.replace('<head>', '<head><meta name="tinyfront-build" content="next">'));
+      const worker = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
+      fs.writeFileSync(path.join(site, 'sw.js'), worker.replace(/const CACHE = '([^']*)'/, "const CACHE = '$1-next'"));
+      next = await startServer(site, port);
+      await context.setOffline(false);
+      const build_ = () => page.evaluate(() => document.querySelector('meta[name="tinyfront-build"]')?.content || 'first');
+      await page.open();
+      assert.equal(await build_(), 'first', 'the kept version starts first');
+      // The new worker takes over once it holds every file, and drops the old copy.
+      for (const end = Date.now() + 60000; ;) {
+        const { names } = await offlineCopy(page);
+        if (names.length === 1 && names[0].endsWith('-next')) break;
+        assert.ok(Date.now() < end, `the new version never took over: ${names}`);
+        await page.waitForTimeout(200);
+      }
+      await page.open();
+      assert.equal(await build_(), 'next', 'the visit after shows the new version');
+      fs.rmSync(site, { recursive: true, force: true });
+    });
+  } finally {
+    own.close();
+    next?.close();
+    next?.closeAllConnections();
+  }
 });

@@ -1,0 +1,62 @@
+# Lays out the browser site after each link of the game (build/web/site/): the page's files with the
+# version and the downloads' sizes written in, the service worker with the list of files and a cache
+# name that changes with any of them, and a .gz (and .br) beside each file worth compressing.
+#   cmake -DSITE=dir -DPAGE=app/web -DVERSION=1.0.0 [-DBROTLI=path] -P web_site.cmake
+find_program(GZIP gzip REQUIRED)
+
+# The page's sizes are those of the files as fetched: the precompressed copies are unpacked by the
+# browser, so their Content-Length tells the page nothing.
+set(sizes "")
+foreach(name tinyfront.wasm tinyfront.data)
+  file(SIZE ${SITE}/${name} size)
+  string(APPEND sizes "\"${name}\": ${size}, ")
+endforeach()
+string(REGEX REPLACE ", $" "" sizes "{${sizes}}")
+set(TF_VERSION ${VERSION})
+set(TF_SIZES ${sizes})
+configure_file(${PAGE}/index.html ${SITE}/index.html @ONLY)
+configure_file(${PAGE}/manifest.webmanifest ${SITE}/manifest.webmanifest @ONLY)
+file(GLOB icons ${PAGE}/*.png ${PAGE}/*.svg)
+file(COPY ${icons} DESTINATION ${SITE})
+
+# Every file of the game the worker keeps; the cache's name hashes their contents.
+set(files index.html tinyfront.js tinyfront.wasm tinyfront.data manifest.webmanifest)
+foreach(icon ${icons})
+  get_filename_component(name ${icon} NAME)
+  list(APPEND files ${name})
+endforeach()
+set(hashes "")
+set(list "")
+foreach(name ${files})
+  file(SHA256 ${SITE}/${name} hash)
+  string(APPEND hashes ${hash})
+  string(APPEND list "'${name}', ")
+endforeach()
+string(SHA256 build "${hashes}")
+string(SUBSTRING ${build} 0 16 build)
+set(TF_CACHE "tinyfront-${VERSION}-${build}")
+string(REGEX REPLACE ", $" "" list "[${list}]")
+set(TF_FILES "${list}")
+configure_file(${PAGE}/sw.js ${SITE}/sw.js @ONLY)
+
+# Text and the wasm compress well; images are compressed already.
+foreach(name ${files})
+  if(name MATCHES "\\.png$")
+    continue()
+  endif()
+  file(SIZE ${SITE}/${name} size)
+  file(REMOVE ${SITE}/${name}.gz ${SITE}/${name}.br)
+  if(size LESS 1024)
+    continue()
+  endif()
+  execute_process(COMMAND ${GZIP} -9 -n -k -f ${SITE}/${name} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "gzip ${name} failed")
+  endif()
+  if(BROTLI)
+    execute_process(COMMAND ${BROTLI} -f -k -q 11 ${SITE}/${name} RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "brotli ${name} failed")
+    endif()
+  endif()
+endforeach()
