@@ -209,32 +209,61 @@ std::string Object::path() const {
     return out;
 }
 
-void Object::localMatrix(float m[6]) const {
-    const float px = pivot_.x * width_, py = pivot_.y * height_;
-    const float r = rotation_ * 3.14159265358979f / 180.0f, cs = std::cos(r), sn = std::sin(r);
-    // translate(x + px, y + py) * rotate * scale * translate(-px, -py)
-    const float a = cs * scale_.x, b = sn * scale_.x, c = -sn * scale_.y, d = cs * scale_.y;
+namespace {
+
+// translate(x + px, y + py) * rotate * scale * translate(-px, -py)
+void poseMatrix(const Object& o, engine::Vec2 scale, float m[6]) {
+    const float px = o.pivot().x * o.width(), py = o.pivot().y * o.height();
+    const float r = o.rotation() * 3.14159265358979f / 180.0f, cs = std::cos(r), sn = std::sin(r);
+    const float a = cs * scale.x, b = sn * scale.x, c = -sn * scale.y, d = cs * scale.y;
     m[0] = a;
     m[1] = b;
     m[2] = c;
     m[3] = d;
-    m[4] = x_ + px - (a * px + c * py);
-    m[5] = y_ + py - (b * px + d * py);
+    m[4] = o.x() + px - (a * px + c * py);
+    m[5] = o.y() + py - (b * px + d * py);
+}
+
+}  // namespace
+
+void Object::localMatrix(float m[6]) const {
+    poseMatrix(*this, scale_, m);
+}
+
+void Object::touchMatrix(float m[6]) const {
+    poseMatrix(*this, settledScale_.value_or(scale_), m);
 }
 
 namespace {
 
-engine::Affine2 toAffine(const Object& o) {
+engine::Affine2 toAffine(const Object& o, bool touch = false) {
     float m[6];
-    o.localMatrix(m);
+    if (touch)
+        o.touchMatrix(m);
+    else
+        o.localMatrix(m);
     return {m[0], m[1], m[2], m[3], m[4], m[5]};
 }
 
-// From this node's space to the root's.
-engine::Affine2 globalMatrix(const Object& o) {
-    engine::Affine2 m = toAffine(o);
-    for (const Object* p = o.parent(); p; p = p->parent()) m = toAffine(*p) * m;
+// From this node's space to the root's (as drawn, or as touches see it).
+engine::Affine2 globalMatrix(const Object& o, bool touch = false) {
+    engine::Affine2 m = toAffine(o, touch);
+    for (const Object* p = o.parent(); p; p = p->parent()) m = toAffine(*p, touch) * m;
     return m;
+}
+
+Rect boundsOf(const engine::Affine2& m, const Rect& local) {
+    const engine::Vec2 corners[4] = {m.apply({local.x, local.y}), m.apply({local.x + local.width, local.y}),
+                                     m.apply({local.x, local.y + local.height}),
+                                     m.apply({local.x + local.width, local.y + local.height})};
+    float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+    for (const auto& c : corners) {
+        x0 = std::min(x0, c.x);
+        y0 = std::min(y0, c.y);
+        x1 = std::max(x1, c.x);
+        y1 = std::max(y1, c.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace
@@ -250,17 +279,15 @@ engine::Vec2 Object::globalToLocal(engine::Vec2 global) const {
 Rect Object::transformRect(const Rect& local, const Object* target) const {
     engine::Affine2 m = globalMatrix(*this);
     if (target) m = globalMatrix(*target).inverse() * m;
-    const engine::Vec2 corners[4] = {m.apply({local.x, local.y}), m.apply({local.x + local.width, local.y}),
-                                     m.apply({local.x, local.y + local.height}),
-                                     m.apply({local.x + local.width, local.y + local.height})};
-    float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
-    for (const auto& c : corners) {
-        x0 = std::min(x0, c.x);
-        y0 = std::min(y0, c.y);
-        x1 = std::max(x1, c.x);
-        y1 = std::max(y1, c.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return boundsOf(m, local);
+}
+
+engine::Vec2 Object::localToTouch(engine::Vec2 local) const {
+    return globalMatrix(*this, true).apply(local);
+}
+
+Rect Object::touchRect(const Rect& local) const {
+    return boundsOf(globalMatrix(*this, true), local);
 }
 
 void Object::dispose() {

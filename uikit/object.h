@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,10 @@ public:
     void setScale(float sx, float sy);
     float rotation() const { return rotation_; }
     void setRotation(float degrees);
+    // While a node eases in (a pop-in, a transition's scale track), touches find it at the scale it
+    // settles on, so a tap lands from the first frame it is shown. Unset: where it is drawn.
+    const std::optional<engine::Vec2>& settledScale() const { return settledScale_; }
+    void setSettledScale(std::optional<engine::Vec2> scale) { settledScale_ = scale; }
     float alpha() const { return alpha_; }
     void setAlpha(float alpha);
     // Sizes the node to the root (the whole screen in design units) and places it at 0, 0.
@@ -120,6 +125,9 @@ public:
     engine::Vec2 localToGlobal(engine::Vec2 local) const;
     engine::Vec2 globalToLocal(engine::Vec2 global) const;
     Rect transformRect(const Rect& local, const Object* target) const;
+    // The same in the space touches see (settled scales in place of the drawn ones), for the root.
+    engine::Vec2 localToTouch(engine::Vec2 local) const;
+    Rect touchRect(const Rect& local) const;
 
     // The token listeners, tweens and delayed calls are owned by; empty once disposed.
     std::weak_ptr<const void> aliveToken() const { return alive_; }
@@ -149,6 +157,8 @@ public:
     void setAddedOrder(int order) { addedOrder_ = order; }
     // Row-major 2x3 transform from this node's space into its parent's.
     void localMatrix(float m[6]) const;
+    // The same with the settled scale, where one is set.
+    void touchMatrix(float m[6]) const;
     void targetResized(const Object& target, float dw, float dh);
 
 protected:
@@ -168,6 +178,7 @@ private:
     float x_ = 0, y_ = 0, width_ = 0, height_ = 0;
     engine::Vec2 pivot_{0, 0}, scale_{1, 1};
     float rotation_ = 0, alpha_ = 1;
+    std::optional<engine::Vec2> settledScale_;
     bool visible_ = true, touchable_ = true, enabled_ = true, disposed_ = false;
     int sortingOrder_ = 0, addedOrder_ = 0;
     Component* parent_ = nullptr;  // not owned: the parent owns this node

@@ -25,9 +25,10 @@ namespace {
 
 constexpr int kCanvasOrder = 1000;  // over the game's own canvas layers
 
+// Where touches find a node: settled scales in place of the drawn ones while it eases in.
 engine::Affine2 localOf(const Object& o) {
     float m[6];
-    o.localMatrix(m);
+    o.touchMatrix(m);
     return {m[0], m[1], m[2], m[3], m[4], m[5]};
 }
 
@@ -204,12 +205,12 @@ Object* Stage::hitTest(engine::Vec2 screenPixels) const {
 }
 
 Rect Stage::screenRect(const Object& node) const {
-    const Rect r = node.transformRect({0, 0, node.width(), node.height()}, nullptr);
+    const Rect r = node.touchRect({0, 0, node.width(), node.height()});
     return {r.x * scale_, r.y * scale_, r.width * scale_, r.height * scale_};
 }
 
 engine::Vec2 Stage::screenCentre(const Object& node) const {
-    const engine::Vec2 g = node.localToGlobal({node.width() * 0.5f, node.height() * 0.5f});
+    const engine::Vec2 g = node.localToTouch({node.width() * 0.5f, node.height() * 0.5f});
     return {g.x * scale_, g.y * scale_};
 }
 
@@ -258,6 +259,7 @@ nlohmann::json Stage::dump() const {
 
 void Stage::cancelPress() {
     if (auto b = pressedButton_.lock()) static_cast<Button*>(b.get())->setPressed(false);
+    pressedBox_ = {};
     pressed_.reset();
     pressedButton_.reset();
 }
@@ -287,6 +289,7 @@ void Stage::inputStep() {
             pressed_ = hit->weak_from_this();
             if (Button* b = buttonOf(hit)) {
                 pressedButton_ = b->weak_from_this();
+                pressedBox_ = screenRect(*b);
                 if (enabledChain(b)) b->setPressed(true);
             }
         }
@@ -297,7 +300,10 @@ void Stage::inputStep() {
         cancelPress();
         button.reset();
     }
-    const bool over = button && hit && buttonOf(hit) == button.get();
+    // A button that moved or grew under a still finger (a panel popping in, a tween) keeps the
+    // press: the release counts inside its box now or inside the box it had when pressed.
+    const bool over = button && ((hit && buttonOf(hit) == button.get()) || screenRect(*button).contains(at) ||
+                                 pressedBox_.contains(at));
     if (button) button->setPressed(in.pointerHeld() && over && enabledChain(button.get()));
     if (hit || owned) in.setPointerOverUI(true);
     hover_ = {true, at, scale_, hit != nullptr};

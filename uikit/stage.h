@@ -85,7 +85,7 @@ public:
 
     // Input: the topmost touchable shown node at a screen point (pixels), or null.
     Object* hitTest(engine::Vec2 screenPixels) const;
-    // The node's centre and bounds in screen pixels.
+    // The node's centre and bounds in screen pixels, where touches find it (see settledScale).
     engine::Vec2 screenCentre(const Object& node) const;
     Rect screenRect(const Object& node) const;
     // The shown node at a path ("MainPanel/btn_power/btn_up"), or null.
@@ -124,6 +124,7 @@ private:
     Tweener tweens_;
     std::weak_ptr<Object> pressed_;        // the node that took the current press
     std::weak_ptr<Object> pressedButton_;  // the button that press may click
+    Rect pressedBox_;                      // that button's box (screen pixels) at the press
     engine::ObjectRef canvasObject_;
     struct Playing {
         std::weak_ptr<const void> owner;

@@ -96,6 +96,16 @@ void Transition::applyAt(float t) {
     }
 }
 
+void Transition::settle(bool playing) {
+    // Each node a scale track animates is touched where the last such track leaves it.
+    for (const TransitionTrack& track : tracks_) {
+        if (track.property != TransitionProperty::Scale || track.to.size() < 2) continue;
+        if (Object* target = targetOf(track))
+            target->setSettledScale(playing ? std::optional(engine::Vec2{track.to[0], track.to[1]})
+                                            : std::nullopt);
+    }
+}
+
 void Transition::play(std::function<void()> onComplete, int times, float delay) {
     onComplete_ = std::move(onComplete);
     timesLeft_ = std::max(1, times);
@@ -104,6 +114,7 @@ void Transition::play(std::function<void()> onComplete, int times, float delay) 
     playing_ = true;
     started_.assign(tracks_.size(), false);
     startValues_.assign(tracks_.size(), {});
+    settle(true);
     // Tracks that start at 0 take their first values at once, so nothing flashes before them.
     if (delay_ <= 0) applyAt(0);
     if (owner_) Stage::current().addPlaying(*this, *owner_);
@@ -112,6 +123,7 @@ void Transition::play(std::function<void()> onComplete, int times, float delay) 
 void Transition::stop(bool complete) {
     if (!playing_) return;
     playing_ = false;
+    settle(false);
     if (complete) applyAt(length() + 1);
     onComplete_ = nullptr;
 }
@@ -138,6 +150,7 @@ void Transition::advance(float seconds) {
         return;
     }
     playing_ = false;
+    settle(false);
     if (auto done = std::move(onComplete_)) {
         onComplete_ = nullptr;
         // The call may dispose the component, and with it this transition: nothing runs after it.

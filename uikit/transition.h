@@ -48,6 +48,7 @@ public:
 
 private:
     void applyAt(float t);
+    void settle(bool playing);
     Object* targetOf(const TransitionTrack& track) const;
 
     std::string name_;

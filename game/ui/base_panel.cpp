@@ -36,10 +36,17 @@ void BasePanel::OnScaleShow() {
     if (!pane) return;
     pane->setPivot(0.5f, 0.5f);
     pane->setScale(0, 0);
+    // Its buttons answer where they will stand while it grows.
+    pane->setSettledScale(engine::Vec2{1, 1});
     std::weak_ptr<uikit::Component> weak = pane;
-    uikit::Stage::current().tweens().to(*pane, 0, 1, 0.3f, [weak](float v) {
-        if (auto p = weak.lock()) p->setScale(v, v);
-    });
+    uikit::Stage::current().tweens().to(
+        *pane, 0, 1, 0.3f,
+        [weak](float v) {
+            if (auto p = weak.lock()) p->setScale(v, v);
+        },
+        [weak] {
+            if (auto p = weak.lock()) p->setSettledScale(std::nullopt);
+        });
 }
 
 void BasePanel::EnterPanel() {

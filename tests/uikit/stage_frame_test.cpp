@@ -1,5 +1,6 @@
 // What the stage does each frame: the UI is painted only when its layer is read, the per-frame hooks
-// follow the tree as it changes, and a resting pointer keeps the claim it had.
+// follow the tree as it changes, a resting pointer keeps the claim it had, and taps land on buttons
+// that move or grow under the finger.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include "engine/world.h"
 #include "uikit/button.h"
 #include "uikit/stage.h"
+#include "uikit/transition.h"
 
 using namespace uikit;
 
@@ -135,6 +137,70 @@ TEST_F(StageFrame, ARestingPointerKeepsItsClaim) {
         s.act();
         frame();
         EXPECT_EQ(claimed, s.claimed) << s.what;
+    }
+}
+
+// A press and release on a button that moves or grows meanwhile is still its click: the release
+// counts inside the box the button has now or the one it had at the press. A panel that pops in
+// takes taps where its buttons will stand from its first frame.
+TEST_F(StageFrame, ATapLandsOnAButtonThatMovesOrGrows) {
+    auto track = [](std::string target, TransitionProperty p, std::vector<float> from,
+                    std::vector<float> to) {
+        TransitionTrack t;
+        t.target = std::move(target);
+        t.property = p;
+        t.duration = 0.3f;
+        t.from = std::move(from);
+        t.to = std::move(to);
+        t.hasFrom = true;
+        return t;
+    };
+    struct Case {
+        const char* what;
+        std::vector<TransitionTrack> tracks;  // played on the panel the frame before the press
+        int framesHeld;
+        engine::Vec2 drag;  // where the finger goes before it lifts, from the button's first centre
+        int clicks;
+    };
+    const std::vector<Case> cases = {
+        {"the panel pops in: a tap in its first frame",
+         {track("", TransitionProperty::Scale, {0, 0}, {1, 1})},
+         1,
+         {0, 0},
+         1},
+        {"the button slides away under a still finger",
+         {track("btn_ok", TransitionProperty::Position, {380, 1620}, {780, 1620})},
+         30,
+         {0, 0},
+         1},
+        {"the finger follows it and lifts over its new place",
+         {track("btn_ok", TransitionProperty::Position, {380, 1620}, {780, 1620})},
+         30,
+         {180, 0},
+         1},
+        {"a finger dragged off a button that stays", {}, 30, {0, 300}, 0},
+    };
+    engine::Input& in = world.input();
+    for (const Case& c : cases) {
+        auto main = showMain();
+        main->setPivot(0.5f, 0.5f);
+        auto ok = std::dynamic_pointer_cast<Button>(main->child("btn_ok"));
+        ASSERT_TRUE(ok);
+        const engine::Vec2 at = stage.screenCentre(*ok);
+        int clicks = 0;
+        ok->onClick([&] { ++clicks; });
+        if (!c.tracks.empty()) main->addTransition(std::make_unique<Transition>("t_move", c.tracks)).play();
+        frame();
+        in.pointerPress(at);
+        frame();
+        for (int i = 1; i < c.framesHeld; ++i) frame();
+        in.pointerMove({at.x + c.drag.x, at.y + c.drag.y});
+        frame();
+        in.pointerRelease();
+        frame();
+        EXPECT_EQ(clicks, c.clicks) << c.what;
+        main->dispose();
+        frame();
     }
 }
 
