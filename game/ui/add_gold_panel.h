@@ -22,6 +22,7 @@ public:
 
     void OnInitPannel() override;
     void OnShown() override;
+    bool OnBackKey() override { return backToHome(); }
     void OnUpdate() override;
     void OnHide() override;
 

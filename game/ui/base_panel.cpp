@@ -84,6 +84,12 @@ void BasePanel::ToCloseSelfUI() {
     _uiManager->UIPanelDict.at(_currentUiPanelType).hide();
 }
 
+bool BasePanel::backToHome() {
+    if (!onStage()) return false;
+    ToOtherPanel(UIPanelType::MainPanel, true, false);
+    return true;
+}
+
 void BasePanel::OnSendTipBoxUI(const std::string& msg) {
     uikit::Stage& stage = uikit::Stage::current();
     std::shared_ptr<uikit::Component> tip = stage.createObject("TipBoxUI", "Main");

@@ -43,6 +43,9 @@ public:
     // An overlay framing `guideBtn`; a click on the button closes it.
     void OnOpenGuide(uikit::Button& guideBtn);
 
+    // The back key: an overlay closes itself (true); other panels leave the key to the game.
+    virtual bool OnBackKey() { return false; }
+
     UIPanelType panelType() const { return _currentUiPanelType; }
     const std::string& packageName() const { return _packageName; }
 
@@ -51,6 +54,9 @@ protected:
     void ChangePanelCallBack(UIPanelType otherType, bool isCloseAt);
     void ExitPanel(const std::function<void()>& playCompleteCallback);
     void ToCloseSelfUI();
+    // An overlay of the home panels going back to them, as its back button does; false when it is
+    // not on screen.
+    bool backToHome();
 
     engine::World& world() const { return world_; }
     // A node of the content pane by name or path; a missing or mistyped one is a content error.

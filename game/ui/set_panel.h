@@ -21,6 +21,7 @@ public:
 
     void OnInitPannel() override;
     void OnShown() override;
+    bool OnBackKey() override { return backToHome(); }
 
 private:
     void OnChengAudioVitate();

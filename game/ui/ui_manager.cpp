@@ -82,6 +82,21 @@ void UIManager::ClearDict() {
     OnPanelMask(false);
 }
 
+bool UIManager::OnBackKey() {
+    // Tip boxes draw above every panel.
+    const std::vector<uikit::Object*>& order = stage_.root().drawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (auto* tip = dynamic_cast<TipBoxUI*>(*it)) {
+            tip->dispose();
+            return true;
+        }
+    for (auto it = UIPanelDict.end(); it != UIPanelDict.begin();) {
+        --it;
+        if (it->second->OnBackKey()) return true;
+    }
+    return false;
+}
+
 void UIManager::OnPanelMask(bool isShow) {
     if (isShow) {
         std::shared_ptr<uikit::Component> mask = stage_.createObject("Res_Common", "MaskPanel");

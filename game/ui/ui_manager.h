@@ -57,6 +57,9 @@ public:
     void ClearDict();
     // Pushes (true) or pops (false) a full-screen mask.
     void OnPanelMask(bool isShow);
+    // The back key: closes the top overlay (the newest tip box, else an overlay panel) and says
+    // whether there was one.
+    bool OnBackKey();
 
     uikit::Stage& stage() const { return stage_; }
 

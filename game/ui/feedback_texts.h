@@ -1,0 +1,25 @@
+#pragma once
+// The texts the game's feedback shows a player (tips, toasts, cards), in English and Chinese, kept
+// together until they move into the string tables. `shown` picks the screen's language.
+
+namespace game {
+
+struct PlayerText {
+    const char* en;
+    const char* zh;
+};
+
+namespace feedback_texts {
+inline constexpr PlayerText kBackAgainToQuit{"PRESS BACK AGAIN TO QUIT", "再按一次返回键退出"};
+inline constexpr PlayerText kNotEnoughPower{"NOT ENOUGH POWER", "能量不足"};
+inline constexpr PlayerText kNotEnoughGold{"NOT ENOUGH GOLD", "金币不足"};
+inline constexpr PlayerText kNewUnit{"NEW UNIT", "新兵种"};
+inline constexpr PlayerText kDrawHere{"DRAW YOUR ARMY HERE", "在这里画出你的军队"};
+}  // namespace feedback_texts
+
+// The screens are laid out in English today; the Chinese texts wait for the language setting.
+inline const char* shown(const PlayerText& text) {
+    return text.en;
+}
+
+}  // namespace game
