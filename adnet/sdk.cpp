@@ -43,6 +43,10 @@ struct Network {
     std::string appId;                                       // SDK thread
     std::vector<std::shared_ptr<InitListener>> initWaiters;  // SDK thread
     std::vector<std::weak_ptr<VideoCore>> parked;            // SDK thread: loads waiting for a ready SDK
+    // The host's clock as last read, and when the last advert was closed (the frequency cap's mark).
+    std::atomic<double> clock{0};
+    std::atomic<double> lastClose{-1e300};
+    std::atomic<int> capped{0};  // full-screen shows the cap declined
 
     Network(std::unique_ptr<Scheduler> s, NetworkSettings n)
         : scheduler(std::move(s)), settings(n), random(n.seed) {}
@@ -104,6 +108,7 @@ public:
     }
     void closed(bool watched) override {
         if (closed_.exchange(true)) return;
+        video_->net->lastClose = video_->net->clock.load();
         video_->toSdk([v = video_, watched] {
             if (v->rewarded) {
                 if (watched) v->rewarded->onCompleted();
@@ -128,6 +133,11 @@ private:
 void VideoCore::present() {
     auto presenter = context.presenter.lock();
     if (!presenter || network.expired()) return;
+    if (kind == VideoKind::FullScreen && status == Status::Loaded &&
+        net->clock - net->lastClose < net->settings.fullScreenCap) {
+        ++net->capped;  // declined as a network's frequency cap does: the advert stays for later
+        return;
+    }
     Status expected = Status::Loaded;
     if (!status.compare_exchange_strong(expected, Status::Showing)) return;
     Presentation what;
@@ -331,7 +341,12 @@ std::shared_ptr<FullScreenVideo> AdSdk::createFullScreenVideo(
 }
 
 void AdSdk::advanceClock(double seconds) {
+    network_->clock = seconds;
     network_->scheduler->advanceTo(seconds);
+}
+
+int AdSdk::cappedShows() const {
+    return network_->capped;
 }
 
 const NetworkSettings& AdSdk::settings() const {

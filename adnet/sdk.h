@@ -77,6 +77,8 @@ public:
     // The host's clock, once a frame (see Scheduler::advanceTo).
     void advanceClock(double seconds);
     const NetworkSettings& settings() const;
+    // Full-screen shows declined by the frequency cap so far.
+    int cappedShows() const;
 
 private:
     std::shared_ptr<detail::Network> network_;

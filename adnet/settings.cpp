@@ -39,7 +39,7 @@ bool seconds(std::string_view text, double& out) {
 bool parseNetworkSettings(std::string_view text, NetworkSettings& out, std::string& error) {
     NetworkSettings s = out;
     if (text.empty()) {
-        error = "empty network settings (expected key=value pairs: fill, load, init, length, seed)";
+        error = "empty network settings (expected key=value pairs: fill, load, init, length, cap, seed)";
         return false;
     }
     size_t start = 0;
@@ -81,12 +81,14 @@ bool parseNetworkSettings(std::string_view text, NetworkSettings& out, std::stri
                 return bad("init is ok or fail");
         } else if (key == "length") {
             if (!seconds(value, s.length) || s.length <= 0) return bad("length is seconds above 0");
+        } else if (key == "cap") {
+            if (!seconds(value, s.fullScreenCap)) return bad("cap is seconds from 0 to 600");
         } else if (key == "seed") {
             auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), s.seed);
             if (value.empty() || ec != std::errc() || p != value.data() + value.size())
                 return bad("seed is a whole number");
         } else {
-            return bad("unknown key; expected fill, load, init, length or seed");
+            return bad("unknown key; expected fill, load, init, length, cap or seed");
         }
     }
     out = s;

@@ -17,14 +17,17 @@ struct NetworkSettings {
     double initSeconds = 0.5;
     double length = 15;    // seconds an advert plays
     double skipAfter = 5;  // a full-screen advert offers its skip button after this (at most `length`)
-    uint64_t seed = 1;     // the network's chance: the same seed, the same fills
+    // The account's frequency cap: no full-screen advert within this many seconds of the close of
+    // the last full-screen or rewarded one (the show is declined; the video stays ready).
+    double fullScreenCap = 60;
+    uint64_t seed = 1;  // the network's chance: the same seed, the same fills
 
     // The moment the full-screen advert's skip button appears.
     double skipAt() const { return skipAfter < length ? skipAfter : length; }
 };
 
 // Reads "key=value" pairs separated by commas over the defaults in `out`:
-//   fill=0..1  load=SECONDS|MIN-MAX|fail  init=ok|fail  length=SECONDS  seed=N
+//   fill=0..1  load=SECONDS|MIN-MAX|fail  init=ok|fail  length=SECONDS  cap=SECONDS  seed=N
 // False with one line in `error` naming the pair at fault.
 bool parseNetworkSettings(std::string_view text, NetworkSettings& out, std::string& error);
 

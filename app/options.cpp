@@ -263,7 +263,8 @@ std::string usage() {
            "  --seconds S        stop after S seconds of game time\n"
            "  --ads SETTINGS     the simulated ad network, e.g. \"fill=0.5,load=2,init=fail,length=3\":\n"
            "                     fill=0..1 (default 1), load=SECONDS|MIN-MAX|fail (default 1-3),\n"
-           "                     init=ok|fail, length=SECONDS of an advert (default 15), seed=N\n"
+           "                     init=ok|fail, length=SECONDS of an advert (default 15),\n"
+           "                     cap=SECONDS between full-screen adverts (default 60), seed=N\n"
            "  --help, --version\n";
 }
 

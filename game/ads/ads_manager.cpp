@@ -174,6 +174,8 @@ void AdsManager::ShowRewardedVideo() {
 }
 
 void AdsManager::ShowFullscreenVideo() {
+    // The request is the game's whether or not the network's frequency cap lets a video through.
+    engine::log::info("full-screen video requested");
     if (fullScreenVideo) {
         fullScreenVideo->show();
         return;
@@ -235,6 +237,7 @@ nlohmann::json AdsManager::dump() {
     out["paused"] = w->time().paused;
     out["event_reward"] = b ? b->event_reward : "";
     out["broadcasts"] = b ? b->broadcasts : 0;
+    out["capped"] = bridge ? bridge->sdk().cappedShows() : 0;
     return out;
 }
 

@@ -274,3 +274,44 @@ TEST(AdSdk, NoReportRunsOnceTheSdkIsGone) {
     EXPECT_EQ(journal.take(), Lines{});
     EXPECT_TRUE(host.presenter->shown.empty());
 }
+
+TEST(AdSdk, TheFrequencyCapKeepsFullScreenVideosApartFromTheLastClose) {
+    struct Case {
+        const char* what;
+        bool rewardedFirst;  // else a full-screen one
+        double cap, gap;     // seconds from that close to the full-screen show
+        bool shows;
+    };
+    const Case cases[] = {
+        {"after a rewarded video, inside the cap", true, 60, 30, false},
+        {"after a rewarded video, at the cap", true, 60, 60, true},
+        {"after a full-screen video, inside the cap", false, 60, 59, false},
+        {"a cap of 0 keeps nothing apart", true, 0, 3, true},
+    };
+    for (const Case& c : cases) {
+        adnet::NetworkSettings s = Sdk::fixedLoads();
+        s.fullScreenCap = c.cap;
+        Sdk n(s);
+        n.initialise();
+        auto rewarded = n.rewarded();
+        auto full = n.fullScreen();
+        n.at(10);
+        ASSERT_TRUE(rewarded->isReady() && full->isReady()) << c.what;
+        if (c.rewardedFirst)
+            rewarded->show();
+        else
+            full->show();
+        n.at(10);
+        n.host.presenter->events->closed(true);
+        n.at(10);
+        n.at(12.5);  // the full-screen unit has loaded again
+        ASSERT_TRUE(full->isReady()) << c.what;
+        const size_t before = n.host.presenter->shown.size();
+        n.at(10 + c.gap);
+        full->show();
+        n.at(10 + c.gap);
+        EXPECT_EQ(n.host.presenter->shown.size(), before + (c.shows ? 1 : 0)) << c.what;
+        EXPECT_EQ(n.sdk.cappedShows(), c.shows ? 0 : 1) << c.what;
+        EXPECT_EQ(full->isReady(), !c.shows) << c.what << ": a declined advert stays ready";
+    }
+}

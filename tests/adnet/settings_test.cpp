@@ -17,7 +17,9 @@ TEST(NetworkSettings, GoodLinesSetWhatTheyName) {
     EXPECT_DOUBLE_EQ(s.skipAt(), 3);
 
     NetworkSettings r;
-    ASSERT_TRUE(adnet::parseNetworkSettings("load=0.5-4,seed=9,init=ok", r, error)) << error;
+    EXPECT_DOUBLE_EQ(r.fullScreenCap, 60);
+    ASSERT_TRUE(adnet::parseNetworkSettings("load=0.5-4,seed=9,init=ok,cap=0", r, error)) << error;
+    EXPECT_DOUBLE_EQ(r.fullScreenCap, 0);
     EXPECT_DOUBLE_EQ(r.loadMin, 0.5);
     EXPECT_DOUBLE_EQ(r.loadMax, 4);
     EXPECT_EQ(r.seed, 9u);
@@ -49,6 +51,7 @@ TEST(NetworkSettings, ABadPairIsNamedAndChangesNothing) {
         {"", "empty"},
         {"seed=-1", "'seed=-1'"},
         {"load=nan", "'load=nan'"},
+        {"cap=-1", "'cap=-1'"},
     };
     for (const Case& c : cases) {
         NetworkSettings s;
