@@ -74,12 +74,21 @@ struct Animator::Impl {
     double phase = 0;  // where in its loop the clip started (desynchronised states)
     float blendTime = 0, blendElapsed = 0;
     std::vector<Pose> blendFrom;
-    std::set<std::string, std::less<>> warned;
-
-    void warnOnce(const std::string& key, const std::string& line) {
-        if (warned.insert(key).second) log::warn(line);
-    }
 };
+
+namespace {
+
+// A fault of a clip or a controller is the content's: said once per world, not once per soldier
+// that plays it.
+struct AnimationWarnings {
+    std::set<std::string, std::less<>> said;
+};
+
+void warnOnce(World& world, const std::string& key, const std::string& line) {
+    if (world.service<AnimationWarnings>().said.insert(key).second) log::warn(line);
+}
+
+}  // namespace
 
 Animator::Impl& Animator::impl() {
     if (!impl_) impl_ = std::make_shared<Impl>();
@@ -246,24 +255,30 @@ void applyPose(Animator& a, Animator::Impl& m) {
     }
 }
 
-void fireEvents(Animator& a, Animator::Impl& m, const AnimationClip& clip, double from, double to,
-                bool includeFrom) {
+void fireEvents(Animator& a, const AnimationClip& clip, double from, double to, bool includeFrom) {
     // Receivers may add or remove components: walk a snapshot.
     clip.eventsBetween(from, to, includeFrom, [&](const AnimationEvent& e) {
         auto components = a.object().components();
         bool handled = false;
         for (const auto& c : components) {
-            if (c->isDestroyed() || !c->enabled()) continue;
+            if (c->isDestroyed()) continue;
             auto* receiver = dynamic_cast<AnimationEventReceiver*>(c.get());
             if (!receiver) continue;
+            // A receiver switched off (a soldier in his victory pose) hears nothing, but it is the
+            // event's receiver: the clip is not at fault.
+            if (!c->enabled()) {
+                handled = true;
+                continue;
+            }
             bool ran = false;
             a.world().runGuarded("animation event '" + e.function + "' on '" + a.object().name() + "'",
                                  [&] { ran = receiver->onAnimationEvent(e.function); });
             handled = handled || ran;
         }
         if (!handled)
-            m.warnOnce("event:" + e.function, clip.source + ": event '" + e.function +
-                                                  "' has no receiver on '" + a.object().name() + "'");
+            warnOnce(
+                a.world(), "event:" + clip.source + ":" + e.function,
+                clip.source + ": event '" + e.function + "' has no receiver on '" + a.object().name() + "'");
     });
 }
 
@@ -299,7 +314,7 @@ void fireEntry(Animator& a, Animator::Impl& m, int state) {
     for (auto& obs : m.observers[static_cast<size_t>(state)])
         a.world().runGuarded("state observer on '" + st.name + "' of '" + a.object().name() + "'",
                              [&] { obs->onStateEnter(a, st.hash); });
-    if (st.clip) fireEvents(a, m, *st.clip, m.phase, m.phase, true);
+    if (st.clip) fireEvents(a, *st.clip, m.phase, m.phase, true);
 }
 
 bool conditionsHold(const Animator::Impl& m, const AnimatorState& st) {
@@ -342,7 +357,7 @@ void Animator::update() {
     m.time += dt;
     m.blendElapsed += static_cast<float>(dt);
     const AnimatorState& st = current();
-    if (st.clip) fireEvents(*this, m, *st.clip, from + m.phase, m.time + m.phase, false);
+    if (st.clip) fireEvents(*this, *st.clip, from + m.phase, m.time + m.phase, false);
     if (clipEnded(st, m.time)) {
         // A command that waited for the clip comes before the state's own follow-up.
         if (holding && enterFirstThatHolds(*this, m)) return;
@@ -362,8 +377,8 @@ void Animator::setInteger(std::string_view name, int value) {
     if (!m.controller) return;
     int idx = m.controller->parameterIndex(stringToHash(name));
     if (idx < 0) {
-        m.warnOnce("param:" + std::string(name),
-                   m.controller->source + ": no parameter '" + std::string(name) + "'");
+        warnOnce(world(), "param:" + m.controller->source + ":" + std::string(name),
+                 m.controller->source + ": no parameter '" + std::string(name) + "'");
         return;
     }
     m.values[static_cast<size_t>(idx)] = value;
@@ -374,8 +389,8 @@ void Animator::setInteger(int hash, int value) {
     if (!m.controller) return;
     int idx = m.controller->parameterIndex(hash);
     if (idx < 0) {
-        m.warnOnce("hash:" + std::to_string(hash),
-                   m.controller->source + ": no parameter with hash " + std::to_string(hash));
+        warnOnce(world(), "hash:" + m.controller->source + ":" + std::to_string(hash),
+                 m.controller->source + ": no parameter with hash " + std::to_string(hash));
         return;
     }
     m.values[static_cast<size_t>(idx)] = value;

@@ -5,13 +5,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
 
 #include "engine/log.h"
 
 namespace engine::audio {
 
 namespace {
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+void ignoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// OpenAL Soft and the ALSA library it opens write their own lines to the terminal when there is no
+// sound card; the game says that in one line of its own. A user's ALSOFT_LOGLEVEL is kept.
+void quietAudioLibraries() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // The same library OpenAL Soft loads later: its error handler stays set for it.
+    if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set(ignoreAlsa);
+    }
+#endif
+}
 
 ALenum formatOf(const ClipInfo& info) {
     return info.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
@@ -187,6 +210,7 @@ OpenAlOutput::OpenAlOutput(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 OpenAlOutput::~OpenAlOutput() = default;
 
 std::unique_ptr<OpenAlOutput> OpenAlOutput::open(const std::string& device, std::string& error) {
+    quietAudioLibraries();
     auto impl = std::make_unique<Impl>();
     impl->device = alcOpenDevice(device.empty() ? nullptr : device.c_str());
     if (!impl->device) {

@@ -157,6 +157,27 @@ TEST_F(AnimatorTest, WritingTheSameValueAgainReplaysTheStateAndItsEvents) {
     EXPECT_EQ(probe->count("OnHit"), 2u) << "and its events";
 }
 
+// An event nobody on the object receives is the clip's fault, said once per world however many
+// objects play it; a receiver switched off (a soldier in his victory pose) is no fault at all.
+TEST_F(AnimatorTest, AnEventWithoutAReceiverIsSaidOncePerClipAndADisabledReceiverIsNone) {
+    writeController(kSwing);
+    auto* o = build();
+    o->getComponent<EventProbe>()->setEnabled(false);
+    json bare = {{"name", "bare"},
+                 {"components", {{{"type", "Animator"}, {"controller", "Anim/ctl"}}}},
+                 {"children", {{{"name", "arm"}, {"children", {{{"name", "hand"}}}}}}}};
+    std::vector<Animator*> animators{o->getComponent<Animator>()};
+    for (int i = 0; i < 3; ++i)
+        animators.push_back(world_->build(bare, nullptr, "test")->getComponent<Animator>());
+    for (int round = 0; round < 2; ++round) {
+        for (Animator* a : animators) a->setInteger("State", 1);
+        for (int i = 0; i < 4; ++i) step(0.25f);
+    }
+    EXPECT_EQ(o->getComponent<EventProbe>()->count("OnHit"), 0u);
+    EXPECT_EQ(engine::log::count("Anim/attack: event 'OnHit' has no receiver on 'bare'"), 1u);
+    EXPECT_EQ(engine::log::count("has no receiver on 'dummy'"), 0u);
+}
+
 TEST_F(AnimatorTest, StateHashIsStableAndIsTheParameterId) {
     EXPECT_EQ(Animator::stringToHash("State"), 502047894);  // FNV-1a: the same in every build
     EXPECT_NE(Animator::stringToHash("daiji"), Animator::stringToHash("gongji"));
