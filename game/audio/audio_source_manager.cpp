@@ -72,24 +72,33 @@ void AudioSourceManager::ChangeBGM(int _index, int value) {
     }
     ChangeVolume(value);
     m->setEnabled(true);
+    startJingleSilenced_ = false;
     m->clip = gm->AudioClips[size_t(_index)];
     m->loop = true;
     m->stop();
     m->play();
 }
 
+bool AudioSourceManager::silencedByStartJingle() const {
+    engine::AudioSource* m = music();
+    return m && !m->enabled() && startJingleSilenced_ && rules::GameModel::Of(theWorld()).saved().soundOn();
+}
+
 void AudioSourceManager::OnPlayClip(const std::string& clipPath, float volume) {
     engine::AudioSource* m = music();
-    if (!m || !m->isPlaying()) return;
+    const std::string name = lastPart(clipPath);
+    // A battle decided while the start jingle still holds the music back still gets its verdict.
+    const bool verdict = name == "shengli" || name == "shibai";
+    if (!m || (!m->isPlaying() && !(verdict && silencedByStartJingle()))) return;
     engine::World& w = theWorld();
-    engine::SceneObject* o = w.createObject(lastPart(clipPath));
+    engine::SceneObject* o = w.createObject(name);
     auto* source = o->addComponent<engine::AudioSource>();
     audioSourceClip = source;
     source->volume = volume / 100.0f;
     source->clip = clipPath;
     source->play();
     double length = source->clipLength();
-    GetAudioName(lastPart(clipPath), float(length * 0.98));
+    GetAudioName(name, float(length * 0.98));
     if (engine::SceneObject* audios = parent.get()) o->setParent(audios, false);
     // A clip that cannot be loaded plays nothing (the audio system logged it); its object goes now.
     w.destroy(o, float(length));
@@ -99,17 +108,20 @@ void AudioSourceManager::GetAudioName(const std::string& _name, float _time) {
     engine::AudioSource* m = music();
     if (_name == "kaishi") {
         if (m) m->setEnabled(false);
-        // Real time: the battle music comes in on the jingle's last beat whatever the time scale.
+        startJingleSilenced_ = true;
+        // Real time: the battle music comes in on the jingle's last beat whatever the time scale,
+        // unless the battle was decided meanwhile: then the music stays silent until home.
         engine::Ref<GameManager> gm = _gameManager;
         theWorld().delayedCall(
             _time,
             [gm] {
                 if (GameManager* g = gm.get())
-                    if (g->audioSourceManager) g->audioSourceManager->ChangeBGM(1, 100);
+                    if (g->audioSourceManager && !g->isPlayerSL) g->audioSourceManager->ChangeBGM(1, 100);
             },
             engine::Clock::Real);
     } else if (_name == "shengli" || _name == "shibai") {
         if (m) m->setEnabled(false);
+        startJingleSilenced_ = false;
     }
 }
 

@@ -31,13 +31,17 @@ public:
     void ChangeVolume(int value);
     // Music track `_index` at `value` percent, looping, from its start, whatever the switch says.
     void ChangeBGM(int _index, int value);
-    // The one-shot clip at `clipPath` at `volume` percent; nothing while the music does not play.
+    // The one-shot clip at `clipPath` at `volume` percent; nothing while the music does not play,
+    // except a verdict jingle while the start jingle holds the music back.
     void OnPlayClip(const std::string& clipPath, float volume);
     void DeleteClip();
 
 private:
     void GetAudioName(const std::string& _name, float _time);
     engine::AudioSource* music() const;
+    // The start jingle holds the music back (and the sound switch is on).
+    bool silencedByStartJingle() const;
+    bool startJingleSilenced_ = false;
 };
 
 }  // namespace game

@@ -202,6 +202,27 @@ TEST_F(AudioManager, VictoryKeepsTheMusicSilentAndTheReturnRemovesTheJingleAndRe
     EXPECT_TRUE(music().isPlaying());
 }
 
+// A battle decided while the start jingle still holds the music back: the verdict jingle plays,
+// and the battle music never comes in over the result (only the switch off keeps the verdict quiet).
+TEST_F(AudioManager, ABattleDecidedDuringTheStartJingleGetsItsVerdictAndStaysSilent) {
+    for (bool soundOn : {true, false}) {
+        create(soundOn);
+        audio->OnPlayClip(ResPath::kaishi, 100);
+        run(1.0f);
+        gm->isPlayerSL = true;  // the battle watch decided it
+        audio->OnPlayClip(ResPath::shengli, 100);
+        engine::AudioSource* verdict = audio->audioSourceClip.get();
+        EXPECT_EQ(verdict != nullptr && verdict->object().name() == "shengli", soundOn) << soundOn;
+        run(float(lengthOf(ResPath::kaishi)) + 2.0f);
+        EXPECT_FALSE(music().isPlaying()) << soundOn;
+        EXPECT_FALSE(music().enabled() && soundOn) << soundOn;
+        gm->isPlayerSL = false;
+        returnHome();
+        EXPECT_EQ(music().isPlaying(), soundOn) << soundOn;
+        EXPECT_EQ(track(), 0) << soundOn;
+    }
+}
+
 TEST_F(AudioManager, DeleteClipWithNoClipOrAGoneOneDoesNothing) {
     run(kDt);  // the first frame adds the UI's own objects
     size_t objects = world->objectCount();

@@ -14,6 +14,13 @@ namespace {
 using game::FirePanel;
 constexpr auto kFire = UIPanelType::FirePanel;
 
+// The victory effect at the root (the victory jingle's object of the same name hangs under "Audios").
+bool victoryEffectStands(const engine::World& w) {
+    for (const auto& o : w.objects())
+        if (!o->isDestroyed() && o->name() == "shengli" && !o->parent()) return true;
+    return false;
+}
+
 class BattlePanel : public GameUI {
 protected:
     void atLevel(int level) {
@@ -97,7 +104,7 @@ TEST_F(BattlePanel, VictoryIsDecidedOnceAndTheResultOpensTwoSecondsLaterOverOneM
     EXPECT_FALSE(game::DrawEnergys::Instance()->isDrawWar);
     EXPECT_TRUE(gm().isPlayerSL);
     EXPECT_FALSE(gm().isFireGame);
-    EXPECT_NE(world->find("shengli"), nullptr);
+    EXPECT_TRUE(victoryEffectStands(*world));
     // A second tap on the fight button of a decided battle decides nothing again.
     button(kFire, "btn_stargame")->performClick();
     frame();
@@ -110,7 +117,7 @@ TEST_F(BattlePanel, VictoryIsDecidedOnceAndTheResultOpensTwoSecondsLaterOverOneM
     EXPECT_TRUE(panel(UIPanelType::OverPanel)->isShowing());
     EXPECT_EQ(masks(), 1u);
     run(1.0f);
-    EXPECT_EQ(world->find("shengli"), nullptr);
+    EXPECT_FALSE(victoryEffectStands(*world));
     EXPECT_EQ(masks(), 1u);
 }
 
