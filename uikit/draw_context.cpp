@@ -18,7 +18,7 @@ void drawChild(const Object& child, const DrawContext& parent) {
     child.localMatrix(m);
     dc.m = parent.m * engine::Affine2{m[0], m[1], m[2], m[3], m[4], m[5]};
     dc.alpha *= child.alpha();
-    dc.grayed = dc.grayed || !child.enabled();
+    dc.grayed = dc.grayed || !child.enabled() || child.grayed();
     child.draw(dc);
 }
 

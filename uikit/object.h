@@ -94,6 +94,10 @@ public:
     // A disabled node is drawn greyed and takes no clicks (its touches are still its own).
     bool enabled() const { return enabled_; }
     virtual void setEnabled(bool on);
+    // A greyed node is drawn as a disabled one but still takes its clicks: an offer the player
+    // cannot take yet, whose tap says why.
+    bool grayed() const { return grayed_; }
+    void setGrayed(bool on) { grayed_ = on; }
     // Siblings draw by sorting order, then by the order they were added; a change applies at once.
     int sortingOrder() const { return sortingOrder_; }
     void setSortingOrder(int order);
@@ -179,7 +183,7 @@ private:
     engine::Vec2 pivot_{0, 0}, scale_{1, 1};
     float rotation_ = 0, alpha_ = 1;
     std::optional<engine::Vec2> settledScale_;
-    bool visible_ = true, touchable_ = true, enabled_ = true, disposed_ = false;
+    bool visible_ = true, touchable_ = true, enabled_ = true, grayed_ = false, disposed_ = false;
     int sortingOrder_ = 0, addedOrder_ = 0;
     Component* parent_ = nullptr;  // not owned: the parent owns this node
     std::shared_ptr<const void> alive_;

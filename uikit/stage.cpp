@@ -236,6 +236,7 @@ nlohmann::json Stage::dump() const {
                 {"rect", {std::lround(r.x), std::lround(r.y), std::lround(r.width), std::lround(r.height)}},
                 {"visible", true},
                 {"enabled", enabledChain(&n)},
+                {"grayed", n.grayed()},
                 {"touchable", n.touchable()},
                 {"sortingOrder", n.sortingOrder()}};
             const std::string text = n.text();
