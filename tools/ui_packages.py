@@ -387,11 +387,13 @@ def close_button(name, x, y, size=130):
 # MainPanel: the home screen
 
 
-def attribute_chip(x, y, w, icon_name, txt_name, color):
+def attribute_chip(x, y, w, icon_name, txt_name, color, gears=None):
     return [
         rect("", x, y, w, 112, "#ffffff", 36, border=(5, color)),
         icon(icon_name, x + 12, y + 10, 92),
         text(txt_name, x + 104, y, w - 114, 112, "0", 60, color=INK, shadow=False),
+        # What the next upgrade adds, under the chip.
+        text(txt_name + "_up", x, y + 114, w, 50, "+0", 40, color="#2e9a22", shadow=False, gears=gears),
     ]
 
 
@@ -421,7 +423,7 @@ def main_panel():
                          icon("IconVideo", 40, 18, 62),
                          text("title", 110, 0, 210, 90, "FREE", 56, outline=(5, PURPLE_D)),
                      ])
-    energy = node("button", "btn_energy", (780, 1290), (380, 250), relations=relations("right", "bottom"),
+    energy = node("button", "btn_energy", (780, 1230), (380, 250), relations=relations("right", "bottom"),
                   children=[
                       rect("", 0, 12, 380, 230, "#00000030", 44),
                       rect("", 0, 0, 380, 230, CARD, 44, border=(6, WHITE)),
@@ -432,40 +434,43 @@ def main_panel():
 
     # The upgrade block: three attributes, the gold upgrade and the video upgrade. Page 0 offers the
     # gold upgrade, page 1 (short of gold) points at the video, page 2 has nothing left to sell.
-    bw, bh = 1120, 470
+    # Under each attribute, what the next upgrade adds; beside the title, the upgrades so far.
+    bw, bh = 1120, 530
     on_sale = [{"controller": "c_state", "visible": ["0", "1"]}]
     short = [{"controller": "c_state", "visible": ["1"]}]
     maxed = [{"controller": "c_state", "visible": ["2"]}]
+    dy = 60  # the buttons sit below the row of gains
     power_kids = [
         rect("", 0, 16, bw, bh, "#00000030", 56),
         rect("", 0, 0, bw, bh, CARD, 56, border=(8, WHITE)),
         text("", 0, 10, bw, 56, "ARMY", 44, color="#8a8fa8", shadow=False),
+        text("txt_upcount", 760, 10, 330, 56, "LV 1", 44, color="#8a8fa8", align="right", shadow=False),
     ]
-    power_kids += attribute_chip(30, 66, 340, "IconSword", "txt_gongji", RED)
-    power_kids += attribute_chip(390, 66, 340, "IconShield", "txt_fangyu", BLUE)
-    power_kids += attribute_chip(750, 66, 340, "IconHeart", "txt_shengming", "#e8263f")
+    power_kids += attribute_chip(30, 66, 340, "IconSword", "txt_gongji", RED, gears=on_sale)
+    power_kids += attribute_chip(390, 66, 340, "IconShield", "txt_fangyu", BLUE, gears=on_sale)
+    power_kids += attribute_chip(750, 66, 340, "IconHeart", "txt_shengming", "#e8263f", gears=on_sale)
     power_kids += [
-        rect("glow", 556, 232, 548, 228, "#ffe26a", 74, gears=short),
-        node("button", "btn_up", (30, 246), (520, 200), gears=on_sale,
+        rect("glow", 556, 232 + dy, 548, 228, "#ffe26a", 74, gears=short),
+        node("button", "btn_up", (30, 246 + dy), (520, 200), gears=on_sale,
              children=chunky(0, 0, 520, 200, GREEN, GREEN_D, light="#9af07a") + [
                  text("", 0, 14, 520, 56, "UPGRADE", 44, outline=(5, GREEN_D)),
                  icon("IconCoin", 110, 82, 84),
                  text("title", 204, 72, 260, 100, "0", 74, align="left", outline=(6, GREEN_D)),
              ]),
-        node("button", "btn_free", (570, 246), (520, 200), gears=on_sale,
+        node("button", "btn_free", (570, 246 + dy), (520, 200), gears=on_sale,
              children=chunky(0, 0, 520, 200, PURPLE, PURPLE_D, light="#c59bff") + [
                  text("", 0, 14, 520, 56, "UPGRADE", 44, outline=(5, PURPLE_D)),
                  icon("IconVideo", 116, 80, 92),
                  text("", 222, 72, 260, 100, "FREE", 74, align="left", outline=(6, PURPLE_D)),
              ]),
-        rect("short", 70, 184, 440, 54, RED, 27, border=(4, WHITE), gears=short),
-        text("", 70, 184, 440, 54, "NOT ENOUGH GOLD", 40, shadow=False, gears=short),
-        rect("", 30, 246, 1060, 186, "#ede6d8", 56, gears=maxed),
-        text("", 30, 246, 1060, 186, "MAX LEVEL", 92, color=GOLD, outline=(7, "#7a3b00"), gears=maxed),
+        rect("short", 70, 184 + dy, 440, 54, RED, 27, border=(4, WHITE), gears=short),
+        text("", 70, 184 + dy, 440, 54, "NOT ENOUGH GOLD", 40, shadow=False, gears=short),
+        rect("", 30, 246 + dy, 1060, 186, "#ede6d8", 56, gears=maxed),
+        text("", 30, 246 + dy, 1060, 186, "MAX LEVEL", 92, color=GOLD, outline=(7, "#7a3b00"), gears=maxed),
         # Where the upgrade sparkle plays.
-        node("graph", "effect", (560, 300), (0, 0), shape="none"),
+        node("graph", "effect", (560, 300 + dy), (0, 0), shape="none"),
     ]
-    power = node("button", "btn_power", (40, 1580), (bw, bh), relations=relations("centerX", "bottom"),
+    power = node("button", "btn_power", (40, 2050 - bh), (bw, bh), relations=relations("centerX", "bottom"),
                  children=power_kids, controllers=[{"name": "c_state", "pages": ["0", "1", "2"], "selected": 0}])
 
     start = node("button", "btn_stargame", (150, 2100), (900, 230), relations=relations("centerX", "bottom"),

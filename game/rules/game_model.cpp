@@ -232,7 +232,16 @@ bool GameModel::takeVideoUpgrade() {
 }
 
 Attributes GameModel::attributes() const {
-    int32_t t = saved().totalUpgrades();
+    return attributesAt(saved().totalUpgrades());
+}
+
+std::optional<Attributes> GameModel::nextUpgradeAttributes() const {
+    const int32_t t = saturatedSum(saved().totalUpgrades(), 1);
+    if (!DataManager::cfg_PlayerUpBase_number_list().count(t)) return std::nullopt;
+    return attributesAt(t);
+}
+
+Attributes GameModel::attributesAt(int32_t t) const {
     const data::PlayerUpBase& row = DataManager::UpgradeByTotal(t);
     float h[4], a[4];
     for (int k = 1; k <= 4; ++k) {

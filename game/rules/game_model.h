@@ -104,6 +104,8 @@ public:
     // A video upgrade; false past the table's last step.
     bool takeVideoUpgrade();
     Attributes attributes() const;
+    // The attributes after the next upgrade (gold or video), none past the table's last step.
+    std::optional<Attributes> nextUpgradeAttributes() const;
 
     // The gold bonus: the price of the next gold upgrade (the last price past the table's end).
     int32_t goldBonus() const;
@@ -124,6 +126,7 @@ public:
     static constexpr int32_t kAdvertAfterBattles = 2;
 
 private:
+    Attributes attributesAt(int32_t t) const;
     void announceProgress();
     void announceBattle();
 

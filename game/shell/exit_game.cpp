@@ -20,7 +20,7 @@ bool ExitGame::showQuitTip() {
     GameManager* gm = GameManager::Instance();
     if (!gm || !gm->currentUiManager || gm->currentUiManager->UIPanelDict.empty()) return false;
     UIManager& ui = *gm->currentUiManager;
-    ui.UIPanelDict.begin()->second->OnSendTipBoxUI(shown(feedback_texts::kBackAgainToQuit));
+    ui.UIPanelDict.begin()->second->OnSendTipBoxUI(playerText(feedback_texts::kBackAgainToQuit));
     const std::vector<uikit::Object*>& order = ui.stage().root().drawOrder();
     if (order.empty()) return false;
     quitTip_ = order.back()->weak_from_this();

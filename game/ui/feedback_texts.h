@@ -1,6 +1,8 @@
 #pragma once
 // The texts the game's feedback shows a player (tips, toasts, cards), in English and Chinese, kept
-// together until they move into the string tables. `shown` picks the screen's language.
+// together until they move into the string tables. `playerText` picks the screen's language.
+
+#include <string>
 
 namespace game {
 
@@ -14,11 +16,12 @@ inline constexpr PlayerText kBackAgainToQuit{"PRESS BACK AGAIN TO QUIT", "再按
 inline constexpr PlayerText kNotEnoughPower{"NOT ENOUGH POWER", "能量不足"};
 inline constexpr PlayerText kNotEnoughGold{"NOT ENOUGH GOLD", "金币不足"};
 inline constexpr PlayerText kNewUnit{"NEW UNIT", "新兵种"};
+inline constexpr PlayerText kArmyLevel{"LV ", "等级 "};  // before the upgrade step
 inline constexpr PlayerText kDrawHere{"DRAW YOUR ARMY HERE", "在这里画出你的军队"};
 }  // namespace feedback_texts
 
 // The screens are laid out in English today; the Chinese texts wait for the language setting.
-inline const char* shown(const PlayerText& text) {
+inline std::string playerText(const PlayerText& text) {
     return text.en;
 }
 

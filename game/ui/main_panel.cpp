@@ -12,6 +12,7 @@
 #include "game/rules/game_model.h"
 #include "game/rules/model_events.h"
 #include "game/shell/game_manager.h"
+#include "game/ui/feedback_texts.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_seams.h"
 #include "uikit/button.h"
@@ -145,17 +146,15 @@ void MainPanel::OnPlayerUp() {
     upNeedGold = model().upgradePrice();
     btn_up->setTitle(std::to_string(upNeedGold));
     show_huiTime -= world().time().deltaTime;
-    if (total_gold < upNeedGold) {
-        if (show_huiTime > 0) {
-            c_state->setSelectedIndex(kPageOffer);
-            btn_up->setEnabled(false);
-        } else {
-            c_state->setSelectedIndex(kPageShort);
-        }
+    // Short of gold the button looks disabled but still answers a tap with the reason.
+    const bool shortOfGold = total_gold < upNeedGold;
+    btn_up->setGrayed(shortOfGold);
+    btn_up->setEnabled(true);
+    if (shortOfGold) {
+        c_state->setSelectedIndex(show_huiTime > 0 ? kPageOffer : kPageShort);
     } else {
         show_huiTime = 0;
         c_state->setSelectedIndex(kPageOffer);
-        btn_up->setEnabled(true);
     }
 }
 
@@ -167,7 +166,7 @@ void MainPanel::OnGoldUp() {
         case rules::UpgradeResult::Maxed:
             return;
         case rules::UpgradeResult::ShortOfGold:
-            OnSendTipBoxUI("金币不足");
+            OnSendTipBoxUI(playerText(feedback_texts::kNotEnoughGold));
             return;
         case rules::UpgradeResult::Bought:
             break;
@@ -221,6 +220,14 @@ void MainPanel::showAttributes() {
     need<uikit::TextField>("btn_power/txt_gongji")->setText(std::to_string(shown.attack));
     need<uikit::TextField>("btn_power/txt_fangyu")->setText(std::to_string(shown.defence));
     need<uikit::TextField>("btn_power/txt_shengming")->setText(std::to_string(shown.health));
+    // What the next upgrade, bought or watched, adds; nothing past the table's last step.
+    const rules::Attributes next = model().nextUpgradeAttributes().value_or(shown);
+    auto gain = [](int32_t d) { return d > 0 ? "+" + std::to_string(d) : std::string(); };
+    need<uikit::TextField>("btn_power/txt_gongji_up")->setText(gain(next.attack - shown.attack));
+    need<uikit::TextField>("btn_power/txt_fangyu_up")->setText(gain(next.defence - shown.defence));
+    need<uikit::TextField>("btn_power/txt_shengming_up")->setText(gain(next.health - shown.health));
+    need<uikit::TextField>("btn_power/txt_upcount")
+        ->setText(playerText(feedback_texts::kArmyLevel) + std::to_string(model().saved().totalUpgrades()));
 }
 
 void MainPanel::OnStartGame() {

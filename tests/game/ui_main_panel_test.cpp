@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ads/ads_events.h"
+#include "game/ui/feedback_texts.h"
 #include "game/ui/main_panel.h"
 #include "game/ui/tip_box_ui.h"
 #include "support/ui_fixture.h"
@@ -66,6 +67,8 @@ TEST_F(HomePanel, FreshStoreShowsLevelGoldAndTheSecondRowsPrice) {
     EXPECT_EQ(gm().game_power, 8);
 }
 
+// Short of gold the gold upgrade looks disabled but still answers a tap with the reason; page 1
+// (pointing at the video) comes after the two-second grace.
 TEST_F(HomePanel, ShortOfGoldTheGoldUpgradeIsGreyedForTwoSecondsThenTheVideoIsOffered) {
     saved(10);
     launch();
@@ -76,7 +79,9 @@ TEST_F(HomePanel, ShortOfGoldTheGoldUpgradeIsGreyedForTwoSecondsThenTheVideoIsOf
     ui()->MainUIManager();
     frame();
     EXPECT_EQ(page(kHome, "c_state", "btn_power"), MainPanel::kPageOffer);
-    EXPECT_FALSE(button(kHome, "btn_power/btn_up")->enabled());
+    EXPECT_TRUE(button(kHome, "btn_power/btn_up")->grayed());
+    click(kHome, "btn_power/btn_up");
+    EXPECT_EQ(tipBoxes(game::playerText(game::feedback_texts::kNotEnoughGold)), 1u);
     run(1.8f);
     EXPECT_EQ(page(kHome, "c_state", "btn_power"), MainPanel::kPageOffer);
     run(0.3f);
@@ -89,6 +94,10 @@ TEST_F(HomePanel, BuyingWithExactlyThePriceLeavesNoGoldAndThenTheTipBox) {
     frame();
     EXPECT_EQ(page(kHome, "c_state", "btn_power"), MainPanel::kPageOffer);
     ASSERT_TRUE(button(kHome, "btn_power/btn_up")->enabled());
+    EXPECT_FALSE(button(kHome, "btn_power/btn_up")->grayed());
+    // What the upgrade will give, and the step the army stands at.
+    EXPECT_EQ(textOf(kHome, "btn_power/txt_upcount"), "LV 1");
+    const std::string gain = textOf(kHome, "btn_power/txt_gongji_up");
     click(kHome, "btn_power/btn_up");
     EXPECT_EQ(prefs(DataEvents::Data_Total_Gold), 0);
     EXPECT_EQ(prefs(DataEvents::Data_UpGrade_Gold_Number), 2);
@@ -96,10 +105,14 @@ TEST_F(HomePanel, BuyingWithExactlyThePriceLeavesNoGoldAndThenTheTipBox) {
     EXPECT_EQ(button(kHome, "btn_totalgold")->title(), "0");
     EXPECT_EQ(button(kHome, "btn_power/btn_up")->title(), "40");  // row 3's price
     EXPECT_EQ(textOf(kHome, "btn_power/txt_gongji"), "65");
-    // Short now, past the grace: page 1 at once, the button still takes the tap and says why not.
+    EXPECT_EQ(gain, "+4") << "61 before, 65 after";
+    EXPECT_EQ(textOf(kHome, "btn_power/txt_upcount"), "LV 2");
+    // Short now, past the grace: page 1 at once, greyed, the button still takes the tap and says
+    // why not in the screen's language.
     EXPECT_EQ(page(kHome, "c_state", "btn_power"), MainPanel::kPageShort);
+    EXPECT_TRUE(button(kHome, "btn_power/btn_up")->grayed());
     click(kHome, "btn_power/btn_up");
-    EXPECT_EQ(tipBoxes("金币不足"), 1u);
+    EXPECT_EQ(tipBoxes(game::playerText(game::feedback_texts::kNotEnoughGold)), 1u);
     EXPECT_EQ(prefs(DataEvents::Data_UpGrade_Gold_Number), 2);
     EXPECT_TRUE(home().go_effect);
 }
