@@ -105,7 +105,11 @@ void DrawEnergys::OnCreatePeople(const engine::Vec3& pos) {
 void DrawEnergys::placeSoldier(const engine::Vec3& pos) {
     if (prefab_ren.empty()) return;
     rules::GameModel& model = rules::GameModel::Of(world());
-    if (!GameManager::Instance() || model.power() < needPower) return;
+    if (!GameManager::Instance()) return;
+    if (model.power() < needPower) {
+        ++shortOfPower;
+        return;
+    }
 
     engine::SceneObject* soldier = world().instantiate(prefab_ren);
     model.spendPower(needPower);

@@ -35,6 +35,8 @@ public:
     rules::ModelField<bool, DrawEnergys> isDrawWar;
     engine::ObjectRef LanParent;
     int needPower = 0;
+    // Placements the budget could not pay for, so far: the battle panel says why.
+    int shortOfPower = 0;
 
     void OnSelectPrefab(int select_index);
     void OnCreatePeople(const engine::Vec3& pos);

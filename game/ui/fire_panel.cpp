@@ -1,6 +1,7 @@
 #include "game/ui/fire_panel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/log.h"
@@ -13,11 +14,13 @@
 #include "game/data/data_manager.h"
 #include "game/data/res_path.h"
 #include "game/shell/game_manager.h"
+#include "game/ui/feedback_texts.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_seams.h"
 #include "uikit/button.h"
 #include "uikit/controller.h"
 #include "uikit/progress_bar.h"
+#include "uikit/stage.h"
 #include "uikit/text_field.h"
 
 namespace game {
@@ -52,6 +55,11 @@ void FirePanel::OnInitPannel() {
     fight_bar = need<uikit::Slider>("fight_bar");
     btn_cx = need<uikit::Button>("btn_cx");
     btn_stargame = need<uikit::Button>("btn_stargame");
+
+    barX_ = bar->x();
+    for (int k = 1; k <= 4; ++k)
+        if (auto cost = need<uikit::Button>(unitButton(k))->child("txt_power"))
+            costColour_[k - 1] = cost->color();
 
     btn_stargame->onClick([this] { OnStartFight(); });
     c_select->onChanged([this] { OnSelect(); }, aliveToken());
@@ -89,6 +97,48 @@ void FirePanel::OnShown() {
         if (auto cost = button->child("txt_power")) cost->setText(std::to_string(unit.Power));
         if (auto lock = button->child("txt_lock")) lock->setText("L " + std::to_string(unit.UnLock));
     }
+    if (DrawEnergys* drawing = DrawEnergys::Instance()) shortSeen_ = drawing->shortOfPower;
+    refreshCards();
+}
+
+void FirePanel::refreshCards() {
+    GameManager* gm = GameManager::Instance();
+    const int power = gm ? gm->game_power : 0;
+    for (int k = 1; k <= 4; ++k) {
+        auto button = need<uikit::Button>(unitButton(k));
+        const bool affordable = power >= DataManager::BingRecord(k).Power;
+        // A locked card keeps its own look: the padlock says more than the price.
+        const bool dim = !affordable && button->enabled();
+        // The card fades, its price (in red) and the choice marker do not.
+        for (const auto& part : button->children())
+            if (part->name() != "txt_power" && part->name() != "xz")
+                part->setAlpha(dim ? kDimmedAlpha : 1.0f);
+        if (auto cost = button->child("txt_power"))
+            cost->setColor(dim ? kShortCostColour : costColour_[k - 1]);
+    }
+}
+
+void FirePanel::sayShortOfPower() {
+    // A finger held on the ground asks every frame: each shake plays out before the next.
+    if (shakeWait_ > 0) return;
+    shakeWait_ = kShakeSeconds;
+    uikit::Stage& stage = uikit::Stage::current();
+    stage.tweens().kill(shake_);
+    std::weak_ptr<uikit::ProgressBar> weak = bar;
+    const float x = barX_;
+    shake_ = stage.tweens().to(
+        *bar, 0, 1, kShakeSeconds,
+        [weak, x](float v) {
+            // A few fast swings that die away.
+            if (auto b = weak.lock()) b->setX(x + std::sin(v * 10 * 3.14159265f) * 24 * (1 - v));
+        },
+        [weak, x] {
+            if (auto b = weak.lock()) b->setX(x);
+        },
+        engine::Ease::Linear);
+    if (tipWait_ > 0) return;
+    OnSendTipBoxUI(playerText(feedback_texts::kNotEnoughPower));
+    tipWait_ = kTipSeconds;
 }
 
 void FirePanel::OnSelect() {
@@ -96,6 +146,9 @@ void FirePanel::OnSelect() {
     engine::log::info("当前选择的==" + std::to_string(page));
     if (DrawEnergys* drawing = DrawEnergys::Instance()) drawing->OnSelectPrefab(page);
     for (int k = 1; k <= 4; ++k) need<uikit::Object>(unitButton(k) + "/xz")->setVisible(k == page);
+    GameManager* gm = GameManager::Instance();
+    if (gm && page >= 1 && page <= 4 && gm->game_power < DataManager::BingRecord(page).Power)
+        sayShortOfPower();
 }
 
 void FirePanel::OnStartFight() {
@@ -120,6 +173,16 @@ void FirePanel::OnUpdate() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     size_t lan = lanCount();
+    tipWait_ -= world().time().deltaTime;
+    shakeWait_ -= world().time().deltaTime;
+    if (c_figth->selectedIndex() == kPageDrawing) {
+        refreshCards();
+        DrawEnergys* drawing = DrawEnergys::Instance();
+        if (drawing && drawing->shortOfPower != shortSeen_) {
+            shortSeen_ = drawing->shortOfPower;
+            sayShortOfPower();
+        }
+    }
     if (!gm->isFireGame && lan > 0) {
         btn_stargame->setVisible(true);
         bar->setValue(gm->game_power);

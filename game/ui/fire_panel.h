@@ -2,8 +2,11 @@
 // The screen of one battle: the drawing phase (unit choice, power bar, undo, fight button) and the
 // fight phase (enemies left), watched every frame until one army is gone; then the result panel.
 
+#include <array>
+#include <cstdint>
 #include <memory>
 
+#include "engine/color.h"
 #include "game/battle/battle_watch.h"
 #include "game/ui/base_panel.h"
 
@@ -32,6 +35,10 @@ private:
     void OnStartFight();
     // Opens the result panel over this one, unless it is already open (one mask per result).
     void OpenOverPanel();
+    // While drawing: a card the budget cannot pay for is dimmed, its cost in red.
+    void refreshCards();
+    // The budget could not pay: the power bar shakes and a tip says why (at most once a tip's time).
+    void sayShortOfPower();
 
     uikit::Controller* c_figth = nullptr;
     uikit::Controller* c_select = nullptr;
@@ -40,6 +47,18 @@ private:
     std::shared_ptr<uikit::Slider> fight_bar;
     std::shared_ptr<uikit::Button> btn_cx;
     battle::WatchHooks watchHooks;
+    std::array<engine::Color, 4> costColour_{};  // each card's cost as the package colours it
+    float barX_ = 0;                             // where the bar rests between shakes
+    uint64_t shake_ = 0;
+    int shortSeen_ = 0;    // the drawing's refused placements already answered
+    float tipWait_ = 0;    // seconds until another tip may say it
+    float shakeWait_ = 0;  // and until the bar may shake again
+
+public:
+    // How the card of a unit the budget cannot pay for looks.
+    static constexpr float kDimmedAlpha = 0.5f;
+    static inline const engine::Color kShortCostColour{1.0f, 0.27f, 0.27f, 1.0f};
+    static constexpr float kTipSeconds = 1.5f, kShakeSeconds = 0.45f;
 };
 
 }  // namespace game

@@ -9,7 +9,6 @@
 
 #include "game/ads/ad_bridge.h"
 #include "game/ui/feedback_texts.h"
-#include "game/ui/tip_box_ui.h"
 #include "support/ui_fixture.h"
 
 namespace ui_test {
@@ -24,13 +23,6 @@ protected:
         frame();
         world->input().releaseKey("Escape");
         frame();
-    }
-    std::vector<std::string> tips() {
-        std::vector<std::string> out;
-        for (const uikit::Object* o : stage().root().drawOrder())
-            if (auto* tip = dynamic_cast<const game::TipBoxUI*>(o))
-                out.push_back(tip->child("title")->text());
-        return out;
     }
 };
 
@@ -51,16 +43,16 @@ TEST_F(BackKey, ClosesTheTopOverlayFirst) {
     for (const Case& c : cases) {
         launch();
         c.open();
-        const size_t masksBefore = masks(), tipsBefore = tips().size();
+        const size_t masksBefore = masks(), tipsBefore = tipTexts().size();
         back();
         EXPECT_FALSE(world->quitRequested()) << c.what;
         if (tipsBefore > 0) {
-            EXPECT_TRUE(tips().empty()) << c.what << ": the tip goes first";
+            EXPECT_TRUE(tipTexts().empty()) << c.what << ": the tip goes first";
             EXPECT_EQ(masks(), masksBefore) << c.what;
             back();
         }
         EXPECT_EQ(masks(), 0u) << c.what;
-        EXPECT_TRUE(tips().empty()) << c.what << ": closing an overlay shows no quit tip";
+        EXPECT_TRUE(tipTexts().empty()) << c.what << ": closing an overlay shows no quit tip";
         EXPECT_EQ(ui()->currentGamePanel, kHome) << c.what;
         EXPECT_FALSE(world->quitRequested()) << c.what;
     }
@@ -70,7 +62,7 @@ TEST_F(BackKey, OnTheHomeScreenTheFirstPressAsksAndTheSecondQuits) {
     launch();
     back();
     EXPECT_FALSE(world->quitRequested());
-    EXPECT_EQ(tips(), std::vector<std::string>{game::shown(game::feedback_texts::kBackAgainToQuit)});
+    EXPECT_EQ(tipTexts(), std::vector<std::string>{game::playerText(game::feedback_texts::kBackAgainToQuit)});
     run(1.0f);  // a player reads the tip, then presses again
     back();
     EXPECT_TRUE(world->quitRequested());
@@ -79,10 +71,10 @@ TEST_F(BackKey, OnTheHomeScreenTheFirstPressAsksAndTheSecondQuits) {
     launch();
     back();
     run(3.0f);
-    ASSERT_TRUE(tips().empty());
+    ASSERT_TRUE(tipTexts().empty());
     back();
     EXPECT_FALSE(world->quitRequested());
-    EXPECT_EQ(tips().size(), 1u);
+    EXPECT_EQ(tipTexts().size(), 1u);
 }
 
 TEST_F(BackKey, DoesNothingWhileAnAdvertPlays) {
@@ -95,7 +87,7 @@ TEST_F(BackKey, DoesNothingWhileAnAdvertPlays) {
     back();
     EXPECT_TRUE(overlay.showing());
     EXPECT_FALSE(world->quitRequested());
-    EXPECT_TRUE(tips().empty());
+    EXPECT_TRUE(tipTexts().empty());
 }
 
 }  // namespace

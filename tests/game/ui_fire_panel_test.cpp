@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
+#include "game/data/data_manager.h"
+#include "game/ui/feedback_texts.h"
 #include "game/ui/fire_panel.h"
 #include "support/ui_fixture.h"
 #include "uikit/progress_bar.h"
@@ -119,6 +121,57 @@ TEST_F(BattlePanel, VictoryIsDecidedOnceAndTheResultOpensTwoSecondsLaterOverOneM
     run(1.0f);
     EXPECT_FALSE(victoryEffectStands(*world));
     EXPECT_EQ(masks(), 1u);
+}
+
+// Drawing with too little power says so: the cards it cannot pay for are dimmed with their cost in
+// red, and choosing such a card or a placement it cannot pay for shakes the power bar and shows one
+// tip, however long the finger stays down.
+TEST_F(BattlePanel, TooLittlePowerDimsTheCardsShakesTheBarAndSaysWhy) {
+    atLevel(2);  // infantry and archers open, shield bearers locked
+    launch();
+    startBattle();
+    auto bar = node(kFire, "bar");
+    const float rest = bar->x();
+    const engine::Color cost = button(kFire, "btn_1")->child("txt_power")->color();
+    const std::string tip = game::playerText(game::feedback_texts::kNotEnoughPower);
+    // How faded a card looks: its picture fades, its price does not.
+    auto faded = [&](int k) {
+        return button(kFire, "btn_" + std::to_string(k))->children().front()->alpha();
+    };
+    auto shakes = [&] {
+        bool moved = false;
+        for (int i = 0; i < 10; ++i, frame()) moved = moved || std::abs(bar->x() - rest) > 1;
+        return moved;
+    };
+
+    const int infantry = game::DataManager::BingRecord(1).Power,
+              archers = game::DataManager::BingRecord(2).Power;
+    ASSERT_LT(infantry, archers);
+    gm().game_power = archers - 1;
+    frame();
+    EXPECT_FLOAT_EQ(faded(1), 1.0f);
+    EXPECT_EQ(button(kFire, "btn_1")->child("txt_power")->color(), cost);
+    EXPECT_FLOAT_EQ(faded(2), FirePanel::kDimmedAlpha);
+    EXPECT_EQ(button(kFire, "btn_2")->child("txt_power")->color(), FirePanel::kShortCostColour);
+    EXPECT_FLOAT_EQ(faded(3), 1.0f) << "a locked card keeps its own look";
+    EXPECT_TRUE(tipTexts().empty());
+
+    click(kFire, "btn_2");
+    EXPECT_EQ(tipTexts(), std::vector<std::string>{tip});
+    EXPECT_TRUE(shakes());
+    run(2.0f);
+    EXPECT_FLOAT_EQ(bar->x(), rest) << "the bar comes back to rest";
+    EXPECT_TRUE(tipTexts().empty());
+
+    click(kFire, "btn_1");
+    gm().game_power = 0;
+    for (int i = 0; i < 20; ++i) drawSoldier();  // a finger held on the ground
+    EXPECT_EQ(lan(), 0u);
+    EXPECT_EQ(tipTexts(), std::vector<std::string>{tip});
+    EXPECT_TRUE(shakes());
+    gm().game_power = infantry;
+    frame();
+    EXPECT_FLOAT_EQ(faded(1), 1.0f) << "paid for again";
 }
 
 TEST_F(BattlePanel, TheDevelopmentKeyOpensTheResultOnceWithNoOutcome) {

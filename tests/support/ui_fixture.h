@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/object.h"
@@ -18,6 +19,7 @@
 #include "game/register.h"
 #include "game/shell/game_manager.h"
 #include "game/ui/base_panel.h"
+#include "game/ui/tip_box_ui.h"
 #include "game/ui/ui_manager.h"
 #include "support/temp_dir.h"
 #include "uikit/button.h"
@@ -130,6 +132,14 @@ protected:
         std::vector<engine::SceneObject*> red = s->HongParent->children();
         for (engine::SceneObject* child : red) world->destroy(child);
         frame();
+    }
+    // The texts of the tip boxes on screen, oldest first.
+    std::vector<std::string> tipTexts() {
+        std::vector<std::string> out;
+        for (const uikit::Object* o : stage().root().drawOrder())
+            if (auto* tip = dynamic_cast<const game::TipBoxUI*>(o); tip && !tip->isDisposed())
+                out.push_back(tip->child("title")->text());
+        return out;
     }
     std::string lastError() {
         for (const auto& line : engine::log::tail(50))
