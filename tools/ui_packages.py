@@ -662,7 +662,7 @@ def add_gold_panel():
 
 
 def toggle(name, x, y):
-    """A two-state switch: selected means sound off."""
+    """A two-state switch: selected means off."""
     w, h = 260, 120
     return node("button", name, (x, y), (w, h), mode="check",
                 controllers=[{"name": "button", "pages": ["up", "down", "disabled", "selected"]}], children=[
@@ -682,20 +682,26 @@ def test_button(name, x, y, label):
 
 
 def set_panel():
-    x, y, w, h = 150, 940, 900, 440
+    x, y, w, h = 150, 840, 900, 630
     kids = card(x, y, w, h, "SETTINGS", BLUE, BLUE_D) + [
         rect("", x + 50, y + 120, w - 100, 170, "#ede6d8", 40),
         ellipse("", x + 80, y + 140, 130, 130, grad("#7cc0ff", BLUE), border=(5, WHITE)),
         icon("IconSpeaker", x + 100, y + 160, 90),
         text("", x + 240, y + 120, 300, 170, "SOUND", 66, color=INK, align="left", shadow=False),
         toggle("btn_audio", x + w - 340, y + 145),
+        # The fight's camera following the soldiers (selected: it keeps the wide view).
+        rect("", x + 50, y + 310, w - 100, 170, "#ede6d8", 40),
+        ellipse("", x + 80, y + 330, 130, 130, grad("#7cc0ff", BLUE), border=(5, WHITE)),
+        icon("IconVideo", x + 100, y + 350, 90),
+        text("", x + 240, y + 310, 300, 170, "CAMERA", 66, color=INK, align="left", shadow=False),
+        toggle("btn_framing", x + w - 340, y + 335),
         # The game's name; the panel adds the version the build was made as.
         text("txt_version", x, y + h - 110, w, 70, "Tiny Front", 40, color="#a0a4b8", shadow=False),
         # Development shortcuts, hidden whenever the panel opens.
-        test_button("btn_add", x + 50, y + 310, "L+"),
-        test_button("btn_jian", x + 250, y + 310, "L-"),
-        test_button("btn_scene", x + 450, y + 310, "MAP"),
-        test_button("btn_up", x + 650, y + 310, "UP"),
+        test_button("btn_add", x + 50, y + 500, "L+"),
+        test_button("btn_jian", x + 250, y + 500, "L-"),
+        test_button("btn_scene", x + 450, y + 500, "MAP"),
+        test_button("btn_up", x + 650, y + 500, "UP"),
         close_button("btn_back", x + w - 110, y - 40),
     ]
     return {"name": "SetPanel", "components": {"Main": component((W, H), centred(kids))}}

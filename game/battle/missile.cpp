@@ -9,6 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/world.h"
 #include "game/audio/fight_sounds.h"
+#include "game/battle/fight_camera.h"
 #include "game/battle/people.h"
 
 namespace game {
@@ -106,6 +107,7 @@ void Missile::OnPaoDanSH() {
     // The stone is removed whatever becomes of its effect.
     w.destroy(&object(), 2);
     FightSounds::Play(FightSound::StoneImpact);
+    if (FightCamera* camera = w.findService<FightCamera>()) camera->Impact();
     w.runGuarded("Effects/zhadan",
                  [&] { w.destroy(w.instantiate("Effects/zhadan", here, engine::Quat{}), 2); });
 

@@ -8,6 +8,8 @@
 #include "engine/world.h"
 #include "game/battle/animator_event.h"
 #include "game/battle/draw_energys.h"
+#include "game/battle/fight_camera.h"
+#include "game/battle/health_bars.h"
 #include "game/battle/missile.h"
 #include "game/battle/people.h"
 #include "game/battle/scene_manage.h"
@@ -71,6 +73,13 @@ void install(engine::World& world) {
     world.addDumpSection("armies", [] { return armies(); });
     world.addDumpSection("soldiers", [&world] { return soldiers(world); });
     world.addDumpSection("projectiles", [&world] { return nlohmann::json(flyingProjectiles(world)); });
+    // The fight's camera watches every drawn world; a headless battle has nothing to watch.
+    if (world.drawn()) {
+        FightCamera& camera = world.service<FightCamera>();
+        world.addDumpSection("fight_camera", [&camera] { return camera.dump(); });
+        HealthBars& bars = world.service<HealthBars>();
+        world.addDumpSection("health_bars", [&bars] { return nlohmann::json(bars.showing()); });
+    }
 }
 
 }  // namespace game::battle

@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "game/battle/fight_camera.h"
 #include "game/battle/scene_manage.h"
 #include "game/rules/game_model.h"
 #include "game/shell/game_manager.h"
@@ -26,6 +27,10 @@ void SetPanel::OnInitPannel() {
     version->setText(version->text() + " " + TF_VERSION);
     btn_audio = need<uikit::Button>("btn_audio");
     btn_audio->onChanged([this] { OnAudioChanged(); });
+    // The fight camera's framing: selected keeps the wide fight view.
+    btn_framing = need<uikit::Button>("btn_framing");
+    btn_framing->onChanged(
+        [this] { world().prefs().setInt(FightCamera::kFramingKey, btn_framing->selected() ? 0 : 1); });
     need<uikit::Button>("btn_add")->onClick([this] { changeLevel(+1); });
     need<uikit::Button>("btn_jian")->onClick([this] { changeLevel(-1); });
     need<uikit::Button>("btn_scene")->onClick([] {
@@ -41,6 +46,7 @@ void SetPanel::OnShown() {
     for (const char* name : kTestButtons) need<uikit::Object>(name)->setVisible(false);
     // The switch opens on the saved setting, whatever the package's own state.
     btn_audio->setSelected(!rules::GameModel::Of(world()).soundOn());
+    btn_framing->setSelected(world().prefs().getInt(FightCamera::kFramingKey, 1) == 0);
 }
 
 void SetPanel::OnAudioChanged() {

@@ -1,6 +1,6 @@
 #pragma once
-// The settings overlay of the home panels: the sound switch and back. Four test buttons (level up
-// and down, next battlefield, free upgrade) are wired but hidden at every opening.
+// The settings overlay of the home panels: the sound and fight camera switches and back. Four test
+// buttons (level up and down, next battlefield, free upgrade) are wired but hidden at every opening.
 
 #include <memory>
 
@@ -16,8 +16,9 @@ class SetPanel : public BasePanel {
 public:
     SetPanel(std::string packageName, UIPanelType uiPanelTypeype, UIManager* uiManager);
 
-    std::shared_ptr<uikit::Button> btn_audio;   // selected: sound off
-    std::shared_ptr<uikit::Button> btn_vitate;  // no vibration switch is offered
+    std::shared_ptr<uikit::Button> btn_audio;    // selected: sound off
+    std::shared_ptr<uikit::Button> btn_vitate;   // no vibration switch is offered
+    std::shared_ptr<uikit::Button> btn_framing;  // selected: the fight camera keeps the wide view
 
     void OnInitPannel() override;
     void OnShown() override;
