@@ -299,6 +299,17 @@ def icon_lock():
     ])
 
 
+def icon_finger():
+    """A pointing hand, fingertip at the top left quarter (25, 4): where the touch lands."""
+    return component((100, 100), [
+        ellipse("", 6, -8, 40, 40, "#ffffff60"),
+        rect("", 16, 4, 20, 56, "#ffe0c4", 10, border=(4, "#6b4a33")),
+        rect("", 16, 42, 62, 52, "#ffe0c4", 20, border=(4, "#6b4a33")),
+        rect("", 38, 34, 16, 26, "#ffe0c4", 8, border=(3, "#6b4a33")),
+        rect("", 56, 38, 16, 24, "#ffe0c4", 8, border=(3, "#6b4a33")),
+    ])
+
+
 def star_points(cx, cy, r_out, r_in, n=5, rot=-90):
     pts = []
     for i in range(n * 2):
@@ -322,6 +333,7 @@ def res_common():
             "MaskPanel": component((W, H), [rect("bg", 0, 0, W, H, "#0b1020b0", relations=relations("size"))]),
             "IconCoin": icon_coin(),
             "IconVideo": icon_video(),
+            "IconFinger": icon_finger(),
             "IconBolt": icon_bolt(),
             "IconSword": icon_sword(),
             "IconShield": icon_shield(),
@@ -554,6 +566,16 @@ def fire_panel():
                  text("title", 0, 0, 540, 156, "FIGHT!", 92, outline=(8, ORANGE_D)),
              ]),
     ]
+    # The unit a level opens, shown once over the battle: a tap (or a moment) sends it away.
+    cx, cy, cw, ch = (W - 720) / 2, 760, 720, 620
+    newunit_kids = [rect("", 0, 0, W, H, "#0b1020a0", relations=relations("size"))] + card(
+        cx, cy, cw, ch, "NEW UNIT", GOLD, GOLD_D)
+    for k in range(1, 5):
+        newunit_kids.append(icon(UNIT_ICONS[k - 1], (W - 260) / 2, cy + 110, 260, name="unit_%d" % k))
+    newunit_kids.append(text("txt_unit", cx, cy + 400, cw, 110, "", 80, color=INK, shadow=False))
+    newunit_kids.append(text("", cx, cy + 500, cw, 70, "tap to go on", 42, color="#8a8fa8", shadow=False))
+    kids.append(node("button", "newunit", (0, 0), (W, H), visible=False, relations=relations("size"),
+                     children=newunit_kids))
     return {"name": "FirePanel", "components": {"Main": component((W, H), kids, controllers=[
         {"name": "c_figth", "pages": ["0", "1"], "selected": 0},
         {"name": "c_select", "pages": ["0", "1", "2", "3", "4"], "selected": 1},
@@ -735,6 +757,9 @@ def tip_box():
 def guide_panel():
     return {"name": "GuidePanel", "components": {"Main": component((W, H), [
         rect("window", 0, 0, 200, 200, "#00000000", 30, border=(10, GOLD), touchable=False),
+        # The first battle's guide: a finger that draws a line where the army goes (moved by code).
+        rect("trail", 0, 0, 10, 24, "#2f6fedb0", 12, visible=False, touchable=False),
+        icon("IconFinger", 0, 0, 200, name="finger", visible=False, touchable=False),
     ])}}
 
 

@@ -17,7 +17,9 @@ inline constexpr PlayerText kNotEnoughPower{"NOT ENOUGH POWER", "能量不足"};
 inline constexpr PlayerText kNotEnoughGold{"NOT ENOUGH GOLD", "金币不足"};
 inline constexpr PlayerText kNewUnit{"NEW UNIT", "新兵种"};
 inline constexpr PlayerText kArmyLevel{"LV ", "等级 "};  // before the upgrade step
-inline constexpr PlayerText kDrawHere{"DRAW YOUR ARMY HERE", "在这里画出你的军队"};
+// By unit type 1 to 4, on the card of a newly opened unit.
+inline constexpr PlayerText kUnitNames[4] = {
+    {"INFANTRY", "步兵"}, {"ARCHERS", "弓箭手"}, {"SHIELD BEARERS", "盾牌兵"}, {"ARTILLERY", "炮兵"}};
 }  // namespace feedback_texts
 
 // The screens are laid out in English today; the Chinese texts wait for the language setting.

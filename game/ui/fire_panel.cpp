@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/world.h"
@@ -11,6 +12,7 @@
 #include "game/battle/battle_watch.h"
 #include "game/battle/draw_energys.h"
 #include "game/battle/scene_manage.h"
+#include "game/data/data_events.h"
 #include "game/data/data_manager.h"
 #include "game/data/res_path.h"
 #include "game/shell/game_manager.h"
@@ -62,6 +64,7 @@ void FirePanel::OnInitPannel() {
             costColour_[k - 1] = cost->color();
 
     btn_stargame->onClick([this] { OnStartFight(); });
+    need<uikit::Button>("newunit")->onClick([this] { need<uikit::Object>("newunit")->setVisible(false); });
     c_select->onChanged([this] { OnSelect(); }, aliveToken());
     btn_cx->onClick([] {
         if (DrawEnergys* drawing = DrawEnergys::Instance()) drawing->BackLast();
@@ -99,6 +102,78 @@ void FirePanel::OnShown() {
     }
     if (DrawEnergys* drawing = DrawEnergys::Instance()) shortSeen_ = drawing->shortOfPower;
     refreshCards();
+    showNewUnit();
+    if (world().prefs().getInt(DataEvents::Data_GameOver_Number, 0) == 0 && level <= 1) startGuide();
+}
+
+void FirePanel::OnHide() {
+    endGuide();
+}
+
+void FirePanel::endGuide() {
+    if (guide_) guide_->dispose();
+    guide_.reset();
+}
+
+void FirePanel::showNewUnit() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    engine::Preferences& prefs = world().prefs();
+    const int seen = prefs.getInt(kNewUnitsSeenKey, 0);
+    // Infantry is there from the start: only the units a later level opens get a card.
+    for (int k = 2; k <= 4; ++k) {
+        if (DataManager::BingRecord(k).UnLock != gm->game_Level || (seen & (1 << k))) continue;
+        prefs.setInt(kNewUnitsSeenKey, seen | (1 << k));
+        auto card = need<uikit::Object>("newunit");
+        for (int u = 1; u <= 4; ++u)
+            need<uikit::Object>("newunit/unit_" + std::to_string(u))->setVisible(u == k);
+        need<uikit::Object>("newunit/txt_unit")->setText(playerText(feedback_texts::kUnitNames[k - 1]));
+        card->setVisible(true);
+        std::weak_ptr<uikit::Object> weak = card;
+        uikit::Stage::current().tweens().delayedCall(*card, kNewUnitSeconds, [weak] {
+            if (auto c = weak.lock()) c->setVisible(false);
+        });
+        return;
+    }
+}
+
+void FirePanel::startGuide() {
+    uikit::Stage& stage = uikit::Stage::current();
+    guide_ = stage.createObject("GuidePanel", "Main");
+    guide_->makeFullScreen();
+    guide_->addRelation(stage.root(), uikit::RelationType::Size);
+    // It only shows: the finger's own touch must reach the ground below.
+    guide_->setTouchable(false);
+    if (auto window = guide_->child("window")) window->setVisible(false);
+    for (const char* part : {"finger", "trail"})
+        if (auto node = guide_->child(part)) node->setVisible(true);
+    guide_->setSortingOrder(5);
+    stage.root().addChild(guide_);
+    guideTime_ = 0;
+    moveGuide();
+}
+
+void FirePanel::moveGuide() {
+    auto finger = guide_ ? guide_->child("finger") : nullptr;
+    engine::Camera* camera = world().mainCamera();
+    if (!finger || !camera) return;
+    guideTime_ += world().time().unscaledDeltaTime;
+    const float t = std::fmod(guideTime_, kGuideCycleSeconds);
+    const float k = std::min(1.0f, t / kGuideStrokeSeconds);
+    // Along a line across the player's half, as a finger would draw the first rank.
+    const engine::Vec3 from{-4, 0, -3.5f}, to{4, 0, -3.5f};
+    const engine::Vec3 at = camera->worldToScreenPoint(engine::Vec3::lerp(from, to, k), world().screen());
+    const engine::Vec3 start = camera->worldToScreenPoint(from, world().screen());
+    const float scale = uikit::Stage::current().contentScale();
+    finger->setAlpha(t < kGuideStrokeSeconds ? 1.0f : std::max(0.0f, 1 - (t - kGuideStrokeSeconds) * 3));
+    // The line drawn so far, from where the stroke began to the fingertip.
+    if (auto trail = guide_->child("trail")) {
+        trail->setPosition(start.x / scale, at.y / scale - trail->height() * 0.5f);
+        trail->setSize(std::max(trail->height(), (at.x - start.x) / scale), trail->height());
+        trail->setAlpha(finger->alpha());
+    }
+    // The fingertip sits a quarter in from the icon's left, at its top.
+    finger->setPosition(at.x / scale - finger->width() * finger->scale().x * 0.25f, at.y / scale);
 }
 
 void FirePanel::refreshCards() {
@@ -173,6 +248,9 @@ void FirePanel::OnUpdate() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     size_t lan = lanCount();
+    // The guide goes once the first soldier stands.
+    if (guide_ && lan > 0) endGuide();
+    if (guide_) moveGuide();
     tipWait_ -= world().time().deltaTime;
     shakeWait_ -= world().time().deltaTime;
     if (c_figth->selectedIndex() == kPageDrawing) {

@@ -26,6 +26,13 @@ public:
     void OnInitPannel() override;
     void OnShown() override;
     void OnUpdate() override;
+    void OnHide() override;
+
+    // The saved unit types whose "new unit" card has been shown (bit k for type k).
+    static constexpr const char* kNewUnitsSeenKey = "Data_NewUnit_Seen";
+    static constexpr float kNewUnitSeconds = 3.0f;
+    // The first battle's finger guide: one stroke, then a pause (seconds).
+    static constexpr float kGuideStrokeSeconds = 1.4f, kGuideCycleSeconds = 2.0f;
 
     // Pages of "c_figth".
     static constexpr int kPageDrawing = 0, kPageFight = 1;
@@ -39,6 +46,12 @@ private:
     void refreshCards();
     // The budget could not pay: the power bar shakes and a tip says why (at most once a tip's time).
     void sayShortOfPower();
+    // The level opens a unit the player has not been shown: its card, once.
+    void showNewUnit();
+    // The finger that draws a line on the player's half, on a fresh install's first battle.
+    void startGuide();
+    void moveGuide();
+    void endGuide();
 
     uikit::Controller* c_figth = nullptr;
     uikit::Controller* c_select = nullptr;
@@ -53,6 +66,8 @@ private:
     int shortSeen_ = 0;    // the drawing's refused placements already answered
     float tipWait_ = 0;    // seconds until another tip may say it
     float shakeWait_ = 0;  // and until the bar may shake again
+    std::shared_ptr<uikit::Component> guide_;
+    float guideTime_ = 0;
 
 public:
     // How the card of a unit the budget cannot pay for looks.

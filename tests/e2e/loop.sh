@@ -36,9 +36,12 @@ say("dump %s/victory.json" % tmp)
 say("tap-ui OverPanel/btn_get")
 say("wait 1.5")
 say("dump %s/level2.json" % tmp)
-# Second battle: one soldier drawn and taken back, then the fight with nobody on the field.
+# Second battle: level 2 opens the archers, whose card is tapped away first; then one soldier
+# drawn and taken back, and the fight with nobody on the field.
 say("tap-ui MainPanel/btn_stargame")
 say("wait 1.2")
+say("tap-ui FirePanel/newunit")
+say("wait 0.2")
 say("touch-world down 0 -4")
 say("frames 2")
 say("touch-world up 0 -4")

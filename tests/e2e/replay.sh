@@ -33,6 +33,8 @@ say("tap-ui OverPanel/btn_get")
 say("wait 7.1")
 say("tap-ui MainPanel/btn_stargame")
 say("wait 0.8")
+say("tap-ui FirePanel/newunit")  # level 2 opens the archers: their card goes first
+say("wait 0.2")
 say("touch-world down 0 -4")
 say("frames 2")
 say("touch-world up 0 -4")

@@ -174,6 +174,63 @@ TEST_F(BattlePanel, TooLittlePowerDimsTheCardsShakesTheBarAndSaysWhy) {
     EXPECT_FLOAT_EQ(faded(1), 1.0f) << "paid for again";
 }
 
+// The level that opens a unit shows its card once: a tap or a moment sends it away, and the next
+// battle at that level shows none.
+TEST_F(BattlePanel, ANewUnitsCardShowsOnceAtTheLevelThatOpensIt) {
+    launch();
+    const int archersAt = game::DataManager::BingRecord(2).UnLock;
+    atLevel(archersAt);
+    launch();
+    startBattle();
+    auto card = node(kFire, "newunit");
+    ASSERT_TRUE(card->visible());
+    EXPECT_TRUE(node(kFire, "newunit/unit_2")->visible());
+    EXPECT_FALSE(node(kFire, "newunit/unit_1")->visible());
+    EXPECT_EQ(textOf(kFire, "newunit/txt_unit"), game::playerText(game::feedback_texts::kUnitNames[1]));
+    click(kFire, "newunit");
+    EXPECT_FALSE(card->visible());
+
+    // Back home and into the same level's battle again: no card.
+    ui()->MainUIManager();
+    frame();
+    startBattle();
+    EXPECT_FALSE(node(kFire, "newunit")->visible());
+
+    // A level that opens nothing shows none either.
+    atLevel(archersAt + 1);
+    launch();
+    startBattle();
+    EXPECT_FALSE(node(kFire, "newunit")->visible());
+}
+
+// A fresh install's first battle shows a finger drawing a line until the first soldier stands; it
+// takes no touch itself, and a returning player never sees it.
+TEST_F(BattlePanel, TheFirstBattleShowsTheFingerGuideUntilTheFirstSoldierStands) {
+    auto guideFinger = [this]() -> std::shared_ptr<uikit::Object> {
+        for (const auto& child : stage().root().children())
+            if (auto f = child->asComponent() ? child->asComponent()->child("finger") : nullptr;
+                f && f->visible())
+                return f;
+        return nullptr;
+    };
+    launch();
+    startBattle();
+    auto finger = guideFinger();
+    ASSERT_TRUE(finger);
+    const float x0 = finger->x();
+    run(0.7f);
+    EXPECT_GT(finger->x(), x0 + 10) << "it draws from left to right";
+    EXPECT_EQ(stage().hitTest(stage().screenCentre(*finger)), nullptr) << "its touch is the ground's";
+    drawSoldier();
+    frame();
+    EXPECT_FALSE(guideFinger());
+
+    savedState = [](engine::Preferences& p) { p.setInt(DataEvents::Data_GameOver_Number, 1); };
+    launch();
+    startBattle();
+    EXPECT_FALSE(guideFinger());
+}
+
 TEST_F(BattlePanel, TheDevelopmentKeyOpensTheResultOnceWithNoOutcome) {
     launch();
     startBattle();
