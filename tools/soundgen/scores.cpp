@@ -181,20 +181,24 @@ Buffer oneShot(Piece& p, float wet, float peakDb) {
     return p.out;
 }
 
+// The drums of the battle's two jingles stop short of the hiss above 6 kHz: over the music it
+// sounded harsh (about 25 dB above the music up there).
+constexpr float kJingleTop = 4500.0f;
+
 // Battle start: a snare roll swelling into a drum hit and a horn fifth on D (about 2 s).
 Buffer kaishi() {
     Piece p(120, 2.8, false, 0.7);
     const int strokes = 22;
     for (int i = 0; i < strokes; ++i) {
         float v = 0.18f + 0.6f * float(i) / float(strokes);
-        p.put(snare(v, p.noise), i * 0.125);
+        p.put(tamed(snare(v, p.noise), kJingleTop), i * 0.125);
     }
     p.put(timpani(midiHz(38), 0.5f, p.noise), 0);
     p.put(timpani(midiHz(38), 0.6f, p.noise), 1.5);
     double hit = 2.75;
     p.put(kick(1.0f), hit);
     p.put(timpani(midiHz(38), 0.9f, p.noise), hit);
-    p.put(crash(0.45f, p.noise), hit);
+    p.put(tamed(crash(0.45f, p.noise), kJingleTop), hit);
     for (int v : {50, 57, 62, 69}) p.put(brass(midiHz(float(v)), 0.45, 0.55f), hit);
     return oneShot(p, 0.25f, -1.5f);
 }
@@ -206,9 +210,9 @@ Buffer kaizhan() {
     for (int i = 0; i < 3; ++i) p.put(brass(midiHz(float(notes[i])), 0.09, 0.7f), i * 0.25);
     p.put(brass(midiHz(float(notes[3])), 0.4, 0.8f), 0.75);
     p.put(brass(midiHz(74), 0.4, 0.45f, 0.7f), 0.75);
-    p.put(snare(0.6f, p.noise), 0.7);
-    p.put(snare(0.8f, p.noise), 0.75);
-    p.put(crash(0.5f, p.noise), 0.75);
+    p.put(tamed(snare(0.6f, p.noise), kJingleTop), 0.7);
+    p.put(tamed(snare(0.8f, p.noise), kJingleTop), 0.75);
+    p.put(tamed(crash(0.5f, p.noise), kJingleTop), 0.75);
     p.put(kick(0.8f), 0.75);
     return oneShot(p, 0.25f, -1.5f);
 }

@@ -279,6 +279,15 @@ Buffer crash(float velocity, Noise& noise) {
     return b;
 }
 
+Buffer tamed(Buffer b, float hz) {
+    for (int stage = 0; stage < 3; ++stage) {
+        Svf filter;
+        filter.set(hz, 0.7f);
+        for (float& x : b) x = filter.lowpass(x);
+    }
+    return b;
+}
+
 Buffer shaker(float velocity, Noise& noise) {
     int n = samples(0.12);
     Buffer b(n);

@@ -51,6 +51,9 @@ Buffer timpani(float hz, float velocity, Noise& noise);
 Buffer crash(float velocity, Noise& noise);
 Buffer shaker(float velocity, Noise& noise);
 
+// The same sound through a steep low-pass (three two-pole stages at `hz`): drums without the hiss
+// above it, for jingles that sit over the music.
+Buffer tamed(Buffer b, float hz);
 // Adds `note` into `out` from sample `at`; with `wrap` the end folds back to the start (loops).
 void mix(Buffer& out, const Buffer& note, int64_t at, float gain = 1.0f, bool wrap = false);
 // A Schroeder reverb (parallel combs into allpasses), `wet` of it mixed in. `circular` treats
