@@ -10,6 +10,7 @@
 #include "engine/world.h"
 #include "game/audio/audio_source_manager.h"
 #include "game/battle/scene_manage.h"
+#include "game/shell/start_view.h"
 #include "game/ui/ui_manager.h"
 #include "uikit/stage.h"
 
@@ -163,9 +164,15 @@ void GameManager::buildScene(int number) {
 }
 
 void GameManager::OnStartCamera() {
-    moveCamera(kStartViewPosition, kStartViewEuler, kStartViewFov);
+    moveCamera(kStartViewPosition, startViewEuler(), kStartViewFov);
     // A new battlefield: the battle before it is over.
     model().newBattlefield();
+}
+
+engine::Vec3 GameManager::startViewEuler() {
+    const float pitch =
+        StartViewPitch(world(), kStartViewPosition.y, kStartViewPosition.z, kStartViewFov, kStartViewEuler.x);
+    return {pitch, kStartViewEuler.y, kStartViewEuler.z};
 }
 
 void GameManager::OnFightCamera() {

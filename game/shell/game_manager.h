@@ -75,6 +75,9 @@ public:
     static constexpr float kCameraMoveSeconds = 1.0f;
     static inline const engine::Vec3 kStartViewPosition{0, 4.2f, -10.6f};
     static inline const engine::Vec3 kStartViewEuler{22, 0, 0};
+    // The start view's angles on this screen: tilted so the battlefield meets the home panel's
+    // blocks (kStartViewEuler when the home panel is not up).
+    engine::Vec3 startViewEuler();
     static constexpr float kStartViewFov = 60;
     static inline const engine::Vec3 kFightViewPosition{0, 32.3f, -23.8f};
     static inline const engine::Vec3 kFightViewEuler{54, 0, 0};

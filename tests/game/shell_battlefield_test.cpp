@@ -152,7 +152,7 @@ TEST_F(ShellBattlefield, CameraTweensOneSecondBetweenTheViews) {
     EXPECT_FALSE(gm->isPlayerSL);
     run(1.05f);
     expectNear(o.position(), GameManager::kStartViewPosition);
-    expectNear(o.localEulerAngles(), GameManager::kStartViewEuler);
+    expectNear(o.localEulerAngles(), gm->startViewEuler());
     EXPECT_NEAR(cam->fieldOfView, 60.0f, 1e-3);
 }
 
@@ -166,7 +166,7 @@ TEST_F(ShellBattlefield, ANewCameraCommandMidwayEndsAtTheNewestView) {
     EXPECT_GT(cam->object().position().y, 4.2f + 0.01f);
     run(0.5f);
     expectNear(cam->object().position(), GameManager::kStartViewPosition);
-    expectNear(cam->object().localEulerAngles(), GameManager::kStartViewEuler);
+    expectNear(cam->object().localEulerAngles(), gm->startViewEuler());
     EXPECT_NEAR(cam->fieldOfView, 60.0f, 1e-3);
 }
 

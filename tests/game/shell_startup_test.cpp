@@ -135,7 +135,8 @@ TEST_F(ShellStartup, DumpShowsEveryManagerFieldTheBattlefieldAndTheCamera) {
     EXPECT_EQ(g["game_scene"], "scene" + std::to_string(scene));
 
     const nlohmann::json& cam = d["camera"];
-    const float start[3] = {0, 4.2f, -10.6f}, euler[3] = {22, 0, 0};
+    const engine::Vec3 view = GameManager::Instance()->startViewEuler();
+    const float start[3] = {0, 4.2f, -10.6f}, euler[3] = {view.x, view.y, view.z};
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(cam["position"][i].get<float>(), start[i], 1e-3);
         EXPECT_NEAR(cam["euler"][i].get<float>(), euler[i], 1e-3);
