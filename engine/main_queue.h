@@ -1,6 +1,6 @@
 #pragma once
 // Work handed to the main thread by other threads (the advertising SDK's reports). The frame loop
-// drains it once per frame; this is the only lock in the game.
+// drains it once per frame, so the game's own state is touched by the main thread only.
 
 #include <functional>
 #include <mutex>

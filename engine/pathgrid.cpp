@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <queue>
 #include <string>
 
 #include "engine/content_error.h"
@@ -206,120 +205,6 @@ bool PathGrid::walkable(float x, float z) const {
 
 Vec3 PathGrid::cellCenter(int ix, int iz) const {
     return {originX_ + (float(ix) + 0.5f) * cellSize, baseY_, originZ_ + (float(iz) + 0.5f) * cellSize};
-}
-
-bool PathGrid::nearestWalkable(float x, float z, int& ix, int& iz, int area) const {
-    if (!scanned_) return false;
-    int cx = cellIndex((x - originX_) / cellSize, 0, nx_ - 1);
-    int cz = cellIndex((z - originZ_) / cellSize, 0, nz_ - 1);
-    auto fits = [&](int x_, int z_) {
-        return cellWalkable(x_, z_) && (area == 0 || area_[size_t(z_) * nx_ + x_] == area);
-    };
-    if (fits(cx, cz)) {
-        ix = cx;
-        iz = cz;
-        return true;
-    }
-    // Widening square rings; within a ring the nearest centre wins, the first in scan order on ties.
-    int maxRing = std::max(nx_, nz_);
-    for (int ring = 1; ring <= maxRing; ++ring) {
-        float best = std::numeric_limits<float>::max();
-        bool found = false;
-        for (int dz = -ring; dz <= ring; ++dz)
-            for (int dx = -ring; dx <= ring; ++dx) {
-                if (std::max(std::abs(dx), std::abs(dz)) != ring || !fits(cx + dx, cz + dz)) continue;
-                Vec3 c = cellCenter(cx + dx, cz + dz);
-                float d = (c.x - x) * (c.x - x) + (c.z - z) * (c.z - z);
-                if (d < best) {
-                    best = d;
-                    ix = cx + dx;
-                    iz = cz + dz;
-                    found = true;
-                }
-            }
-        if (found) return true;
-    }
-    return false;
-}
-
-std::vector<Vec3> PathGrid::findPath(const Vec3& from, const Vec3& to) const {
-    int sx, sz, gx, gz;
-    if (!nearestWalkable(from.x, from.z, sx, sz)) return {};
-    int area = area_[size_t(sz) * nx_ + sx];
-    if (!nearestWalkable(to.x, to.z, gx, gz)) return {};
-    if (area_[size_t(gz) * nx_ + gx] != area) {
-        // A walkable goal in another region cannot be reached; a blocked one is stood in for by
-        // the nearest cell this walker can reach.
-        int tx, tz;
-        if (cellAt(to.x, to.z, tx, tz) && cellWalkable(tx, tz)) return {};
-        if (!nearestWalkable(to.x, to.z, gx, gz, area)) return {};
-    }
-    const int n = nx_ * nz_;
-    const int start = sz * nx_ + sx, goal = gz * nx_ + gx;
-    const float diag = std::sqrt(2.0f);
-    auto heuristic = [&](int i) {
-        float dx = std::fabs(float(i % nx_ - gx)), dz = std::fabs(float(i / nx_ - gz));
-        return std::max(dx, dz) + (diag - 1) * std::min(dx, dz);
-    };
-    std::vector<float> g(size_t(n), std::numeric_limits<float>::max());
-    std::vector<int> came(size_t(n), -1);
-    std::vector<uint8_t> closed(size_t(n), 0);
-    // (f, h, order, cell): the lowest f first, then the one nearer the goal, then the oldest.
-    struct Open {
-        float f, h;
-        uint32_t order;
-        int cell;
-        bool operator>(const Open& o) const {
-            if (f != o.f) return f > o.f;
-            if (h != o.h) return h > o.h;
-            return order > o.order;
-        }
-    };
-    std::priority_queue<Open, std::vector<Open>, std::greater<Open>> open;
-    uint32_t order = 0;
-    g[size_t(start)] = 0;
-    open.push({heuristic(start), heuristic(start), order++, start});
-    static const int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
-    static const int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
-    bool reached = false;
-    while (!open.empty()) {
-        Open cur = open.top();
-        open.pop();
-        if (closed[size_t(cur.cell)]) continue;
-        closed[size_t(cur.cell)] = 1;
-        if (cur.cell == goal) {
-            reached = true;
-            break;
-        }
-        int cx = cur.cell % nx_, cz = cur.cell / nx_;
-        for (int k = 0; k < 8; ++k) {
-            int x = cx + kDx[k], z = cz + kDz[k];
-            if (!cellWalkable(x, z)) continue;
-            // No cutting corners: a diagonal step needs both of its side cells free.
-            if (k >= 4 && (!cellWalkable(cx + kDx[k], cz) || !cellWalkable(cx, cz + kDz[k]))) continue;
-            int next = z * nx_ + x;
-            float cost = g[size_t(cur.cell)] + (k >= 4 ? diag : 1.0f);
-            if (cost < g[size_t(next)]) {
-                g[size_t(next)] = cost;
-                came[size_t(next)] = cur.cell;
-                float h = heuristic(next);
-                open.push({cost + h, h, order++, next});
-            }
-        }
-    }
-    if (!reached) return {};
-    std::vector<int> cells;
-    for (int c = goal; c != -1; c = came[size_t(c)]) cells.push_back(c);
-    std::reverse(cells.begin(), cells.end());
-    std::vector<Vec3> points;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        if (i > 0 && i + 1 < cells.size()) {
-            int a = cells[i - 1], b = cells[i], c = cells[i + 1];
-            if (b - a == c - b) continue;  // straight on: not a turn
-        }
-        points.push_back(cellCenter(cells[i] % nx_, cells[i] / nx_));
-    }
-    return points;
 }
 
 }  // namespace engine

@@ -50,15 +50,7 @@ public:
     // Whether a walker can get from one point to the other (both on walkable cells).
     bool connected(const Vec3& a, const Vec3& b) const;
 
-    // The shortest 8-way path (no corner cutting) from the cell of `from` to the cell of `to`, as
-    // the cell centres where it turns, both ends included. A start off the walkable cells starts
-    // from the nearest walkable cell; a goal off them ends at the walkable cell nearest to it that
-    // can be reached. Empty when the goal's own walkable cell cannot be reached.
-    std::vector<Vec3> findPath(const Vec3& from, const Vec3& to) const;
-
 private:
-    // The walkable cell nearest the point; with `area` > 0 only cells of that area count.
-    bool nearestWalkable(float x, float z, int& ix, int& iz, int area = 0) const;
     void labelAreas();
 
     std::vector<uint8_t> blocked_;

@@ -1,6 +1,6 @@
 #pragma once
 // A platform back end runs the window (or none), feeds input and draws each frame. The frame loop
-// (app/) asks it for events, steps the world by one frame, then asks it to present.
+// (engine/frame_loop.h) asks it for events, steps the world by one frame, then asks it to present.
 
 #include <functional>
 #include <memory>

@@ -56,7 +56,7 @@ public:
 
 private:
     void draw();
-    // The UI kit's report whether the touch is over a UI element; the kit is not in yet.
+    // Whether the touch is over a UI element (the kit claims the pointer in the input phase).
     bool touchOverUI() const;
 };
 

@@ -86,7 +86,7 @@ void Missile::update() {
 
 void Missile::land() {
     if (bing_type == 4) {
-        engine::log::info("<color=red> 我是炮兵 </color>");
+        engine::log::debug("<color=red> 我是炮兵 </color>");
         OnPaoDanSH();
     } else {
         world().destroy(&object(), 2);
@@ -122,7 +122,7 @@ void Missile::OnPaoDanSH() {
         People* p = hong[i]->getComponent<People>();
         if (p && Vec3::distance(hong[i]->position(), here) < kSplashRadius) {
             p->blood -= attack * People::AttackBFB(p->bing_type, 4);
-            engine::log::info("<color=red>红色 死亡====</color>" + std::to_string(i));
+            engine::log::debug("<color=red>红色 死亡====</color>" + std::to_string(i));
         }
     }
 }

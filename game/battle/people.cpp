@@ -208,8 +208,8 @@ void People::OnAnimator1() {
 }
 
 void People::OnGongJi() {
-    engine::log::info("攻击======步兵  盾兵 ===============" + object().tag() +
-                      "    type== " + std::to_string(bing_type));
+    engine::log::debug("攻击======步兵  盾兵 ===============" + object().tag() +
+                       "    type== " + std::to_string(bing_type));
     engine::SceneObject* t = target.get();
     if (!t) return;
     const char* templatePath = nullptr;
@@ -220,7 +220,7 @@ void People::OnGongJi() {
     } else if (bing_type == 2) {
         templatePath = "Effects/jian";
         heightFactor = 0.3f;
-        if (dis_number == 1) engine::log::info("<color=blue>==============弓箭手===========</color>");
+        if (dis_number == 1) engine::log::debug("<color=blue>==============弓箭手===========</color>");
     } else {
         return;
     }

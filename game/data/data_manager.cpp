@@ -100,7 +100,7 @@ bool DataManager::OnJsonInit() {
         };
 
         if (auto text = load(ResPath::LevelBasePath)) {
-            engine::log::info("levelbaseText===" + *text);
+            engine::log::debug("levelbaseText===" + *text);
             auto root = ReadDataJsonRoot(*text, ResPath::LevelBasePath, RootList::LevelBase);
             engine::log::info("levelbaseText ===" + std::to_string(root.LevelBase->size()));
             for (size_t i = 0; i < root.LevelBase->size(); ++i) {

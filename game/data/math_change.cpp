@@ -14,8 +14,8 @@ std::string MathChange::OnChangeGlodNumber(const std::string& strTotal) {
     }
     const BigInt& v = *parsed;
     if (v < 0)
-        engine::log::info(strTotal + "<color=red>=====金币单次为  总数==================</color>" +
-                          ToDecimal(v));
+        engine::log::debug(strTotal + "<color=red>=====金币单次为  总数==================</color>" +
+                           ToDecimal(v));
 
     static const BigInt kCap = boost::multiprecision::pow(BigInt(10), 30);
     if (v > kCap) return "999.9ae";

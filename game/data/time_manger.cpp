@@ -99,7 +99,7 @@ BigInt TimeManger::DateStringFromNow(const std::string& dt) {
     }
     BigInt elapsed = (BigInt(localBaseNanos()) - *start * kNanos) / kNanos;  // truncates toward zero
     if (elapsed > kDay) elapsed = kDay;
-    engine::log::info(ToDecimal(elapsed) + " <color=red> data_shouyi_money   收益==  </color> " + money);
+    engine::log::debug(ToDecimal(elapsed) + " <color=red> data_shouyi_money   收益==  </color> " + money);
     if (elapsed <= 120) return 0;
 
     auto rate = ParseBigInt(money);
@@ -112,7 +112,7 @@ BigInt TimeManger::DateStringFromNow(const std::string& dt) {
 }
 
 BigInt TimeManger::OnChangeMoney(int32_t totalSeconds, const BigInt& syMoney) {
-    engine::log::info("<color=red>totalMinute = </color>" + std::to_string(totalSeconds / 60));
+    engine::log::debug("<color=red>totalMinute = </color>" + std::to_string(totalSeconds / 60));
     int32_t m = totalSeconds < 86460 ? totalSeconds / 60 : 1440;
     if (m <= 0) return 0;
 

@@ -36,13 +36,4 @@ private:
     std::string targetName_;  // the scene object the template names; found on the first frame
 };
 
-// An empty component, kept for scenes that carry it.
-class test : public engine::Component {
-public:
-    static constexpr const char* kTypeName = "test";
-
-    void start() override {}
-    void update() override {}
-};
-
 }  // namespace game

@@ -68,7 +68,6 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registry.add<ExitGame>();
     registry.add<TestFire>();
     registry.add<TestVectics>();
-    registry.add<test>();
 }
 
 void install(engine::World& world) {

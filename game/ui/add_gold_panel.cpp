@@ -6,7 +6,6 @@
 #include "game/ads/ads_events.h"
 #include "game/rules/game_model.h"
 #include "game/shell/game_manager.h"
-#include "game/ui/ui_seams.h"
 #include "uikit/button.h"
 #include "uikit/text_field.h"
 
@@ -19,7 +18,7 @@ void AddGoldPanel::OnInitPannel() {
     need<uikit::Button>("btn_back")->onClick([this] { ToOtherPanel(UIPanelType::MainPanel, true, false); });
     btn_ads = need<uikit::Button>("btn_ads");
     txt_gold = need<uikit::TextField>("txt_gold");
-    btn_ads->onClick([] { ui_seams::GameShowReward(AdsEvents::Add_Gold_ads); });
+    btn_ads->onClick([] { showReward(AdsEvents::Add_Gold_ads); });
 }
 
 void AddGoldPanel::OnShown() {

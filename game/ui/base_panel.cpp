@@ -4,6 +4,9 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "game/ads/ads_manager.h"
+#include "game/audio/audio_source_manager.h"
+#include "game/shell/game_manager.h"
 #include "game/ui/guide_panel.h"
 #include "game/ui/tip_box_ui.h"
 #include "game/ui/ui_manager.h"
@@ -56,8 +59,8 @@ void BasePanel::EnterPanel() {
 
 void BasePanel::ToOtherPanel(UIPanelType otherType, bool isCloseAt, bool isOpenMask) {
     BasePanel& other = _uiManager->UIPanelDict.at(otherType);
-    engine::log::info(std::string(otherType != UIPanelType::MainPanel ? "True" : "False") +
-                      "  <color=red>打开的界面:</color>" + other._packageName);
+    engine::log::debug(std::string(otherType != UIPanelType::MainPanel ? "True" : "False") +
+                       "  <color=red>打开的界面:</color>" + other._packageName);
     _uiManager->OnPanelMask(isOpenMask);
     // No transition is played: the second half of the switch runs at once.
     ChangePanelCallBack(otherType, isCloseAt);
@@ -126,6 +129,19 @@ uikit::Controller& BasePanel::needController(std::string_view name) const {
 void BasePanel::missing(std::string_view path) const {
     throw engine::ContentError("ui://" + _packageName + "/Main has no child \"" + std::string(path) +
                                "\" of the expected kind");
+}
+
+AudioSourceManager* BasePanel::audio() {
+    GameManager* gm = GameManager::Instance();
+    return gm ? gm->audioSourceManager.get() : nullptr;
+}
+
+void BasePanel::showReward(const std::string& event_str) {
+    if (AdsManager* ads = AdsManager::Instance()) ads->GameShowReward(event_str);
+}
+
+void BasePanel::showFullscreenVideo() {
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowFullscreenVideo();
 }
 
 }  // namespace game

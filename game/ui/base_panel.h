@@ -25,6 +25,7 @@ class Transition;
 namespace game {
 
 class UIManager;
+class AudioSourceManager;
 
 class BasePanel : public uikit::Window {
 public:
@@ -59,6 +60,11 @@ protected:
     bool backToHome();
 
     engine::World& world() const { return world_; }
+    // The game manager's audio manager; null before the manager's creation step built it.
+    static AudioSourceManager* audio();
+    // A rewarded video for `event_str`, or a full-screen one, from the advertising manager if any.
+    static void showReward(const std::string& event_str);
+    static void showFullscreenVideo();
     // A node of the content pane by name or path; a missing or mistyped one is a content error.
     template <class T>
     std::shared_ptr<T> need(std::string_view path) const {

@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/world.h"
+#include "game/audio/audio_source_manager.h"
 #include "game/battle/battle_flow.h"
 #include "game/battle/battle_watch.h"
 #include "game/battle/draw_energys.h"
@@ -18,7 +19,6 @@
 #include "game/shell/game_manager.h"
 #include "game/ui/feedback_texts.h"
 #include "game/ui/ui_manager.h"
-#include "game/ui/ui_seams.h"
 #include "uikit/button.h"
 #include "uikit/controller.h"
 #include "uikit/progress_bar.h"
@@ -73,7 +73,8 @@ void FirePanel::OnInitPannel() {
     // What the fight's verdict does here, made once rather than every frame of the fight.
     std::weak_ptr<uikit::Object> self = weak_from_this();
     watchHooks.decided = [](battle::Verdict v) {
-        ui_seams::OnPlayClip(v == battle::Verdict::Victory ? ResPath::shengli : ResPath::shibai, 100);
+        if (AudioSourceManager* a = audio())
+            a->OnPlayClip(v == battle::Verdict::Victory ? ResPath::shengli : ResPath::shibai, 100);
     };
     watchHooks.outcome = [self](battle::Verdict) {
         auto me = std::static_pointer_cast<FirePanel>(self.lock());
@@ -231,7 +232,7 @@ void FirePanel::OnStartFight() {
     // Only a battle still being drawn starts: a second tap decides nothing again.
     if (!gm || c_figth->selectedIndex() != kPageDrawing) return;
     battle::StartFight(*gm, [this] {
-        ui_seams::OnPlayClip(ResPath::kaizhan, 80);
+        if (AudioSourceManager* a = audio()) a->OnPlayClip(ResPath::kaizhan, 80);
         c_figth->setSelectedIndex(kPageFight);
     });
 }

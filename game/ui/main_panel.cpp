@@ -6,6 +6,7 @@
 #include "engine/particles.h"
 #include "engine/world.h"
 #include "game/ads/ads_events.h"
+#include "game/audio/audio_source_manager.h"
 #include "game/battle/battle_flow.h"
 #include "game/data/data_manager.h"
 #include "game/data/res_path.h"
@@ -14,7 +15,6 @@
 #include "game/shell/game_manager.h"
 #include "game/ui/feedback_texts.h"
 #include "game/ui/ui_manager.h"
-#include "game/ui/ui_seams.h"
 #include "uikit/button.h"
 #include "uikit/controller.h"
 #include "uikit/graph.h"
@@ -64,11 +64,9 @@ void MainPanel::OnInitPannel() {
     btn_up->setClick([this] { OnGoldUp(); });
     btn_free->setClick([] {
         engine::log::info("升级=====广告升级");
-        ui_seams::GameShowReward(AdsEvents::ShuXing_Up_ads);
+        showReward(AdsEvents::ShuXing_Up_ads);
     });
-    need<uikit::Button>("btn_energy/btn_up")->onClick([] {
-        ui_seams::GameShowReward(AdsEvents::Add_Power_ads);
-    });
+    need<uikit::Button>("btn_energy/btn_up")->onClick([] { showReward(AdsEvents::Add_Power_ads); });
 
     engine::MessageBus& bus = world().bus();
     bus.addListener(AdsEvents::ShuXing_Up_ads, aliveToken(), [this] { OnFinishShuXing(); });
@@ -194,7 +192,7 @@ void MainPanel::OnUpLevelTest() {
 }
 
 void MainPanel::AddEffect() {
-    ui_seams::OnPlayClip(ResPath::shengji, 100);
+    if (AudioSourceManager* a = audio()) a->OnPlayClip(ResPath::shengji, 100);
     engine::SceneObject* effect = go_effect.get();
     if (!effect) {
         auto holder = need<uikit::Graph>("btn_power/effect");
@@ -234,7 +232,7 @@ void MainPanel::OnStartGame() {
     // The home panels go with the switch, this one included: held until the call ends.
     auto keep = shared_from_this();
     engine::log::info("开始游戏");
-    ui_seams::OnPlayClip(ResPath::kaishi, 100);
+    if (AudioSourceManager* a = audio()) a->OnPlayClip(ResPath::kaishi, 100);
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     gm->currentUiManager->GameUIManager();

@@ -2,12 +2,12 @@
 
 #include "engine/world.h"
 #include "game/ads/ads_events.h"
+#include "game/audio/audio_source_manager.h"
 #include "game/battle/draw_energys.h"
 #include "game/data/data_manager.h"
 #include "game/rules/game_model.h"
 #include "game/shell/game_manager.h"
 #include "game/ui/ui_manager.h"
-#include "game/ui/ui_seams.h"
 #include "uikit/button.h"
 #include "uikit/controller.h"
 #include "uikit/text_field.h"
@@ -22,7 +22,7 @@ void OverPanel::OnInitPannel() {
     gold_txt = need<uikit::TextField>("gold_txt");
     btn_ads = need<uikit::Button>("btn_ads");
     btn_get = need<uikit::Button>("btn_get");
-    btn_ads->onClick([] { ui_seams::GameShowReward(AdsEvents::GameOver_get_Gold_ads); });
+    btn_ads->onClick([] { showReward(AdsEvents::GameOver_get_Gold_ads); });
     btn_get->onClick([this] { OnAddGold(1); });
     world().bus().addListener(AdsEvents::GameOver_get_Gold_ads, aliveToken(), [this] { OnFinishGold(); });
 }
@@ -88,10 +88,10 @@ void OverPanel::OnBack() {
     gm->OnCreateScene();
     if (w.bus().hasEvent(AdsEvents::GameOver_get_Gold_ads))
         w.bus().removeListener(AdsEvents::GameOver_get_Gold_ads, token);
-    if (rules::GameModel::Of(w).returnAsksForAdvert()) ui_seams::ShowFullscreenVideo();
-    ui_seams::ChangeBGM(0, 100);
-    ui_seams::ReadAudioState();
-    ui_seams::DeleteClip();
+    if (rules::GameModel::Of(w).returnAsksForAdvert()) showFullscreenVideo();
+    if (AudioSourceManager* a = audio()) a->ChangeBGM(0, 100);
+    if (AudioSourceManager* a = audio()) a->ReadAudioState();
+    if (AudioSourceManager* a = audio()) a->DeleteClip();
 }
 
 }  // namespace game

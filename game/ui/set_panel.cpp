@@ -2,12 +2,12 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "game/audio/audio_source_manager.h"
 #include "game/battle/fight_camera.h"
 #include "game/battle/scene_manage.h"
 #include "game/rules/game_model.h"
 #include "game/shell/game_manager.h"
 #include "game/ui/main_panel.h"
-#include "game/ui/ui_seams.h"
 #include "uikit/button.h"
 #include "uikit/text_field.h"
 
@@ -59,10 +59,10 @@ void SetPanel::OnAudioChanged() {
 void SetPanel::OnChengAudioVitate() {
     if (rules::GameModel::Of(world()).soundOn()) {
         btn_audio->setSelected(false);
-        ui_seams::PlayAudio();
+        if (AudioSourceManager* a = audio()) a->PlayAudio();
     } else {
         btn_audio->setSelected(true);
-        ui_seams::StopAudio();
+        if (AudioSourceManager* a = audio()) a->StopAudio();
     }
 }
 

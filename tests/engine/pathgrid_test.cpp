@@ -118,48 +118,6 @@ TEST_F(PathGridTest, CellsWithoutGroundUnderThemAreNotWalkable) {
     EXPECT_EQ(grid->walkableCount(), 200);
     EXPECT_TRUE(grid->walkable(-0.1f, 0));
     EXPECT_FALSE(grid->walkable(0.1f, 0));
-    // A goal past the edge ends at the edge.
-    std::vector<Vec3> path = grid->findPath({-4, 0, 0}, {4, 0, 0});
-    ASSERT_FALSE(path.empty());
-    EXPECT_NEAR(path.back().x, -0.25f, 1e-4f);
-}
-
-TEST_F(PathGridTest, AStarGoesRoundAWall) {
-    box("wall", {0, 1, 0}, {0.5f, 2, 6});  // x in [-0.25, 0.25], z in [-3, 3]
-    grid->scan();
-    std::vector<Vec3> path = grid->findPath({-3, 0, 0}, {3, 0, 0});
-    ASSERT_GE(path.size(), 3u);
-    EXPECT_NEAR(path.front().x, -2.75f, 1e-4f);  // the centre of the start cell
-    EXPECT_NEAR(path.back().x, 3.25f, 1e-4f);
-    float length = 0;
-    for (size_t i = 0; i + 1 < path.size(); ++i) {
-        // Every leg runs over walkable cells.
-        for (int k = 0; k <= 20; ++k) {
-            Vec3 p = Vec3::lerp(path[i], path[i + 1], float(k) / 20);
-            ASSERT_TRUE(grid->walkable(p.x, p.z)) << p.x << "," << p.z;
-        }
-        length += Vec3::distance(path[i], path[i + 1]);
-    }
-    EXPECT_GT(length, 6.5f);   // no way straight through
-    EXPECT_LT(length, 12.5f);  // but round the nearer end, not far about
-    bool wentRound = false;
-    for (const Vec3& p : path) wentRound |= std::fabs(p.z) > 3;
-    EXPECT_TRUE(wentRound);
-}
-
-TEST_F(PathGridTest, AStarEdgeCases) {
-    box("wall", {0, 1, 0}, {0.5f, 2, 12});  // splits the grid in two
-    grid->scan();
-    EXPECT_TRUE(grid->findPath({-3, 0, 0}, {3, 0, 0}).empty());
-    // Same cell: the one point.
-    EXPECT_EQ(grid->findPath({-3, 0, 0}, {-2.9f, 0, 0.1f}).size(), 1u);
-    // A goal inside the wall snaps to the nearest walkable cell on some side.
-    std::vector<Vec3> path = grid->findPath({-3, 0, 0}, {0, 0, 0});
-    ASSERT_FALSE(path.empty());
-    EXPECT_TRUE(grid->walkable(path.back().x, path.back().z));
-    EXPECT_LT(path.back().x, 0);
-    // Straight runs come back as their two ends.
-    EXPECT_EQ(grid->findPath({-4.6f, 0, -4}, {-1.2f, 0, -4}).size(), 2u);
 }
 
 TEST(PathGridContent, LoadsFromATemplateAndRejectsBadValues) {
@@ -268,11 +226,7 @@ TEST(PathGridBattlefield, EveryBattlefieldLeavesAWayBetweenTheArmies) {
         EXPECT_GT(groundCells, 0);
         // Most of the ground stays open to walk on.
         EXPECT_GT(grid->walkableCount(), groundCells * 6 / 10);
-        std::vector<Vec3> path = grid->findPath({0, 0, -5}, {0, 0, 8});
-        ASSERT_FALSE(path.empty());
-        EXPECT_LT(Vec3::distance(path.front(), {0, 0, -5}), 1.5f);
-        EXPECT_LT(Vec3::distance(path.back(), {0, 0, 8}), 1.5f);
-        EXPECT_TRUE(grid->connected(path.front(), path.back()));
+        EXPECT_TRUE(grid->connected({0, 0, -5}, {0, 0, 8}));
     }
 }
 
