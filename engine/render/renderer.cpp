@@ -248,6 +248,41 @@ void Renderer::render(World& world, int width, int height) {
     stats_ = FrameStats{};
     stats_.objects = world.objectCount();
 
+    clearFrame(width, height);
+    const FrameView v = frameView(world, float(width) / float(height));
+    const float top[] = {v.skyTop.r, v.skyTop.g, v.skyTop.b};
+    const float horizon[] = {v.skyHorizon.r, v.skyHorizon.g, v.skyHorizon.b};
+    drawSky(v.viewProjection.inverse(), top, horizon);
+
+    gatherMeshes(world, v.viewProjection);
+    useLights(world, v);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    drawBatches(false, det3(v.view) < 0);
+    glDisable(GL_CULL_FACE);
+    drawShadows(v.viewProjection);
+    makeOpaque();
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    lit_.use();
+    drawBatches(true, det3(v.view) < 0);
+    gatherParticles(world, v);
+    drawParticles(v.viewProjection);
+
+    glDisable(GL_DEPTH_TEST);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    stats_.drawCalls += canvas_->draw(world, width, height);
+    if (statsVisible_) drawOverlay(width, height, world);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    resolveFrame(width, height);
+    stats_.cpuMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    lastCpuMs_ = stats_.cpuMilliseconds;
+}
+
+void Renderer::clearFrame(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, target_->drawFbo());
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
@@ -258,30 +293,31 @@ void Renderer::render(World& world, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
+}
 
+Renderer::FrameView Renderer::frameView(World& world, float aspect) {
     // Camera: the same view and projection the ray casts use.
-    Camera* camera = world.mainCamera();
-    const float aspect = float(width) / float(height);
-    Mat4 view, projection;
-    Vec3 cameraPosition{0, 10, -10};
-    Color skyTop = Color::hex("#5aa9e6"), skyHorizon = Color::hex("#d8eefc");
-    float farClip = 500;
-    if (camera) {
-        view = camera->viewMatrix();
+    FrameView v;
+    v.cameraPosition = {0, 10, -10};
+    v.skyTop = Color::hex("#5aa9e6");
+    v.skyHorizon = Color::hex("#d8eefc");
+    Mat4 projection;
+    if (Camera* camera = world.mainCamera()) {
+        v.view = camera->viewMatrix();
         projection = camera->projectionMatrix(aspect);
-        cameraPosition = camera->object().position();
-        skyTop = camera->skyTop;
-        skyHorizon = camera->skyHorizon;
-        farClip = camera->farClip;
+        v.cameraPosition = camera->object().position();
+        v.skyTop = camera->skyTop;
+        v.skyHorizon = camera->skyHorizon;
+        v.farClip = camera->farClip;
     } else {
-        view = Mat4::identity();
+        v.view = Mat4::identity();
         projection = Mat4::perspective(60, aspect, 0.3f, 500);
     }
-    const Mat4 viewProjection = projection * view;
-    const float top[] = {skyTop.r, skyTop.g, skyTop.b};
-    const float horizon[] = {skyHorizon.r, skyHorizon.g, skyHorizon.b};
-    drawSky(viewProjection.inverse(), top, horizon);
+    v.viewProjection = projection * v.view;
+    return v;
+}
 
+void Renderer::useLights(World& world, const FrameView& v) {
     // Lights: the first sun and the first sky light; a pleasant default for either when absent.
     Vec3 sunDirection = (Quat::euler({50, -35, 0}) * Vec3{0, 0, 1});
     Vec3 sunColor = linear(Color{1.0f, 0.96f, 0.88f, 1}, 0.8f);
@@ -299,13 +335,21 @@ void Renderer::render(World& world, int width, int height) {
             groundColor = linear(light->groundColor, light->intensity);
         }
     }
+    lit_.use();
+    glUniformMatrix4fv(lit_.uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.data());
+    setVec3(lit_.uniform("uSunDirection"), (-sunDirection).normalized());
+    setVec3(lit_.uniform("uSunColor"), sunColor);
+    setVec3(lit_.uniform("uSkyColor"), skyColor);
+    setVec3(lit_.uniform("uGroundColor"), groundColor);
+    setVec3(lit_.uniform("uFogColor"), {v.skyHorizon.r, v.skyHorizon.g, v.skyHorizon.b});
+    setVec3(lit_.uniform("uCameraPosition"), v.cameraPosition);
+    glUniform2f(lit_.uniform("uFog"), v.farClip * 0.35f, v.farClip);
+}
 
-    // Gather mesh instances into batches, and blob shadows.
-    // Kept between frames so that their memory is reused.
-    auto& batches = batches_;
-    auto& shadows = shadows_;
-    for (auto& b : batches) b.clear();
-    shadows.clear();
+void Renderer::gatherMeshes(World& world, const Mat4& viewProjection) {
+    // Mesh instances into batches, and blob shadows; kept between frames so their memory is reused.
+    for (auto& b : batches_) b.clear();
+    shadows_.clear();
     // The view volume's six planes (inside where a*x + b*y + c*z + d >= 0), from the clip matrix rows.
     std::array<std::array<float, 4>, 6> planes{};
     for (int i = 0; i < 6; ++i) {
@@ -331,108 +375,92 @@ void Renderer::render(World& world, int width, int height) {
         if (visible(column(model, 3), radius)) {
             const bool mirrored = det3(model) < 0;
             const bool transparent = r->color.a < 0.999f;
-            auto& out = batches[size_t(batchKey(int(r->mesh), r->unlit, mirrored, transparent))];
+            auto& out = batches_[size_t(batchKey(int(r->mesh), r->unlit, mirrored, transparent))];
             out.insert(out.end(), model.m.begin(), model.m.end());
             out.insert(out.end(), {r->color.r, r->color.g, r->color.b, r->color.a});
         } else {
             ++stats_.culled;
         }
         // A caster out of view may still throw its shadow into it.
-        if (r->shadow) {
-            const Vec3 centre = column(model, 3), ax = column(model, 0), ay = column(model, 1),
-                       az = column(model, 2);
-            const float bottom = centre.y - halfHeight(r->mesh) * ay.length();
-            // Higher objects (a stone in flight) throw a lighter, wider shadow.
-            const float lift = std::clamp(bottom / 6.0f, 0.0f, 1.0f);
-            const float strength = 0.5f * (1.0f - 0.75f * lift);
-            if (bottom > -0.5f && strength > 0.01f) {
-                // The footprint: the object's own x and z axes flattened onto the ground, a little
-                // wider than the object so that the shadow shows around it. Round things get a
-                // minimum size so a thin pole still casts a readable spot.
-                const bool square = r->mesh == Primitive::Box;
-                const float grow = (square ? 0.62f : 0.85f) * (1.0f + 0.4f * lift);
-                Vec2 u{ax.x * grow, ax.z * grow}, v{az.x * grow, az.z * grow};
-                if (!square) {
-                    // Round meshes are round from above whatever their turn: use the larger radius.
-                    float radius = std::max({std::hypot(u.x, u.y), std::hypot(v.x, v.y), 0.15f});
-                    u = {radius, 0};
-                    v = {0, radius};
-                }
-                shadows.insert(shadows.end(),
-                               {centre.x, centre.z, u.x, u.y, v.x, v.y, strength, square ? 1.0f : 0.0f});
-            }
-        }
+        if (r->shadow) addShadow(*r, model);
     }
+}
 
-    const bool viewMirrored = det3(view) < 0;
-    lit_.use();
-    glUniformMatrix4fv(lit_.uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
-    setVec3(lit_.uniform("uSunDirection"), (-sunDirection).normalized());
-    setVec3(lit_.uniform("uSunColor"), sunColor);
-    setVec3(lit_.uniform("uSkyColor"), skyColor);
-    setVec3(lit_.uniform("uGroundColor"), groundColor);
-    setVec3(lit_.uniform("uFogColor"), {skyHorizon.r, skyHorizon.g, skyHorizon.b});
-    setVec3(lit_.uniform("uCameraPosition"), cameraPosition);
-    glUniform2f(lit_.uniform("uFog"), farClip * 0.35f, farClip);
+void Renderer::addShadow(const MeshRenderer& r, const Mat4& model) {
+    const Vec3 centre = column(model, 3), ax = column(model, 0), ay = column(model, 1), az = column(model, 2);
+    const float bottom = centre.y - halfHeight(r.mesh) * ay.length();
+    // Higher objects (a stone in flight) throw a lighter, wider shadow.
+    const float lift = std::clamp(bottom / 6.0f, 0.0f, 1.0f);
+    const float strength = 0.5f * (1.0f - 0.75f * lift);
+    if (!(bottom > -0.5f && strength > 0.01f)) return;
+    // The footprint: the object's own x and z axes flattened onto the ground, a little wider than
+    // the object so that the shadow shows around it. Round things get a minimum size so a thin pole
+    // still casts a readable spot.
+    const bool square = r.mesh == Primitive::Box;
+    const float grow = (square ? 0.62f : 0.85f) * (1.0f + 0.4f * lift);
+    Vec2 u{ax.x * grow, ax.z * grow}, v{az.x * grow, az.z * grow};
+    if (!square) {
+        // Round meshes are round from above whatever their turn: use the larger radius.
+        float radius = std::max({std::hypot(u.x, u.y), std::hypot(v.x, v.y), 0.15f});
+        u = {radius, 0};
+        v = {0, radius};
+    }
+    shadows_.insert(shadows_.end(), {centre.x, centre.z, u.x, u.y, v.x, v.y, strength, square ? 1.0f : 0.0f});
+}
+
+void Renderer::drawBatches(bool transparentPass, bool viewMirrored) {
     const GLint unlitLocation = lit_.uniform("uUnlit"), opaqueLocation = lit_.uniform("uOpaque");
-
-    auto drawBatches = [&](bool transparentPass) {
-        for (int key = 0; key < kBatchKinds; ++key) {
-            if (((key & 1) != 0) != transparentPass) continue;
-            const auto& data = batches[size_t(key)];
-            if (data.empty()) continue;
-            const GLsizei count = GLsizei(data.size() / kInstanceFloats);
-            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[size_t(key)]);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(),
-                         GL_STREAM_DRAW);
-            glBindVertexArray(batchVao(key, instanceBuffers_[size_t(key)]));
-            // Triangles face outward by the right-hand rule; a mirroring view or model turns them over.
-            bool mirrored = ((key & 2) != 0) != viewMirrored;
-            glFrontFace(mirrored ? GL_CW : GL_CCW);
-            glUniform1f(unlitLocation, (key & 4) ? 1.0f : 0.0f);
-            glUniform1f(opaqueLocation, transparentPass ? 0.0f : 1.0f);
-            glDrawElementsInstanced(GL_TRIANGLES, meshes_[size_t(key / 8)].indexCount, GL_UNSIGNED_SHORT,
-                                    nullptr, count);
-            ++stats_.drawCalls;
-            stats_.instances += count;
-        }
-    };
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    drawBatches(false);
-    glDisable(GL_CULL_FACE);
-
-    // Shadows: darkness into alpha (max), then the frame multiplied by one minus it.
-    if (!shadows.empty()) {
-        glDepthMask(GL_FALSE);
-        glEnable(GL_BLEND);
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-        glBlendEquationSeparate(GL_FUNC_ADD, GL_MAX);
-        glBlendFunc(GL_ONE, GL_ONE);
-        shadow_.use();
-        glUniformMatrix4fv(shadow_.uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
-        glUniform1f(shadow_.uniform("uHeight"), kShadowHeight);
-        glBindBuffer(GL_ARRAY_BUFFER, shadowInstances_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(shadows.size() * sizeof(float)), shadows.data(),
-                     GL_STREAM_DRAW);
-        glBindVertexArray(shadowVao_);
-        glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, GLsizei(shadows.size() / 8));
+    for (int key = 0; key < kBatchKinds; ++key) {
+        if (((key & 1) != 0) != transparentPass) continue;
+        const auto& data = batches_[size_t(key)];
+        if (data.empty()) continue;
+        const GLsizei count = GLsizei(data.size() / kInstanceFloats);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[size_t(key)]);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+        glBindVertexArray(batchVao(key, instanceBuffers_[size_t(key)]));
+        // Triangles face outward by the right-hand rule; a mirroring view or model turns them over.
+        bool mirrored = ((key & 2) != 0) != viewMirrored;
+        glFrontFace(mirrored ? GL_CW : GL_CCW);
+        glUniform1f(unlitLocation, (key & 4) ? 1.0f : 0.0f);
+        glUniform1f(opaqueLocation, transparentPass ? 0.0f : 1.0f);
+        glDrawElementsInstanced(GL_TRIANGLES, meshes_[size_t(key / 8)].indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                count);
         ++stats_.drawCalls;
-
-        glDisable(GL_DEPTH_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-        glBlendEquation(GL_FUNC_ADD);
-        glBlendFunc(GL_ZERO, GL_ONE_MINUS_DST_ALPHA);
-        sky_.use();
-        glUniform1f(sky_.uniform("uMode"), 1);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats_.drawCalls;
-        glEnable(GL_DEPTH_TEST);
+        stats_.instances += count;
     }
+}
+
+void Renderer::drawShadows(const Mat4& viewProjection) {
+    // Darkness into alpha (max), then the frame multiplied by one minus it.
+    if (shadows_.empty()) return;
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glBlendEquationSeparate(GL_FUNC_ADD, GL_MAX);
+    glBlendFunc(GL_ONE, GL_ONE);
+    shadow_.use();
+    glUniformMatrix4fv(shadow_.uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
+    glUniform1f(shadow_.uniform("uHeight"), kShadowHeight);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowInstances_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(shadows_.size() * sizeof(float)), shadows_.data(),
+                 GL_STREAM_DRAW);
+    glBindVertexArray(shadowVao_);
+    glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, GLsizei(shadows_.size() / 8));
+    ++stats_.drawCalls;
+
+    glDisable(GL_DEPTH_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFunc(GL_ZERO, GL_ONE_MINUS_DST_ALPHA);
+    sky_.use();
+    glUniform1f(sky_.uniform("uMode"), 1);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glEnable(GL_DEPTH_TEST);
+}
+
+void Renderer::makeOpaque() {
     // From here on the frame is opaque: alpha 1, and blending leaves it so.
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
     glClearColor(0, 0, 0, 1);
@@ -441,26 +469,19 @@ void Renderer::render(World& world, int width, int height) {
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
     glDepthMask(GL_FALSE);
+}
 
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    lit_.use();
-    drawBatches(true);
-
-    // Particles, soft ones back to front, glowing ones added on top.
+void Renderer::gatherParticles(World& world, const FrameView& v) {
+    // Soft ones sorted back to front; glowing ones are added on top in any order.
+    const Mat4& view = v.view;
     Vec3 right{view.at(0, 0), view.at(0, 1), view.at(0, 2)};
     Vec3 up{view.at(1, 0), view.at(1, 1), view.at(1, 2)};
     Vec3 forward = (Vec3{view.at(2, 0), view.at(2, 1), view.at(2, 2)}) * -1.0f;
-    struct Sorted {
-        float depth;
-        size_t offset;
-    };
-    auto& alphaParticles = alphaParticles_;
-    auto& additiveParticles = additiveParticles_;
-    alphaParticles.clear();
-    additiveParticles.clear();
+    alphaParticles_.clear();
+    additiveParticles_.clear();
     for (ParticleSystem* ps : world.componentsOf<ParticleSystem>()) {
         if (hostedByUI(ps->object())) continue;  // the UI draws it at its place
-        auto& out = ps->blend == ParticleSystem::Blend::Additive ? additiveParticles : alphaParticles;
+        auto& out = ps->blend == ParticleSystem::Blend::Additive ? additiveParticles_ : alphaParticles_;
         const float sprite = float(int(ps->sprite));
         Vec3 ax = right, ay = up;
         if (ps->align == ParticleSystem::Align::Ground) {
@@ -476,49 +497,46 @@ void Renderer::render(World& world, int width, int height) {
                         ax.x, ax.y, ax.z, p.rotation * kDeg2Rad, ay.x, ay.y, ay.z, sprite});
         }
     }
-    if (alphaParticles.size() > kParticleFloats) {
-        std::vector<Sorted> order;
-        for (size_t o = 0; o < alphaParticles.size(); o += kParticleFloats) {
-            Vec3 p{alphaParticles[o], alphaParticles[o + 1], alphaParticles[o + 2]};
-            order.push_back({Vec3::dot(p - cameraPosition, forward), o});
-        }
-        std::sort(order.begin(), order.end(),
-                  [](const Sorted& a, const Sorted& b) { return a.depth > b.depth; });
-        std::vector<float>& sorted = sortedParticles_;
-        sorted.clear();
-        for (const Sorted& s : order)
-            sorted.insert(sorted.end(), alphaParticles.begin() + long(s.offset),
-                          alphaParticles.begin() + long(s.offset + kParticleFloats));
-        alphaParticles.swap(sorted);
+    if (alphaParticles_.size() <= kParticleFloats) return;
+    struct Sorted {
+        float depth;
+        size_t offset;
+    };
+    std::vector<Sorted> order;
+    for (size_t o = 0; o < alphaParticles_.size(); o += kParticleFloats) {
+        Vec3 p{alphaParticles_[o], alphaParticles_[o + 1], alphaParticles_[o + 2]};
+        order.push_back({Vec3::dot(p - v.cameraPosition, forward), o});
     }
-    if (!alphaParticles.empty() || !additiveParticles.empty()) {
-        particle_.use();
-        glUniformMatrix4fv(particle_.uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
-        glBindVertexArray(particleVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
-        for (int pass = 0; pass < 2; ++pass) {
-            const auto& data = pass == 0 ? alphaParticles : additiveParticles;
-            if (data.empty()) continue;
-            if (pass == 0)
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-            else
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(),
-                         GL_STREAM_DRAW);
-            glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr,
-                                    GLsizei(data.size() / kParticleFloats));
-            ++stats_.drawCalls;
-            stats_.particles += int(data.size() / kParticleFloats);
-        }
+    std::sort(order.begin(), order.end(), [](const Sorted& a, const Sorted& b) { return a.depth > b.depth; });
+    sortedParticles_.clear();
+    for (const Sorted& s : order)
+        sortedParticles_.insert(sortedParticles_.end(), alphaParticles_.begin() + long(s.offset),
+                                alphaParticles_.begin() + long(s.offset + kParticleFloats));
+    alphaParticles_.swap(sortedParticles_);
+}
+
+void Renderer::drawParticles(const Mat4& viewProjection) {
+    if (alphaParticles_.empty() && additiveParticles_.empty()) return;
+    particle_.use();
+    glUniformMatrix4fv(particle_.uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
+    for (int pass = 0; pass < 2; ++pass) {
+        const auto& data = pass == 0 ? alphaParticles_ : additiveParticles_;
+        if (data.empty()) continue;
+        if (pass == 0)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+        glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr,
+                                GLsizei(data.size() / kParticleFloats));
+        ++stats_.drawCalls;
+        stats_.particles += int(data.size() / kParticleFloats);
     }
+}
 
-    glDisable(GL_DEPTH_TEST);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    stats_.drawCalls += canvas_->draw(world, width, height);
-    if (statsVisible_) drawOverlay(width, height, world);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-
+void Renderer::resolveFrame(int width, int height) {
     if (target_->msaaFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target_->msaaFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_->resolveFbo);
@@ -526,9 +544,6 @@ void Renderer::render(World& world, int width, int height) {
     }
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    stats_.cpuMilliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    lastCpuMs_ = stats_.cpuMilliseconds;
 }
 
 void Renderer::drawOverlay(int width, int height, const World& world) {

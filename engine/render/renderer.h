@@ -12,14 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/color.h"
 #include "engine/math.h"
 #include "engine/render/canvas_pass.h"
 #include "engine/render/gl.h"
 #include "engine/render/gl_program.h"
 
 namespace engine {
+class MeshRenderer;
 class World;
-}
+}  // namespace engine
 
 namespace engine::render {
 
@@ -68,6 +70,26 @@ private:
         GLsizei indexCount = 0;
     };
     struct Target;
+    // The camera's matrices and the sky it asks for (defaults without a camera).
+    struct FrameView {
+        Mat4 view, viewProjection;
+        Vec3 cameraPosition;
+        Color skyTop, skyHorizon;
+        float farClip = 500;
+    };
+
+    // The steps of a frame, in the order render() takes them.
+    void clearFrame(int width, int height);
+    static FrameView frameView(World& world, float aspect);
+    void gatherMeshes(World& world, const Mat4& viewProjection);
+    void addShadow(const MeshRenderer& renderer, const Mat4& model);
+    void useLights(World& world, const FrameView& view);
+    void drawBatches(bool transparentPass, bool viewMirrored);
+    void drawShadows(const Mat4& viewProjection);
+    void makeOpaque();
+    void gatherParticles(World& world, const FrameView& view);
+    void drawParticles(const Mat4& viewProjection);
+    void resolveFrame(int width, int height);
 
     void ensureTarget(int width, int height);
     GLuint batchVao(int mesh, GLuint instanceBuffer);
