@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The game's sub-modules include one another in one direction only, lowest first:
+#   data -> rules -> audio -> battle -> ads -> ui -> shell
+# (a module may include those before it, never those after). The one arrow still pointing back
+# is the game manager's header, which the soldiers, sounds and panels reach for the shared manager
+# (Instance, its audio manager and cameras); nothing else of game/shell may be included from below.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root/game"
+order=(data rules audio battle ads ui shell)
+allowed_back="game/shell/game_manager.h"
+rank() {
+  local i
+  for i in "${!order[@]}"; do [ "${order[$i]}" = "$1" ] && { echo "$i"; return; }; done
+  echo -1
+}
+status=0
+for dir in */; do
+  module=${dir%/}
+  own=$(rank "$module")
+  if [ "$own" -lt 0 ]; then
+    echo "check_game_modules: game/$module is not in the module order (tools/check_game_modules.sh)"
+    status=1
+    continue
+  fi
+  while IFS=: read -r file line text; do
+    header=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"$text")
+    other=$(cut -d/ -f2 <<<"$header")
+    theirs=$(rank "$other")
+    [ "$theirs" -lt 0 ] && continue
+    if [ "$theirs" -gt "$own" ] && [ "$header" != "$allowed_back" ]; then
+      echo "game/$file:$line: game/$module must not include $header (game/$other comes after it)"
+      status=1
+    fi
+  done < <(grep -rnE '^#include "game/[a-z_]+/' "$module" --include='*.h' --include='*.cpp' || true)
+done
+exit $status
