@@ -104,13 +104,11 @@ const Mat4& SceneObject::worldToLocal() const {
 }
 
 void SceneObject::setPosition(const Vec3& world) {
-    localPosition_ = parent_ ? parent_->worldToLocal().transformPoint(world) : world;
-    transformChanged();
+    setLocalPosition(parent_ ? parent_->worldToLocal().transformPoint(world) : world);
 }
 
 void SceneObject::setRotation(const Quat& world) {
-    localRotation_ = parent_ ? (parent_->rotation().inverse() * world).normalized() : world;
-    transformChanged();
+    setLocalRotation(parent_ ? (parent_->rotation().inverse() * world).normalized() : world);
 }
 
 Vec3 SceneObject::lossyScale() const {

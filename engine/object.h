@@ -3,6 +3,7 @@
 // ordered children) and components.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,13 +46,17 @@ public:
 
     // Transform. The world pose is cached: a change marks this object and its subtree dirty, and
     // the next read rebuilds it from the parent's cache, so a read never walks the whole chain.
+    // Setting the very value the transform holds (bit for bit) changes nothing, so nothing is marked
+    // moved: a soldier standing at his target keeps his cached pose and shapes.
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(const Vec3& p) {
+        if (sameBits(localPosition_, p)) return;
         localPosition_ = p;
         transformChanged();
     }
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(const Quat& q) {
+        if (sameBits(localRotation_, q)) return;
         localRotation_ = q;
         transformChanged();
     }
@@ -59,6 +64,7 @@ public:
     void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(Quat::euler(degrees)); }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(const Vec3& s) {
+        if (sameBits(localScale_, s)) return;
         localScale_ = s;
         transformChanged();
     }
@@ -147,6 +153,10 @@ public:
 private:
     friend class World;
     friend void refTaken(SceneObject* o);
+    template <class T>
+    static bool sameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
     void attach(std::shared_ptr<Component> c, std::string_view typeName);
     void notifyDisabledRecursive();
     void notifyEnabledRecursive();

@@ -27,6 +27,8 @@ int clampCell(double c, int n) {
 }
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
+// Soldiers walk off the cells they were fitted to: the grids are fitted again now and then.
+constexpr uint64_t kRefitFrames = 60;
 
 }  // namespace
 
@@ -87,19 +89,40 @@ TargetIndex::Team& TargetIndex::team(const std::string& tag) {
 void TargetIndex::sync() {
     const uint64_t frame = world_->time().frameCount, version = world_->membershipVersion();
     const std::vector<engine::SceneObject*>& log = world_->movedLog();
-    if (frame != frame_ || version != version_ || logCursor_ > log.size()) {
+    if (version != version_) {
         frame_ = frame;
         version_ = version;
         for (Team& t : teams_) t.built = false;
         logCursor_ = log.size();
         return;
     }
+    if (frame != frame_ || logCursor_ > log.size()) {
+        // The same soldiers in a new frame: the log starts each frame empty, so whoever moved since
+        // it was last read is not in it. Each takes his cell again; nobody need be gathered anew.
+        frame_ = frame;
+        logCursor_ = log.size();
+        for (Team& t : teams_) {
+            if (t.built && frame - t.builtFrame > kRefitFrames) t.built = false;
+            t.replace = t.built;
+        }
+        return;
+    }
     for (; logCursor_ < log.size(); ++logCursor_) follow(log[logCursor_]);
+}
+
+void TargetIndex::ready(Team& t) {
+    if (!t.built) {
+        rebuild(t);
+        return;
+    }
+    if (!t.replace) return;
+    t.replace = false;
+    for (uint32_t i = 0; i < t.entries.size(); ++i) place(t, i, false);
 }
 
 void TargetIndex::follow(engine::SceneObject* moved) {
     for (Team& t : teams_) {
-        if (!t.built || moved->tag() != t.tag) continue;
+        if (!t.built || t.replace || moved->tag() != t.tag) continue;
         auto it = std::lower_bound(t.entries.begin(), t.entries.end(), moved->id(),
                                    [](const Entry& e, uint64_t id) { return e.id < id; });
         if (it == t.entries.end() || it->object != moved) return;
@@ -174,12 +197,14 @@ void TargetIndex::rebuild(Team& t) {
     }
     for (uint32_t i = 0; i < t.entries.size(); ++i) place(t, i, true);
     t.built = true;
+    t.replace = false;
+    t.builtFrame = world_->time().frameCount;
 }
 
 bool TargetIndex::hasType(const std::string& tag, int type) {
     sync();
     Team& t = team(tag);
-    if (!t.built) rebuild(t);
+    ready(t);
     if (type >= 1 && type <= 4) return t.grids[type - 1].count > 0;
     for (const Entry& e : t.entries)
         if (e.type == type) return true;
@@ -189,7 +214,7 @@ bool TargetIndex::hasType(const std::string& tag, int type) {
 TargetIndex::Pick TargetIndex::nearest(const std::string& tag, const Vec3& here, int only, float bar) {
     sync();
     Team& t = team(tag);
-    if (!t.built) rebuild(t);
+    ready(t);
 
     Pick best{nullptr, bar};
     uint64_t bestId = 0;

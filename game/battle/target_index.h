@@ -4,8 +4,9 @@
 // left can hold anyone nearer. It gives the very choice of the literal walk over the whole team:
 // the same float distances, strictly below the bar, ties to the soldier made first.
 //
-// The grids are rebuilt on the first search of each frame and whenever the world's tagged objects
-// change; in between, the world's move log keeps every soldier in its cell as soldiers walk.
+// The grids are rebuilt whenever the world's tagged objects change (and fitted again every second);
+// within a frame the world's move log keeps every soldier in his cell as soldiers walk, and a new
+// frame puts each in the cell where he stands now.
 
 #include <cstdint>
 #include <string>
@@ -73,12 +74,15 @@ private:
     struct Team {
         std::string tag;
         bool built = false;
+        bool replace = false;  // a new frame: each soldier to his present cell first
+        uint64_t builtFrame = 0;
         std::vector<Entry> entries;  // creation order
         Grid grids[kGrids];
     };
 
     Team& team(const std::string& tag);
     void sync();
+    void ready(Team& t);
     void rebuild(Team& t);
     void place(Team& t, uint32_t index, bool fresh);
     void follow(engine::SceneObject* moved);

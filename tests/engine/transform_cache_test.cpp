@@ -107,4 +107,29 @@ TEST(TransformCache, ReportedMovesReachTheLogOncePerRead) {
     EXPECT_TRUE(world.movedLog().empty()) << "each frame starts with an empty log";
 }
 
+TEST(TransformCache, SettingTheValueItHoldsMovesNothing) {
+    engine::World world(engine::WorldConfig{});
+    SceneObject* parent = world.createObject("parent");
+    parent->setPosition({1, 0, 2});
+    parent->setLocalEulerAngles({0, 30, 0});
+    SceneObject* soldier = world.createObject("soldier", parent);
+    soldier->setPosition({3, 0, 4});
+    soldier->setReportMoves(true);
+    const Vec3 at = soldier->position();
+    const Quat facing = soldier->rotation();
+    const uint64_t version = soldier->transformVersion();
+    // Each again as it is, in world and local space alike.
+    soldier->setLocalPosition(soldier->localPosition());
+    soldier->setLocalRotation(soldier->localRotation());
+    soldier->setLocalScale(soldier->localScale());
+    soldier->setPosition({3, 0, 4});
+    soldier->setRotation(facing);
+    EXPECT_EQ(soldier->transformVersion(), version);
+    EXPECT_TRUE(world.movedLog().empty());
+    soldier->setPosition({3, 0, 4.5f});
+    EXPECT_GT(soldier->transformVersion(), version);
+    EXPECT_EQ(world.movedLog().size(), 1u);
+    expectNear(at, {3, 0, 4}, "where it was put");
+}
+
 }  // namespace
