@@ -5,6 +5,7 @@
 
 #include "engine/camera.h"
 #include "engine/content_error.h"
+#include "engine/content_limits.h"
 #include "engine/json_util.h"
 #include "engine/log.h"
 #include "engine/mesh_renderer.h"
@@ -14,9 +15,8 @@ namespace engine {
 namespace {
 World* g_current = nullptr;
 
-// Far past any real template, near enough that building stays within the stack and memory.
-constexpr int kMaxNesting = 64;
-constexpr size_t kMaxObjects = 100000;
+using limits::kMaxNesting;
+using limits::kMaxObjects;
 
 bool byId(const SceneObject* a, const SceneObject* b) {
     return a->id() < b->id();

@@ -1,8 +1,10 @@
 #include "uikit/package.h"
 
+#include <cmath>
 #include <fstream>
 
 #include "engine/content_error.h"
+#include "engine/content_limits.h"
 
 namespace uikit {
 
@@ -39,8 +41,10 @@ bool pngSize(const std::filesystem::path& file, int& width, int& height) {
 Rect rectOf(const nlohmann::json& v, const std::string& where) {
     if (!v.is_array() || v.size() != 4)
         throw engine::ContentError(where + " must be [x, y, w, h] (four numbers)");
+    // Pixels of a picture: a float holds every size a PNG can have, and the checks below need no more.
     for (const auto& n : v)
-        if (!n.is_number()) throw engine::ContentError(where + " must be four numbers");
+        if (!n.is_number() || !(std::fabs(n.get<double>()) <= 1e9))
+            throw engine::ContentError(where + " must be four numbers of pixels");
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
 }
 
@@ -50,6 +54,15 @@ Package::Package(std::string resourcePath, const nlohmann::json& d, const std::f
     : path_(std::move(resourcePath)) {
     const std::string& src = path_;
     if (!d.is_object()) throw engine::ContentError(src + ": a package is a JSON object");
+    // Checked before anything walks it: copying or printing a deeper value would overflow the stack.
+    using engine::limits::kMaxJsonDepth;
+    const std::string tooDeep =
+        "lists and objects nest deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    if (auto all = d.find("components"); all != d.end() && all->is_object())
+        for (const auto& [key, v] : all->items())
+            if (engine::limits::nestsDeeper(v, kMaxJsonDepth - 2))
+                throw engine::ContentError(src + ": " + key + ": " + tooDeep);
+    if (engine::limits::nestsDeeper(d, kMaxJsonDepth)) throw engine::ContentError(src + ": " + tooDeep);
     const std::string fileName = path_.substr(path_.find_last_of('/') + 1);
     if (!d.contains("name") || !d["name"].is_string())
         throw engine::ContentError(src + ": 'name' (the package's name) is missing");
@@ -104,7 +117,8 @@ Package::Package(std::string resourcePath, const nlohmann::json& d, const std::f
             it.url = "ui://" + name_ + "/" + key;
             it.file = v["file"].get<std::string>();
             if (v.contains("volume")) {
-                if (!v["volume"].is_number() || v["volume"].get<float>() < 0 || v["volume"].get<float>() > 1)
+                if (!v["volume"].is_number() ||
+                    !(v["volume"].get<double>() >= 0 && v["volume"].get<double>() <= 1))
                     throw engine::ContentError(where + ": 'volume' must be a number from 0 to 1");
                 it.volume = v["volume"].get<float>();
             }

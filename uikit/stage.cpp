@@ -147,7 +147,8 @@ Package* Stage::package(std::string_view name) const {
 std::shared_ptr<Component> Stage::createObject(std::string_view packageName, std::string_view componentName) {
     const Package* p = package(packageName);
     if (!p) throw engine::ContentError("ui: package '" + std::string(packageName) + "' is not loaded");
-    return Builder(*this, *p).component(std::string(componentName), 0);
+    BuildContext context;
+    return Builder(*this, *p, context).component(std::string(componentName));
 }
 
 std::shared_ptr<Component> Stage::createObjectFromUrl(std::string_view url) {

@@ -106,8 +106,6 @@ public:
     void addPlaying(Transition& transition, const Component& owner);
 
 private:
-    friend class Builder;
-    std::shared_ptr<Component> build(const Package& package, std::string_view componentName, int depth);
     void cancelPress();
     void paint(engine::CanvasLayer& canvas) const;
     void collectComponents(Object& node);

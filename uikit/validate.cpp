@@ -7,7 +7,9 @@
 #include <set>
 #include <sstream>
 
+#include "engine/content_limits.h"
 #include "engine/world.h"
+#include "uikit/builder.h"
 #include "uikit/package.h"
 #include "uikit/schema.h"
 #include "uikit/stage.h"
@@ -32,9 +34,21 @@ struct Checker {
     std::vector<std::string>& faults;
     // Controllers in scope, innermost last: name -> pages.
     std::vector<std::map<std::string, std::vector<std::string>>> scopes;
+    int nesting = 0;  // levels of nodes above the one being checked
 
     void fault(const std::string& where, const std::string& what) {
         faults.push_back(source + ": " + where + ": " + what);
+    }
+
+    // A text field of `d`: its string, `fallback` when it is absent; a value of another kind is a fault.
+    std::string text(const json& d, const char* field, const std::string& where, std::string fallback = {}) {
+        auto it = d.find(field);
+        if (it == d.end()) return fallback;
+        if (!it->is_string()) {
+            fault(where, std::string("'") + field + "' must be a string");
+            return fallback;
+        }
+        return it->get<std::string>();
     }
 
     // "ui://Pkg/Item" (or a bare item of this package) of the wanted kind.
@@ -75,7 +89,7 @@ struct Checker {
             const json* next = nullptr;
             if (at->contains("children") && (*at)["children"].is_array())
                 for (const auto& c : (*at)["children"])
-                    if (c.is_object() && c.value("name", std::string()) == part) {
+                    if (c.is_object() && c.contains("name") && c["name"] == part) {
                         next = &c;
                         break;
                     }
@@ -95,12 +109,10 @@ struct Checker {
                     continue;
                 }
                 std::vector<std::string> pages;
-                const json p = c.value("pages", json(2));
-                if (p.is_number_integer())
-                    for (int i = 0; i < p.get<int>(); ++i) pages.push_back(std::to_string(i));
-                else if (p.is_array())
-                    for (const auto& n : p) pages.push_back(n.is_string() ? n.get<std::string>() : n.dump());
-                own[c["name"].get<std::string>()] = pages;
+                const std::string name = c["name"].get<std::string>();
+                if (std::string why = schema::pageNames(c.value("pages", json(2)), pages); !why.empty())
+                    fault(where + ": controller '" + name + "'", "'pages': " + why);
+                own[name] = pages;
             }
         // A radio button's controller lives in its parent, so the scope opens after its own keys.
         if (kind == "button" && !definition && d.contains("controller")) {
@@ -116,10 +128,11 @@ struct Checker {
             for (const auto& c : d["children"]) node(c, where);
         if (d.contains("transitions") && d["transitions"].is_array())
             for (const auto& t : d["transitions"]) {
-                const std::string tw = where + ": transition '" + t.value("name", std::string("?")) + "'";
+                if (!t.is_object()) continue;  // the loader names it
+                const std::string tw = where + ": transition '" + text(t, "name", where, "?") + "'";
                 if (!t.contains("tracks") || !t["tracks"].is_array()) continue;
                 for (const auto& k : t["tracks"]) {
-                    const std::string target = k.is_object() ? k.value("target", std::string()) : "";
+                    const std::string target = k.is_object() ? text(k, "target", tw) : "";
                     if (!target.empty() && !hasPath(d, target))
                         fault(tw, "no child '" + target + "' to animate");
                 }
@@ -153,9 +166,18 @@ struct Checker {
             return;
         }
         const std::string kind = d["kind"].get<std::string>();
-        const std::string name = d.value("name", std::string());
+        const std::string name = text(d, "name", parentWhere + "/(" + kind + ")");
         const std::string where = parentWhere + "/" + (name.empty() ? "(" + kind + ")" : name);
         if (!schema::knownKind(kind)) return fault(where, "unknown kind '" + kind + "'");
+        // As deep as the loader builds; deeper trees are refused there too.
+        struct Level {
+            int& n;
+            explicit Level(int& at) : n(++at) {}
+            ~Level() { --n; }
+        } level(nesting);
+        if (nesting > engine::limits::kMaxNesting)
+            return fault(where, "UI nodes nest deeper than " + std::to_string(engine::limits::kMaxNesting) +
+                                    " levels");
         for (const auto& [key, v] : d.items())
             if (!schema::knownProperty(kind, key))
                 fault(where, "unknown property '" + key + "' for a " + kind);
@@ -192,7 +214,7 @@ void checkStatic(const Catalogue& cat, const std::string& resource, const std::s
     if (!d.contains("components") || !d["components"].is_object()) return;
     for (const auto& [name, comp] : d["components"].items()) {
         if (!comp.is_object()) continue;
-        const std::string type = comp.value("type", std::string("component"));
+        const std::string type = c.text(comp, "type", name, "component");
         if (!schema::knownComponentType(type)) {
             c.fault(name, "unknown type '" + type + "'");
             continue;
@@ -245,7 +267,11 @@ std::vector<std::string> validatePackages(const fs::path& assets) {
     std::vector<std::string> clean;  // packages with no fault so far: built for real below
     for (const auto& [resource, d] : packages) {
         const size_t before = faults.size();
-        checkStatic(cat, resource, d["name"].get<std::string>(), d, assets, faults);
+        try {
+            checkStatic(cat, resource, d["name"].get<std::string>(), d, assets, faults);
+        } catch (const std::exception& e) {  // a kind of value no check foresaw: still one line
+            faults.push_back(resource + ": " + e.what());
+        }
         if (faults.size() == before) clean.push_back(resource);
     }
     if (clean.empty()) return faults;
@@ -260,6 +286,8 @@ std::vector<std::string> validatePackages(const fs::path& assets) {
             faults.push_back(e.what());
         }
     }
+    // A round of includes is met from each component on it: it is said once, from the first.
+    std::set<std::set<std::string>> rounds;
     for (const std::string& resource : clean) {
         const std::string name = resource.substr(resource.find_last_of('/') + 1);
         const Package* p = stage.package(name);
@@ -267,6 +295,8 @@ std::vector<std::string> validatePackages(const fs::path& assets) {
         for (const auto& [comp, v] : p->components()) {
             try {
                 stage.createObject(name, comp)->dispose();
+            } catch (const IncludeCycle& e) {
+                if (rounds.insert({e.round.begin(), e.round.end()}).second) faults.push_back(e.what());
             } catch (const std::exception& e) {
                 faults.push_back(e.what());
             }

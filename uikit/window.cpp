@@ -47,8 +47,17 @@ void Window::dispose() {
 void Window::addedToRoot() {
     onRoot_ = true;
     if (!inited_) {
+        try {
+            OnInit();
+        } catch (...) {
+            // A window that cannot be built whole is not shown: it leaves the root again before
+            // any other hook could reach its missing parts, and the caller hears why. The next
+            // show tries again.
+            onRoot_ = false;
+            removeFromParent();
+            throw;
+        }
         inited_ = true;
-        OnInit();
     }
     OnShown();
 }

@@ -2,7 +2,8 @@
 // A window: a content pane shown on the stage's root. The hooks: `OnInit` once, before the first
 // `OnShown`; `OnShown` each time the window is put on the root (showing it while it is there adds
 // nothing and runs nothing); `OnHide` each time it leaves the root, hidden or disposed; `OnUpdate`
-// once per frame while it is on the root.
+// once per frame while it is on the root. A window whose `OnInit` throws is not shown: no other
+// hook runs, and the error goes on to the caller of `show`.
 
 #include <memory>
 

@@ -13,6 +13,7 @@
 
 #include "engine/component_registry.h"
 #include "engine/content_error.h"
+#include "engine/content_limits.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/data/data_manager.h"
@@ -29,8 +30,7 @@ namespace fs = std::filesystem;
 
 constexpr int kBattlefields = 6;
 constexpr int kUnitTypes = 4;
-// As deep as the world builds objects; deeper trees are refused there too.
-constexpr int kMaxNesting = 64;
+using engine::limits::kMaxNesting;
 
 struct Faults {
     std::ostream& out;

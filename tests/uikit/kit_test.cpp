@@ -12,6 +12,7 @@
 #include "engine/content_error.h"
 #include "engine/object.h"
 #include "engine/world.h"
+#include "support/nested_groups.h"
 #include "uikit/button.h"
 #include "uikit/controller.h"
 #include "uikit/graph.h"
@@ -88,6 +89,29 @@ TEST_F(Kit, WindowHooksRunInTheirOrder) {
         log.clear();
         s.act();
         EXPECT_EQ(log, s.expect) << s.what;
+    }
+}
+
+// Once a panel whose content failed to build stayed on the root, and its per-frame hook reached
+// the missing parts.
+TEST_F(Kit, AWindowThatCannotBeBuiltIsNotShownAndRunsNoHook) {
+    struct Broken : LoggingWindow {
+        using LoggingWindow::LoggingWindow;
+        void OnInit() override {
+            log->push_back("init");
+            throw engine::ContentError("UI/Sample: Main: 'size' must be [a, b] (two numbers)");
+        }
+    };
+    std::vector<std::string> log;
+    auto w = std::make_shared<Broken>(&log);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        log.clear();
+        EXPECT_THROW(w->show(), engine::ContentError);
+        EXPECT_FALSE(w->isShowing());
+        EXPECT_EQ(w->parent(), nullptr);
+        frame();
+        w->hide();
+        EXPECT_EQ(log, std::vector<std::string>{"init"}) << "each show tries again; nothing else runs";
     }
 }
 
@@ -423,6 +447,19 @@ TEST(KitLoader, BrokenPackagesGiveOneLineNamingThePlace) {
     auto pkg = [](const std::string& name, const std::string& main) {
         return R"({"name": ")" + name + R"(", "components": {"Main": )" + main + "}}";
     };
+    // Each component holds ten of the next: a file of a few lines that builds a million nodes.
+    auto tenfold = [](const std::string& name) {
+        std::string components;
+        for (int level = 0; level < 6; ++level) {
+            std::string children;
+            for (int i = 0; i < 10; ++i)
+                children += std::string(i ? ", " : "") + R"({"kind": "component", "src": "L)" +
+                            std::to_string(level + 1) + R"("})";
+            components += R"("L)" + std::to_string(level) + R"(": {"children": [)" + children + "]}, ";
+        }
+        return R"({"name": ")" + name + R"(", "components": {)" + components +
+               R"("L6": {"children": [{"kind": "text"}]}, "Main": {"children": [{"kind": "component", "src": "L0"}]}}})";
+    };
     const Case cases[] = {
         {"BadName", R"({"name": "Other", "components": {}})", "UI/BadName: 'name' is 'Other'"},
         {"BadKind", pkg("BadKind", R"({"children": [{"kind": "buton", "name": "b"}]})"),
@@ -438,6 +475,16 @@ TEST(KitLoader, BrokenPackagesGiveOneLineNamingThePlace) {
         {"BadColor",
          pkg("BadColor", R"({"children": [{"kind": "graph", "name": "g", "shape": "rect", "fill": "#zz"}]})"),
          "UI/BadColor: Main/g: 'fill'"},
+        // Past the limits the templates have too: once a stack overflow, a 16.8 GB list of page
+        // names, a float conversion out of range, and a few nodes that included millions.
+        {"Deep", pkg("Deep", kit_test::nestedGroups(70)), ": UI nodes nest deeper than 64 levels"},
+        {"Deeper", pkg("Deeper", kit_test::nestedGroups(50000)),
+         "UI/Deeper: Main: lists and objects nest deeper than 256 levels"},
+        {"Pages", pkg("Pages", R"({"controllers": [{"name": "c", "pages": 1000000000}]})"),
+         "UI/Pages: Main: controller 'c': 'pages': a controller has at most 1000 pages, not 1000000000"},
+        {"Huge", pkg("Huge", R"({"children": [{"kind": "graph", "name": "g", "size": [1e300, 1]}]})"),
+         "UI/Huge: Main/g: 'size' is out of range"},
+        {"Many", tenfold("Many"), ": the component builds more than 100000 nodes"},
     };
     for (const Case& c : cases) {
         { std::ofstream(dir + c.name + ".json") << c.json; }
