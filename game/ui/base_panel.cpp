@@ -22,11 +22,16 @@ BasePanel::BasePanel(std::string packageName, UIPanelType uiPanelTypeype, UIMana
       _currentUiPanelType(uiPanelTypeype),
       _uiManager(uiManager),
       world_(uikit::Stage::current().world()) {
-    uikit::Stage::current().addPackage("UI/" + _packageName);
+    try {
+        uikit::Stage::current().addPackage("UI/" + _packageName);
+    } catch (const engine::ContentError&) {
+        // A package that cannot be loaded is said when the panel is first shown, which it then is not.
+    }
 }
 
 void BasePanel::OnInit() {
     uikit::Stage& stage = uikit::Stage::current();
+    stage.addPackage("UI/" + _packageName);
     setContentPane(stage.createObject(_packageName, "Main"));
     contentPane()->makeFullScreen();
     contentPane()->addRelation(stage.root(), uikit::RelationType::Size);
@@ -57,24 +62,42 @@ void BasePanel::EnterPanel() {
     _uiManager->currentGamePanel = _currentUiPanelType;
 }
 
+bool BasePanel::OpenPanel() {
+    try {
+        show();
+    } catch (const engine::ContentError& e) {
+        engine::log::error("ui: the panel " + _packageName + " is not shown: " + e.what());
+    }
+    return isShowing();
+}
+
 void BasePanel::ToOtherPanel(UIPanelType otherType, bool isCloseAt, bool isOpenMask) {
+    // Held: the switch may hide this panel, and a failed one shows it again.
+    auto keep = shared_from_this();
     BasePanel& other = _uiManager->UIPanelDict.at(otherType);
     engine::log::debug(std::string(otherType != UIPanelType::MainPanel ? "True" : "False") +
                        "  <color=red>打开的界面:</color>" + other._packageName);
     _uiManager->OnPanelMask(isOpenMask);
     // No transition is played: the second half of the switch runs at once.
     ChangePanelCallBack(otherType, isCloseAt);
+    // A panel that could not be shown leaves no mask behind to block the one still in use.
+    if (!other.isShowing() && isOpenMask) _uiManager->OnPanelMask(false);
 }
 
 void BasePanel::ChangePanelCallBack(UIPanelType otherType, bool isCloseAt) {
     // Held: hiding this panel may be the last thing keeping it.
     auto keep = shared_from_this();
     BasePanel& other = _uiManager->UIPanelDict.at(otherType);
+    BasePanel& self = _uiManager->UIPanelDict.at(_currentUiPanelType);
     if (isCloseAt)
-        _uiManager->UIPanelDict.at(_currentUiPanelType).hide();
+        self.hide();
     else
         other.setSortingOrder(2);
-    other.show();
+    if (!other.OpenPanel()) {
+        // The game goes on with the panel it had.
+        if (isCloseAt) self.OpenPanel();
+        return;
+    }
     other.EnterPanel();
 }
 

@@ -39,6 +39,9 @@ public:
     void OnScaleShow();
     // Makes this panel the manager's current one.
     void EnterPanel();
+    // Shows the panel. One whose content cannot be built whole stays hidden, and one line names
+    // the package, the item and the field; returns whether it is shown.
+    bool OpenPanel();
     // A message box in the middle of the screen that goes by itself.
     void OnSendTipBoxUI(const std::string& msg);
     // An overlay framing `guideBtn`; a click on the button closes it.

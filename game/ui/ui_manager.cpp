@@ -63,7 +63,7 @@ void UIManager::MainUIManager() {
     addPanel<MainPanel>(UIPanelType::MainPanel);
     addPanel<SetPanel>(UIPanelType::SetPanel);
     addPanel<AddGoldPanel>(UIPanelType::AddGoldPanel);
-    UIPanelDict.at(UIPanelType::MainPanel).show();
+    UIPanelDict.at(UIPanelType::MainPanel).OpenPanel();
 }
 
 void UIManager::GameUIManager() {
@@ -71,7 +71,7 @@ void UIManager::GameUIManager() {
     if (!UIPanelDict.empty()) ClearDict();
     addPanel<FirePanel>(UIPanelType::FirePanel);
     addPanel<OverPanel>(UIPanelType::OverPanel);
-    UIPanelDict.at(UIPanelType::FirePanel).show();
+    UIPanelDict.at(UIPanelType::FirePanel).OpenPanel();
 }
 
 void UIManager::ClearDict() {

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "engine/log.h"
 #include "game/ads/ads_events.h"
 #include "game/ui/tip_box_ui.h"
+#include "support/temp_dir.h"
 #include "support/ui_fixture.h"
 
 namespace ui_test {
@@ -35,6 +40,63 @@ TEST_F(GameUI, StartUpBuildsTheHomePanelsAndShowsOnlyTheHomePanel) {
     EXPECT_EQ(d["masks"], 0);
     EXPECT_EQ(d["panels"]["MainPanel"]["shown"], true);
     EXPECT_EQ(d["panels"]["SetPanel"]["shown"], false);
+}
+
+// A package fault that validate reports once left its panel half built, and the panel's per-frame
+// hook crashed on the missing part. Now the panel is not shown, one line names the package, the item
+// and the field, and the game goes on with the panels it has.
+TEST_F(GameUI, APanelThatCannotBeBuiltWholeIsNotShownAndTheGameGoesOn) {
+    struct Case {
+        const char* what;
+        const char* package;
+        std::function<void(nlohmann::json&)> mutate;
+        const char* button;  // on the home panel: what opens the broken one
+        UIPanelType broken;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"the gold bonus includes itself", "AddGoldPanel",
+         [](nlohmann::json& d) {
+             d["components"]["Main"]["children"][4] = {
+                 {"kind", "component"}, {"xy", {0, 0}}, {"src", "ui://AddGoldPanel/Main"}};
+         },
+         "btn_totalgold", UIPanelType::AddGoldPanel,
+         "error: ui: the panel AddGoldPanel is not shown: UI/AddGoldPanel: Main/(component): 'src': "
+         "ui://AddGoldPanel/Main includes itself"},
+        {"the battle panel's undo icon has a bad size", "Res_Common",
+         [](nlohmann::json& d) {
+             d["components"]["IconUndo"]["size"][1] = {1, 2};
+         },
+         "btn_stargame", UIPanelType::FirePanel,
+         "error: ui: the panel FirePanel is not shown: UI/Res_Common: IconUndo: 'size' must be [a, b]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDir dir;
+        assets = dir / "assets";
+        std::filesystem::copy(testing_support::repoAssets(), assets,
+                              std::filesystem::copy_options::recursive);
+        const std::filesystem::path file = assets / "UI" / (std::string(c.package) + ".json");
+        nlohmann::json d = nlohmann::json::parse(std::ifstream(file));
+        c.mutate(d);
+        std::ofstream(file, std::ios::trunc) << d.dump();
+        engine::log::clear();
+        launch();
+        click(UIPanelType::MainPanel, c.button);
+        run(0.5f);
+        ASSERT_NE(panel(c.broken), nullptr);
+        EXPECT_FALSE(panel(c.broken)->isShowing());
+        EXPECT_EQ(engine::log::count(c.line), 1u) << engine::log::tail(3).back();
+        EXPECT_EQ(engine::log::count("error: "), 1u) << "one line, and no hook ran on a missing part";
+        EXPECT_EQ(masks(), 0u) << "no mask is left to block the panel still in use";
+        if (c.broken == UIPanelType::AddGoldPanel) {
+            EXPECT_TRUE(panel(UIPanelType::MainPanel)->isShowing());
+            EXPECT_EQ(ui()->currentGamePanel, UIPanelType::MainPanel);
+            click(UIPanelType::MainPanel, "btn_set");
+            EXPECT_TRUE(panel(UIPanelType::SetPanel)->isShowing()) << "the home panel still takes taps";
+        }
+        world.reset();
+    }
 }
 
 TEST_F(GameUI, AnOverlayPushesOneMaskAndItsBackPopsItTwiceOverWithOneInit) {

@@ -45,10 +45,12 @@ protected:
 
     // Saved values the run starts with (a returning player), before launch.
     std::function<void(engine::Preferences&)> savedState;
+    // The assets the game runs on (a mutated copy, for content faults).
+    std::filesystem::path assets = testing_support::repoAssets();
 
     // Launch to the home screen: the manager is built and the first battlefield stands.
     void launch(uint64_t seed = 7) {
-        world = std::make_unique<engine::World>(engine::WorldConfig{testing_support::repoAssets(), "", seed});
+        world = std::make_unique<engine::World>(engine::WorldConfig{assets, "", seed});
         if (savedState) savedState(world->prefs());
         game::install(*world);
         world->loadScene(game::kFirstScene);
