@@ -1,21 +1,31 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (build/fuzz, clang) and runs them: the save-file loader, the
-# configuration readers, templates and scenes, automation scripts, command-line values, UI packages.
-#   tools/fuzz.sh [SECONDS]   all targets side by side for SECONDS (default 60), each keeping its
-#                             corpus in build/fuzz/corpus/<name>
+# configuration readers, templates and scenes, automation scripts, command-line values, UI packages
+# on a bare stage, and the game's panels built from a mutated shipped package.
+#   tools/fuzz.sh [SECONDS [TARGET...]]
+#                             the targets (all by default) side by side for SECONDS (default 60),
+#                             each keeping its corpus in build/fuzz/corpus/<name>
 #   tools/fuzz.sh --smoke     each target for a fixed number of runs from its seeds (./test)
 # A finding is saved in build/fuzz/findings/ and makes the exit code non-zero.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 here=$(pwd)
-targets=(prefs configs templates script options ui)
+targets=(prefs configs templates script options ui panels)
 mode=time
 seconds=60
 if [ "${1:-}" = "--smoke" ]; then
   mode=smoke
 elif [ -n "${1:-}" ]; then
-  [[ "$1" =~ ^[0-9]+$ ]] && [ "$1" -gt 0 ] || { echo "usage: tools/fuzz.sh [SECONDS | --smoke]" >&2; exit 2; }
+  usage="usage: tools/fuzz.sh [SECONDS [TARGET...] | --smoke] (targets: ${targets[*]})"
+  [[ "$1" =~ ^[0-9]+$ ]] && [ "$1" -gt 0 ] || { echo "$usage" >&2; exit 2; }
   seconds=$1
+  shift
+  if [ $# -gt 0 ]; then
+    for t in "$@"; do
+      [[ " ${targets[*]} " == *" $t "* ]] || { echo "$usage" >&2; exit 2; }
+    done
+    targets=("$@")
+  fi
 fi
 
 tools/build.sh fuzz "${targets[@]/#/fuzz_}" >/dev/null
@@ -25,17 +35,31 @@ export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 mkdir -p build/fuzz/findings
 
+# The panels target's seeds are the shipped packages as they are, each behind its name's line.
+rm -rf build/fuzz/seeds/panels && mkdir -p build/fuzz/seeds/panels
+for f in assets/UI/*.json; do
+  n=$(basename "$f" .json)
+  { echo "$n"; cat "$f"; } >"build/fuzz/seeds/panels/$n"
+done
+
 # run NAME: one target, its output in build/fuzz/NAME.log
 run() {
-  local name=$1 bin=build/fuzz/fuzz_$1 seeds=tests/fuzz/$1
-  local args=(-dict="$seeds.dict" -artifact_prefix="build/fuzz/findings/$name-" -print_final_stats=1
-              -max_len=16384)
+  local name=$1 bin=build/fuzz/fuzz_$1 seeds=tests/fuzz/$1 dict=tests/fuzz/$1.dict runs=${TF_FUZZ_RUNS:-3000}
+  # Packages are the largest inputs: room for nodes nested past the kit's limits.
+  local max_len=16384
+  case $name in
+    ui) max_len=65536 ;;
+    # Each run plays the real game for a second: fewer of them keep the smoke as short as the others.
+    panels) seeds=build/fuzz/seeds/panels dict=tests/fuzz/ui.dict max_len=65536 runs=${TF_FUZZ_RUNS:-300} ;;
+  esac
+  local args=(-dict="$dict" -artifact_prefix="build/fuzz/findings/$name-" -print_final_stats=1
+              -max_len="$max_len")
   if [ "$mode" = smoke ]; then
     # A fixed number of runs from a fresh copy of the seeds: the same work every time.
     local work
     work=$(mktemp -d)
     cp "$seeds"/* "$work"/
-    "$bin" "${args[@]}" -runs="${TF_FUZZ_RUNS:-3000}" -seed=1 "$work" >"build/fuzz/$name.log" 2>&1
+    "$bin" "${args[@]}" -runs="$runs" -seed=1 "$work" >"build/fuzz/$name.log" 2>&1
     local rc=$?
     rm -rf "$work"
     return $rc
