@@ -42,7 +42,12 @@ for f in assets/UI/*.json; do
   { echo "$n"; cat "$f"; } >"build/fuzz/seeds/panels/$n"
 done
 
-# run NAME: one target, its output in build/fuzz/NAME.log
+# A smoke's logs stay apart from a timed run's, which may go on beside it.
+logs=build/fuzz
+[ "$mode" = smoke ] && logs=build/fuzz/smoke
+mkdir -p "$logs"
+
+# run NAME: one target, its output in $logs/NAME.log
 run() {
   local name=$1 bin=build/fuzz/fuzz_$1 seeds=tests/fuzz/$1 dict=tests/fuzz/$1.dict runs=${TF_FUZZ_RUNS:-3000}
   # Packages are the largest inputs: room for nodes nested past the kit's limits.
@@ -59,18 +64,18 @@ run() {
     local work
     work=$(mktemp -d)
     cp "$seeds"/* "$work"/
-    "$bin" "${args[@]}" -runs="$runs" -seed=1 "$work" >"build/fuzz/$name.log" 2>&1
+    "$bin" "${args[@]}" -runs="$runs" -seed=1 "$work" >"$logs/$name.log" 2>&1
     local rc=$?
     rm -rf "$work"
     return $rc
   fi
   mkdir -p "build/fuzz/corpus/$name"
-  "$bin" "${args[@]}" -max_total_time="$seconds" "build/fuzz/corpus/$name" "$seeds" >"build/fuzz/$name.log" 2>&1
+  "$bin" "${args[@]}" -max_total_time="$seconds" "build/fuzz/corpus/$name" "$seeds" >"$logs/$name.log" 2>&1
 }
 
 report() {
-  local name=$1 rc=$2 log=build/fuzz/$1.log runs
-  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
+  local name=$1 rc=$2 log=$logs/$1.log runs
+  runs=$(grep -ao 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo "?")
   if [ "$rc" -eq 0 ]; then
     echo "fuzz: $name: $runs runs, no finding"
   else
