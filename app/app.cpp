@@ -16,6 +16,7 @@
 #include "engine/frame_loop.h"
 #include "engine/log.h"
 #include "engine/platform/platform.h"
+#include "engine/save_lock.h"
 #include "engine/world.h"
 #include "game/ads/ad_bridge.h"
 #include "game/battle/replay.h"
@@ -80,6 +81,15 @@ int runGame(const Options& o, const fs::path& assets) {
     }
 
     fs::path prefsFile = o.prefs.empty() ? engine::Preferences::defaultFile() : o.prefs;
+    // Held for the whole run, before anything opens or writes: a second game on this save is
+    // refused here, not after it has a window. The world's store shares it.
+    std::shared_ptr<engine::SaveLock> saveLock;
+    try {
+        saveLock = engine::SaveLock::acquire(engine::followLinks(prefsFile));
+    } catch (const engine::SaveInUse& e) {
+        std::cerr << "tinyfront: " << e.what() << "\n";
+        return 1;
+    }
 #ifndef __EMSCRIPTEN__
     // The browser's console keeps the log there; a file would only grow in the page's storage. A
     // run with its own preference file keeps its log beside it, so it leaves nothing elsewhere.
@@ -164,8 +174,13 @@ int run(const Options& o) {
         return 0;
     }
     fs::path assets = findAssets(o);
-    if (!fs::is_directory(assets)) {
-        std::cerr << "tinyfront: the assets folder '" << assets.string() << "' does not exist\n";
+    // Asked without exceptions: a name the system refuses (a part over 255 bytes) is a bad value too.
+    std::error_code ec;
+    if (!fs::is_directory(assets, ec)) {
+        const bool absent =
+            !ec || ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
+        std::cerr << "tinyfront: the assets folder '" << assets.string() << "' "
+                  << (absent ? "does not exist" : "cannot be used: " + ec.message()) << "\n";
         return 2;
     }
     if (o.command == "validate") {

@@ -10,9 +10,11 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/platform/durable_files.h"
+#include "engine/save_lock.h"
 
 namespace engine {
 
@@ -38,11 +40,19 @@ bool writeAll(int fd, const std::string& text, std::string& why) {
     return true;
 }
 
+// This process's temporary file: a name of its own, so that no other program's write can reach it.
+fs::path temporaryOf(const fs::path& file) {
+    return fs::path(file.string() + ".tmp-" + std::to_string(::getpid()));
+}
+
 // The live file becomes the backup by a second name for the same bytes, then the new text is
 // renamed over the live name: at no instant is there no live file.
 bool writeDurably(const fs::path& path, const std::string& text, std::string& why) {
-    fs::path tmp = fs::path(path.string() + ".tmp");
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const fs::path tmp = temporaryOf(path);
+    // Made new, never opened through a link: whatever lies under the name (a stale file of a killed
+    // run, a link planted there) goes first, and a file that appears meanwhile fails the write.
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         why = std::strerror(errno);
         return false;
@@ -98,10 +108,28 @@ fs::path asideName(const fs::path& file) {
     return aside;
 }
 
+// Temporary files that killed runs left; only while the lock is held, so no other program writes any.
+void removeStaleTemporaries(const fs::path& file) {
+    std::error_code ec;
+    const std::string prefix = file.filename().string() + ".tmp";
+    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::vector<fs::path> stale;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        if (it->path().filename().string().rfind(prefix, 0) == 0) stale.push_back(it->path());
+    for (const fs::path& p : stale) fs::remove(p, ec);
+}
+
 }  // namespace
 
 Preferences::Preferences(fs::path file) : file_(std::move(file)) {
-    if (!file_.empty()) load();
+    if (file_.empty()) return;
+    const fs::path given = file_;
+    file_ = followLinks(given);
+    lock_ = SaveLock::acquire(file_);
+    if (file_ != given)
+        log::info("preferences: " + given.string() + " is a link; saving to " + file_.string());
+    if (lock_->held()) removeStaleTemporaries(file_);
+    load();
 }
 
 fs::path Preferences::defaultFile() {
@@ -135,6 +163,12 @@ bool Preferences::parse(const fs::path& path, Values& out, std::string& why) con
     text.resize(size_t(in.gcount()));
     if (text.size() > kMaxFileBytes) {
         why = "is larger than 1 MiB";
+        return false;
+    }
+    // The JSON reader takes a NUL byte for the end of the text: whatever followed it would be lost
+    // without a word. The whole file must be the object.
+    if (size_t nul = text.find('\0'); nul != std::string::npos) {
+        why = "holds a NUL byte at byte " + std::to_string(nul);
         return false;
     }
     nlohmann::json j;
