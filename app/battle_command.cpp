@@ -1,5 +1,6 @@
 #include "app/battle_command.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -44,6 +45,18 @@ std::string lastLogError() {
         if (at != std::string::npos) return " (" + it->substr(at + 7) + ")";
     }
     return {};
+}
+
+// The first error logged after `before` errors had been, as " (what)": the one that stopped the
+// set-up, not the last of those that followed from it.
+std::string firstLogErrorSince(size_t before) {
+    const size_t fresh = engine::log::count("error: ") - before;
+    std::vector<std::string> errors;
+    for (const std::string& line : engine::log::tail(2000))
+        if (line.find("error: ") != std::string::npos) errors.push_back(line);
+    if (fresh == 0 || errors.empty()) return {};
+    const std::string& first = errors[errors.size() - std::min(fresh, errors.size())];
+    return " (" + first.substr(first.find("error: ") + 7) + ")";
 }
 
 double rounded(double seconds) {
@@ -119,6 +132,7 @@ int runBattle(const BattleOptions& a, const fs::path& assets, std::ostream& out,
     };
 
     // A watched battle is heard: sound and haptics when in a window.
+    const size_t errorsBefore = engine::log::count("error: ");
     bootGame(world, platform.get());
     auto ready = [] {
         SceneManage* enemy = SceneManage::Instance.get();
@@ -128,13 +142,14 @@ int runBattle(const BattleOptions& a, const fs::path& assets, std::ostream& out,
     GameManager* manager = GameManager::Instance();
     DrawEnergys* drawing = DrawEnergys::Instance();
     if (!ready() || !manager || !drawing) {
-        err << "tinyfront battle: the game did not reach a battlefield with its red army" << lastLogError()
-            << "\n";
+        err << "tinyfront battle: the game did not reach a battlefield with its red army"
+            << firstLogErrorSince(errorsBefore) << "\n";
         return 1;
     }
     // A layout that could not be read leaves no red army: that is broken content, not a victory.
     if (!a.sandbox && childCount(SceneManage::Instance->HongParent) == 0) {
-        err << "tinyfront battle: level " << a.level << " has no red army" << lastLogError() << "\n";
+        err << "tinyfront battle: level " << a.level << " has no red army" << firstLogErrorSince(errorsBefore)
+            << "\n";
         return 1;
     }
 

@@ -9,8 +9,10 @@
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/parse_number.h"
+#include "engine/utf8.h"
 #include "engine/world.h"
 #include "game/ads/ad_bridge.h"
+#include "uikit/package.h"
 #include "uikit/stage.h"
 
 namespace app {
@@ -63,12 +65,19 @@ bool ScriptRunner::parse(const std::filesystem::path& file, const std::string& t
         c.line = lineNo;
         if (!(words >> c.name)) continue;
         for (std::string w; words >> w;) c.args.push_back(w);
-        auto where = file.string() + ":" + std::to_string(lineNo) + ": ";
+        // What the script holds is quoted escaped: a NUL or a terminal's control bytes never reach it.
+        auto where = engine::escapedText(file.string()) + ":" + std::to_string(lineNo) + ": ";
         auto it = shapes().find(c.name);
         if (it == shapes().end()) {
-            error = where + "unknown command '" + c.name + "'";
+            error = where + "unknown command '" + engine::escapedText(c.name) + "'";
             return false;
         }
+        // A file name cut at a NUL byte would be another file.
+        for (const std::string& a : c.args)
+            if (a.find('\0') != std::string::npos) {
+                error = where + "'" + engine::escapedText(a) + "' holds a NUL byte";
+                return false;
+            }
         const Shape& shape = it->second;
         size_t want = shape.words;
         if (c.name == "pointer") {
@@ -99,16 +108,23 @@ bool ScriptRunner::parse(const std::filesystem::path& file, const std::string& t
             for (size_t i = shape.firstNumber; i < c.args.size(); ++i) {
                 double v = 0;
                 if (!engine::parseDecimal(c.args[i], v)) {
-                    error = where + "'" + c.args[i] + "' is not a number (expected " + shape.synopsis + ")";
+                    error = where + "'" + engine::escapedText(c.args[i]) + "' is not a number (expected " +
+                            shape.synopsis + ")";
                     return false;
                 }
                 if (std::fabs(v) > largest(c.name)) {
-                    error = where + "'" + c.args[i] + "' is out of range (at most " +
+                    error = where + "'" + engine::escapedText(c.args[i]) + "' is out of range (at most " +
                             std::to_string(long(largest(c.name))) + ")";
                     return false;
                 }
                 c.numbers.push_back(v);
             }
+        }
+        // The package is looked up in UI/ by its name: a path would read files anywhere.
+        if (c.name == "show-ui" && !uikit::isPackageName(c.args[0])) {
+            error = where + "show-ui: '" + engine::escapedText(c.args[0]) +
+                    "' is not a package name (the name of a file of UI/, not a path)";
+            return false;
         }
         bool negative = false;
         for (double v : c.numbers) negative |= v < 0;
@@ -153,7 +169,7 @@ bool ScriptRunner::run(const ScriptCommand& c, engine::World& world) {
     auto where = script_.file.string() + ":" + std::to_string(c.line) + ": ";
     auto fail = [&](const std::string& why) {
         failed_ = true;
-        error_ = where + why;
+        error_ = engine::escapedText(where + why);  // the script's own words are quoted in it
         return false;
     };
     if (c.name == "wait") {

@@ -1,5 +1,7 @@
 #include "engine/utf8.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -42,6 +44,32 @@ std::string validUtf8(std::string_view text) {
         if (n == 0) {
             out += "\xEF\xBF\xBD";
             ++i;
+        } else {
+            out.append(text.substr(i, n));
+            i += n;
+        }
+    }
+    return out;
+}
+
+std::string escapedText(std::string_view text) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    auto escape = [&](unsigned char b) {
+        out += "\\x";
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+    };
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = sequenceAt(text, i);
+        const auto b = static_cast<unsigned char>(text[i]);
+        const bool control = (n == 1 && (b < 0x20 || b == 0x7F)) ||
+                             (n == 2 && b == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0);
+        if (n == 0 || control) {
+            for (size_t k = 0; k < std::max<size_t>(n, 1); ++k)
+                escape(static_cast<unsigned char>(text[i + k]));
+            i += std::max<size_t>(n, 1);
         } else {
             out.append(text.substr(i, n));
             i += n;

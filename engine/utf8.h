@@ -9,5 +9,8 @@ namespace engine {
 
 // `text` with every byte that is not part of a well-formed UTF-8 sequence replaced by U+FFFD.
 std::string validUtf8(std::string_view text);
+// `text` for a terminal line: well-formed UTF-8 stays, every other byte and every control
+// character (C0, DEL, C1: a NUL, an escape sequence) is shown as \xNN.
+std::string escapedText(std::string_view text);
 
 }  // namespace engine

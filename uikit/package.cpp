@@ -1,5 +1,6 @@
 #include "uikit/package.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -7,6 +8,14 @@
 #include "engine/content_limits.h"
 
 namespace uikit {
+
+bool isPackageName(std::string_view name) {
+    if (name.empty() || name.front() == '.') return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return c == '/' || c == '\\' || b < 0x20 || b == 0x7F;
+    });
+}
 
 bool parseUrl(std::string_view url, std::string& package, std::string& item) {
     constexpr std::string_view kScheme = "ui://";

@@ -29,6 +29,10 @@ struct SoundItem {
     float volume = 1;  // 0..1, scales every play of it
 };
 
+// Whether `name` can name a package of UI/ ("MainPanel"): a name, never a path, so no "/" or "\\",
+// no leading dot ("..", ".hidden"), no NUL or other control character.
+bool isPackageName(std::string_view name);
+
 // "ui://Pkg/Item" -> ("Pkg", "Item"); false for anything else.
 bool parseUrl(std::string_view url, std::string& package, std::string& item);
 

@@ -514,7 +514,8 @@ void checkRequiredPieces(const Assets& a, Faults& faults) {
     const Piece pieces[] = {
         {"Scenes/Start", nullptr, "MainCamera", "Camera"},  {"Scenes/Start", nullptr, nullptr, "StartGame"},
         {"Scenes/Start", nullptr, nullptr, "DrawEnergys"},  {"Scenes/Start", "A_Star", nullptr, "PathGrid"},
-        {"Scenes/Launch", nullptr, "MainCamera", "Camera"}, {"GameManager", nullptr, nullptr, "GameManager"},
+        {"Scenes/Launch", nullptr, "MainCamera", "Camera"}, {"Scenes/Launch", nullptr, nullptr, "StepGame"},
+        {"GameManager", nullptr, nullptr, "GameManager"},
     };
     std::map<std::string, std::vector<Node>> trees;
     for (const Piece& p : pieces) {

@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -46,6 +50,31 @@ TEST(BattleCommandArguments, BadArgumentsExitTwoWithOneLine) {
         EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << joined << ": " << e;
         EXPECT_EQ(e.rfind("tinyfront battle: ", 0), 0u) << e;
     }
+}
+
+// Once said only "unit type 1: no such row", the last of the errors that followed from the broken
+// table: the line names the first, which says what and where.
+TEST(BattleCommandContent, BrokenContentIsNamedByItsFirstError) {
+    testing_support::TempDir dir;
+    const std::filesystem::path assets = dir / "assets";
+    std::filesystem::copy(testing_support::repoAssets(), assets, std::filesystem::copy_options::recursive);
+    const std::filesystem::path units = assets / "Configs" / "BingLockBase.json";
+    std::string text;
+    {
+        std::ifstream in(units);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t at = text.find("\"Power\": 1,");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 11, "\"Power\": 1e400,");
+    std::ofstream(units, std::ios::trunc) << text;
+    std::ostringstream out, err;
+    EXPECT_EQ(app::runBattleCommand({"--level", "1", "--blue", "1@0,-5"}, assets, out, err), 1);
+    const std::string e = err.str();
+    EXPECT_EQ(e.rfind("tinyfront battle: the game did not reach a battlefield with its red army (", 0), 0u)
+        << e;
+    EXPECT_NE(e.find("BingLockBase.json"), std::string::npos) << e;
+    EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << e;
 }
 
 }  // namespace

@@ -30,8 +30,9 @@ TEST(Script, ParsesCommandsAndComments) {
 }
 
 TEST(Script, ErrorsNameTheLine) {
+    using namespace std::string_literals;
     struct Case {
-        const char* text;
+        std::string text;
         const char* expect;
     } cases[] = {
         {"wait 1\njump 3\n", "s.txt:2: unknown command 'jump'"},
@@ -46,6 +47,14 @@ TEST(Script, ErrorsNameTheLine) {
         {"wait 1e400\n", "s.txt:1: '1e400' is not a number"},
         {"ad\n", "s.txt:1: expected ad close | ad finish"},
         {"ad skip\n", "s.txt:1: expected ad close | ad finish"},
+        // Once the dump went to the name cut at the NUL and the script ended well; raw bytes of the
+        // script reached the terminal; a package's name read a file outside the assets.
+        {"dump out\0.json\n"s, "s.txt:1: 'out\\x00.json' holds a NUL byte"},
+        {"fl\xFF\x1b[2Jy 1\n", "s.txt:1: unknown command 'fl\\xff\\x1b[2Jy'"},
+        {"wait \x01\n", "s.txt:1: '\\x01' is not a number"},
+        {"show-ui ../../../../etc/passwd x\n",
+         "s.txt:1: show-ui: '../../../../etc/passwd' is not a package name"},
+        {"show-ui .. x\n", "s.txt:1: show-ui: '..' is not a package name"},
     };
     for (const auto& c : cases) {
         Script s;

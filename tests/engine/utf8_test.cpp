@@ -25,3 +25,19 @@ TEST(Utf8, BadBytesBecomeReplacementCharactersAndGoodTextStays) {
     engine::log::error("save holds '\xFF'");
     EXPECT_EQ(engine::log::tail(1).back(), "error: save holds '" + r + "'");
 }
+
+// Script errors once quoted a NUL byte and a terminal's escape sequences raw.
+TEST(Utf8, EscapedTextShowsControlsAndBadBytesAsHex) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"兵 plain", "兵 plain"},
+        {"out\0.json"s, "out\\x00.json"},
+        {"\x1b[31mred", "\\x1b[31mred"},
+        {"a\xFF", "a\\xff"},
+        {"\xC2\x9B", "\\xc2\\x9b"},  // the one-byte CSI, as UTF-8
+        {"tab\there\x7F", "tab\\x09here\\x7f"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::escapedText(c.in), c.out) << c.out;
+}

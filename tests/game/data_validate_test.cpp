@@ -196,6 +196,10 @@ TEST(Validate, EachFaultIsOneLineNamingFileRecordAndField) {
          "type"},
         {"template including itself", [](Files& f) { f["Props/marker"]["template"] = "Props/marker"; },
          "Props/marker.json: (root): template: \"Props/marker\" includes Props/marker again"},
+        // Once passed: the game then sat on the launch scene for ever without a line.
+        {"launch scene without its step",
+         [](Files& f) { f["Scenes/Launch"]["objects"].back()["components"] = json::array(); },
+         "Scenes/Launch.json: -: StepGame: the game needs an active object with a StepGame component"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
