@@ -73,7 +73,7 @@ TEST(BattleCommandContent, BrokenContentIsNamedByItsFirstError) {
     const std::string e = err.str();
     EXPECT_EQ(e.rfind("tinyfront battle: the game did not reach a battlefield with its red army (", 0), 0u)
         << e;
-    EXPECT_NE(e.find("BingLockBase.json"), std::string::npos) << e;
+    EXPECT_NE(e.find("(Configs/BingLockBase: not valid JSON: "), std::string::npos) << e;
     EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << e;
 }
 

@@ -114,5 +114,5 @@ mutate 'import json, sys; p = sys.argv[1] + "/Scenes/Launch.json"; d = json.load
 rm -rf "$tmp/assets" && cp -r "$repo/assets" "$tmp/assets"
 python3 -c 'import sys; p = sys.argv[1] + "/Configs/BingLockBase.json"; t = open(p).read(); open(p, "w").write(t.replace("\"Power\": 1,", "\"Power\": 1e400,", 1))' "$tmp/assets"
 run 1 "$bin" battle --level 1 --blue "1@0,-5" --assets "$tmp/assets"
-grep -q "BingLockBase.json" "$tmp/err" || fail "battle on a broken unit table names it: $(cat "$tmp/err")"
+grep -q "red army (Configs/BingLockBase: not valid JSON" "$tmp/err" || fail "battle on a broken unit table names it: $(cat "$tmp/err")"
 echo "hardening e2e: ok"

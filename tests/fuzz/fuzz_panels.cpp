@@ -27,12 +27,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // A copy of the shipped assets of this process's own, whose packages the inputs replace.
 const fs::path& assets() {
-    static const fs::path dir = [] {
-        fs::path d = fuzz::scratch() / "assets";
-        fs::create_directories(d);
-        fs::copy(TF_SOURCE_ASSETS, d, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        return d;
-    }();
+    static const fs::path dir = fuzz::scratchCopy(TF_SOURCE_ASSETS, "assets");
     return dir;
 }
 

@@ -25,6 +25,16 @@ inline const std::filesystem::path& scratch() {
     return dir;
 }
 
+// A copy of the folder `source` in the scratch folder, under `name`: inputs may replace its files.
+inline std::filesystem::path scratchCopy(const std::filesystem::path& source, const std::string& name) {
+    std::filesystem::path d = scratch() / name;
+    std::filesystem::create_directories(d);
+    std::filesystem::copy(
+        source, d,
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    return d;
+}
+
 // Held for one input: the log's kept lines go with it, so memory that outlives an input is a leak
 // (libFuzzer checks each input whose allocations outnumber its frees).
 struct Run {

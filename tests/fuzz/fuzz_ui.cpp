@@ -19,12 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path& assets() {
-    static const fs::path dir = [] {
-        fs::path d = fuzz::scratch() / "ui";
-        fs::create_directories(d);
-        fs::copy(TF_FUZZ_UI_DATA, d, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        return d;
-    }();
+    static const fs::path dir = fuzz::scratchCopy(TF_FUZZ_UI_DATA, "ui");
     return dir;
 }
 

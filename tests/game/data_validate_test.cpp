@@ -73,7 +73,8 @@ std::map<std::string, json> soundContent() {
                                {{"name", "StartGame"}, {"components", {{{"type", "StartGame"}}}}},
                                {{"name", "DrawEnergys"}, {"components", {{{"type", "DrawEnergys"}}}}},
                                {{"name", "A_Star"}, {"components", {{{"type", "PathGrid"}}}}}}}};
-    files["Scenes/Launch"] = {{"objects", {camera}}};
+    files["Scenes/Launch"] = {
+        {"objects", {camera, {{"name", "StepGame"}, {"components", {{{"type", "StepGame"}}}}}}}};
     files["GameManager"] = {{"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}};
     // The game manager builds the home screen as it is made: the shipped UI packages.
     for (const auto& entry : std::filesystem::directory_iterator(testing_support::repoAssets() / "UI"))
