@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/platform/platform.h"
+#include "engine/step_plan.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -29,7 +30,15 @@ bool FrameLoop::frame(const std::function<bool()>& beforeStep) {
         // Sent to the background: the game's clock stands still, as phone games do.
         if (platform_ && platform_->suspended()) dt = 0;
     }
-    world_.step(dt);
+    if (StepPlan* plan = world_.findService<StepPlan>(); plan && plan->next) {
+        for (int i = 0; i < StepPlan::kMostSteps; ++i) {
+            std::optional<float> step = plan->next(dt, i);
+            if (!step) break;
+            world_.step(*step);
+        }
+    } else {
+        world_.step(dt);
+    }
     if (platform_) platform_->present(world_);
     ++frames_;
     paced_ += dt;

@@ -36,6 +36,7 @@ void Input::endFrame() {
     down_.clear();
     pointerDown_ = pointerUp_ = false;
     pointerOverUI_ = false;
+    wheel_ = 0;
 }
 
 }  // namespace engine

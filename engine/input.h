@@ -19,6 +19,8 @@ public:
     bool pointerDown() const { return pointerDown_; }  // went down this frame
     bool pointerUp() const { return pointerUp_; }      // went up this frame
     Vec2 pointerPosition() const { return pointer_; }
+    // Notches of the mouse wheel this frame, positive away from the player (zooming in).
+    float wheel() const { return wheel_; }
     // True while the pointer belongs to an overlay or the UI this frame: a press one of them took
     // (until its release), or a pointer over a touchable element. Claimed in the input phase, before
     // the updates, and forgotten at the end of each frame. An input system that finds the pointer
@@ -32,6 +34,7 @@ public:
     void pointerPress(Vec2 at);
     void pointerMove(Vec2 at);
     void pointerRelease();
+    void scroll(float notches) { wheel_ += notches; }
     // Called once the frame has stepped: this frame's edges are forgotten.
     void endFrame();
 
@@ -40,6 +43,7 @@ private:
     bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
     bool pointerOverUI_ = false;
     Vec2 pointer_{};
+    float wheel_ = 0;
 };
 
 // The drawable surface in pixels; headless runs keep a portrait phone size for ray casts.

@@ -644,9 +644,51 @@ def over_panel():
              children=chunky(0, 0, 500, 140, "#8c96b0", "#4a5270", light="#b8c1d9", lip=12) + [
                  text("title", 0, 0, 500, 128, "COLLECT", 66, outline=(6, "#4a5270")),
              ]),
+        # The battle once more, from the fight's start (the watch screen, WatchPanel).
+        node("button", "btn_replay", (40, 300), (250, 200), children=chunky(0, 0, 250, 200, BLUE, BLUE_D, lip=14) + [
+            poly("", [(95, 30), (95, 110), (165, 70)], WHITE),
+            text("title", 0, 118, 250, 70, "WATCH", 46, outline=(5, BLUE_D)),
+        ]),
     ]
     return {"name": "OverPanel", "components": {"Main": component((W, H), kids, controllers=[
         {"name": "c_state", "pages": ["0", "1"], "selected": 0}])}}
+
+
+# ---------------------------------------------------------------------------------------------
+# WatchPanel: a battle watched again (over the battlefield, nothing else on screen)
+
+
+def watch_panel():
+    bottom = relations("centerX", "bottom")
+
+    def speed(name, x, label):
+        return node("button", name, (x, 2150), (170, 150), relations=bottom,
+                    children=chunky(0, 0, 170, 150, "#8c96b0", "#4a5270", light="#b8c1d9", lip=12) + [
+                        rect("chosen", 0, 0, 170, 138, "#00000000", 30, border=(8, GOLD)),
+                        text("title", 0, 0, 170, 138, label, 56, outline=(5, "#4a5270")),
+                    ])
+    kids = [
+        rect("", 0, 0, W, 200, "#0b1020b0", relations=relations("width")),
+        text("", 0, 30, W, 90, "REPLAY", 72, color=GOLD, outline=(7, "#7a3b00"), relations=relations("width")),
+        text("", 380, 120, 260, 60, "LEVEL", 40, align="right", outline=(4, INK), relations=relations("centerX")),
+        text("txt_level", 660, 120, 200, 60, "1", 44, align="left", outline=(4, INK), relations=relations("centerX")),
+        text("", 0, 2020, W, 80, "drag to turn, wheel to zoom", 38, outline=(4, INK), relations=bottom),
+        rect("", 0, 2120, W, 280, "#0b1020b0", relations=relations("width", "bottom")),
+        node("button", "btn_pause", (30, 2150), (170, 150), relations=bottom,
+             children=chunky(0, 0, 170, 150, GREEN, GREEN_D, lip=12) + [
+                 group("playing", 0, 0, 170, 150, [rect("", 52, 38, 22, 64, WHITE, 6), rect("", 96, 38, 22, 64, WHITE, 6)]),
+                 group("paused", 0, 0, 170, 150, [poly("", [(60, 34), (60, 106), (122, 70)], WHITE)], visible=False),
+             ]),
+        speed("btn_x05", 230, "0.5x"),
+        speed("btn_x1", 420, "1x"),
+        speed("btn_x2", 610, "2x"),
+        speed("btn_x4", 800, "4x"),
+        node("button", "btn_back", (1000, 2150), (170, 150), relations=bottom,
+             children=chunky(0, 0, 170, 150, RED, RED_D, lip=12) + [
+                 icon("IconClose", 45, 35, 80),
+             ]),
+    ]
+    return {"name": "WatchPanel", "components": {"Main": component((W, H), kids)}}
 
 
 # ---------------------------------------------------------------------------------------------
@@ -768,7 +810,7 @@ def audio_clips():
 
 
 PACKAGES = [res_common, audio_clips, tip_box, guide_panel, main_panel, fire_panel, over_panel, add_gold_panel,
-            set_panel]
+            set_panel, watch_panel]
 
 
 def main():

@@ -135,6 +135,9 @@ bool SdlPlatform::pollEvents(Input& input, Screen& screen) {
                 input.pointerMove(toScreen(float(e.button.x), float(e.button.y)));
                 input.pointerRelease();
                 break;
+            case SDL_MOUSEWHEEL:
+                input.scroll(float(e.wheel.y));
+                break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown_) break;
                 input.pointerMove(toScreen(float(e.motion.x), float(e.motion.y)));

@@ -127,6 +127,12 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     return EM_TRUE;
 }
 
+EM_BOOL onWheel(int, const EmscriptenWheelEvent* e, void* user) {
+    // A notch is about 100 pixels of scrolling; up (negative) zooms in, as on the desktop.
+    static_cast<WebPlatform*>(user)->wheel += float(-e->deltaY / 100.0);
+    return EM_TRUE;
+}
+
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
     auto* self = static_cast<WebPlatform*>(user);
     if (self->pointerFromTouch) return EM_TRUE;
@@ -219,6 +225,7 @@ WebPlatform::WebPlatform(const PlatformConfig& config, int context) : config_(co
     emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, onTouch);
     emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, onTouch);
     emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, onMouse);
+    emscripten_set_wheel_callback(kCanvas, this, EM_TRUE, onWheel);
     emscripten_set_mousemove_callback(kCanvas, this, EM_TRUE, onMouse);
     emscripten_set_mouseup_callback(kCanvas, this, EM_TRUE, onMouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
@@ -309,6 +316,8 @@ bool WebPlatform::pollEvents(Input& input, Screen& screen) {
     // A tap is a press in one frame and a release in a later one, however fast the finger was:
     // at most one pointer edge is applied per frame, the rest waits for the next.
     bool edge = false;
+    input.scroll(wheel);
+    wheel = 0;
     while (!queued_.empty()) {
         Queued& q = queued_.front();
         const bool isEdge = q.kind == Queued::Kind::Press || q.kind == Queued::Kind::Release;

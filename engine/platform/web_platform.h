@@ -38,7 +38,9 @@ public:
     void releaseEverything();
     // Ends the frame loop and tells the page why (it offers a reload).
     void stop(const std::string& why);
-    bool pointerFromTouch = false;  // a finger holds the pointer: the mouse is ignored until it lifts
+    bool pointerFromTouch = false;
+    float wheel = 0;  // notches since the last frame  // a finger holds the pointer: the mouse is ignored
+                      // until it lifts
     long primaryTouch = -1;
 
 private:

@@ -40,6 +40,11 @@ void decide(GameManager& manager, Verdict verdict, const WatchHooks& hooks) {
 
 Verdict WatchFight(GameManager& manager, size_t lanCount, size_t hongCount, const WatchHooks& hooks) {
     if (manager.model().phase() != rules::Phase::Fighting) return Verdict::None;
+    // A battle watched again is decided by its replay, where it was decided: the battle panel
+    // still on the stage below the watch does not decide it, nor open a result again.
+    if (ReplayRecorder* recorder = manager.world().findService<ReplayRecorder>();
+        recorder && recorder->playing() && !hooks.replay)
+        return Verdict::None;
     // No blue soldier left is a defeat, also when the red army fell in the same frame: the player
     // has no army left, and a battle must always end.
     if (lanCount == 0) {

@@ -20,6 +20,8 @@ struct WatchHooks {
     std::function<void(Verdict)> decided;
     // Two game seconds later, once Over_State is set: the switch to the result panel belongs here.
     std::function<void(Verdict)> outcome;
+    // The replay's own watch: the only one that decides while a replay plays.
+    bool replay = false;
 };
 
 // Does nothing unless the fight runs. Defeat when the player has no soldier left (also when neither

@@ -36,8 +36,14 @@ ReplayPlayer::ReplayPlayer(engine::World& world, Replay replay)
 }
 
 void ReplayPlayer::watch() {
-    if (GameManager* manager = GameManager::Instance())
-        if (verdict_ == Verdict::None) verdict_ = WatchFight(*manager, hooks_);
+    GameManager* manager = GameManager::Instance();
+    if (!manager || verdict_ != Verdict::None) return;
+    size_t lan = 0, hong = 0;
+    if (DrawEnergys* drawing = DrawEnergys::Instance())
+        if (engine::SceneObject* parent = drawing->LanParent.get()) lan = parent->childCount();
+    if (SceneManage* enemy = SceneManage::Instance.get())
+        if (engine::SceneObject* parent = enemy->HongParent.get()) hong = parent->childCount();
+    verdict_ = WatchFight(*manager, lan, hong, hooks_);
 }
 
 ReplayPlayer::~ReplayPlayer() {
@@ -46,6 +52,7 @@ ReplayPlayer::~ReplayPlayer() {
 
 bool ReplayPlayer::begin(std::string& error, const WatchHooks& hooks) {
     hooks_ = hooks;
+    hooks_.replay = true;
     GameManager* manager = GameManager::Instance();
     DrawEnergys* drawing = DrawEnergys::Instance();
     if (!manager || !drawing) {

@@ -37,6 +37,7 @@ public:
     // While a replay is played its inputs are not recorded again, nor the sandbox's own drawing.
     void pause(bool paused) { paused_ = paused; }
     void mute(bool muted) { muted_ = muted; }
+    bool playing() const { return paused_; }
 
     // The battle's steps tell it what happened.
     void armyLaidOut(int level);

@@ -4,9 +4,11 @@
 #include "game/ads/ads_events.h"
 #include "game/audio/audio_source_manager.h"
 #include "game/battle/draw_energys.h"
+#include "game/battle/replay_recorder.h"
 #include "game/data/data_manager.h"
 #include "game/rules/game_model.h"
 #include "game/shell/game_manager.h"
+#include "game/ui/replay_watch.h"
 #include "game/ui/ui_manager.h"
 #include "uikit/button.h"
 #include "uikit/controller.h"
@@ -25,6 +27,12 @@ void OverPanel::OnInitPannel() {
     btn_ads->onClick([] { showReward(AdsEvents::GameOver_get_Gold_ads); });
     btn_get->onClick([this] { OnAddGold(1); });
     world().bus().addListener(AdsEvents::GameOver_get_Gold_ads, aliveToken(), [this] { OnFinishGold(); });
+    // The battle just fought, once more: nothing is paid or counted for it.
+    if (auto replay = contentPane()->childByPath<uikit::Button>("btn_replay"))
+        replay->onClick([this] {
+            if (const auto& last = world().service<battle::ReplayRecorder>().lastReplay())
+                world().service<ReplayWatch>().start(*last);
+        });
 }
 
 rules::GameModel& OverPanel::model() const {
