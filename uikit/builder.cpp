@@ -420,6 +420,8 @@ std::shared_ptr<Object> Builder::node(const json& d, Component& parent, const st
                 throw ContentError(where + ": unknown 'autoSize' '" + a + "'");
         }
         if (d.contains("text")) t->setText(string(d["text"], where + ": 'text'"));
+        stage_.adoptText(*t);
+        if (d.contains("textKey")) t->setTextKey(string(d["textKey"], where + ": 'textKey'"));
         o = t;
     } else if (kind == "group") {
         auto g = std::make_shared<Group>();
