@@ -16,6 +16,7 @@
 #include "engine/frame_loop.h"
 #include "engine/log.h"
 #include "engine/platform/platform.h"
+#include "engine/render/font.h"
 #include "engine/world.h"
 #include "game/ads/ad_bridge.h"
 #include "game/battle/replay.h"
@@ -168,6 +169,8 @@ int run(const Options& o) {
         std::cerr << "tinyfront: the assets folder '" << assets.string() << "' does not exist\n";
         return 2;
     }
+    // Texts are drawn with the faces the assets ship.
+    engine::render::Font::setAssetsRoot(assets);
     if (o.command == "validate") {
         if (!o.commandArgs.empty()) {
             std::cerr << "tinyfront: validate takes only --assets DIR, not '" << o.commandArgs[0] << "'\n"

@@ -12,6 +12,7 @@
 #include "game/battle/scene_manage.h"
 #include "game/data/data_manager.h"
 #include "game/data/res_path.h"
+#include "game/data/text_keys.h"
 #include "game/shell/game_manager.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_seams.h"
@@ -87,7 +88,8 @@ void FirePanel::OnShown() {
         button->setEnabled(level >= unit.UnLock);
         // What a player reads on the button: its power cost, and the level that opens it.
         if (auto cost = button->child("txt_power")) cost->setText(std::to_string(unit.Power));
-        if (auto lock = button->child("txt_lock")) lock->setText("L " + std::to_string(unit.UnLock));
+        if (auto lock = button->child<uikit::TextField>("txt_lock"))
+            lock->setTextKey(std::string(data::text::UnitUnlock), {std::to_string(unit.UnLock)});
     }
 }
 

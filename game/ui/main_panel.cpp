@@ -9,6 +9,7 @@
 #include "game/battle/battle_flow.h"
 #include "game/data/data_manager.h"
 #include "game/data/res_path.h"
+#include "game/data/text_keys.h"
 #include "game/rules/game_model.h"
 #include "game/rules/model_events.h"
 #include "game/shell/game_manager.h"
@@ -119,7 +120,8 @@ void MainPanel::OnChangeGold(int32_t addgold) {
 void MainPanel::OnGetGameLevel() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    if (txt_Level) txt_Level->setText("L " + std::to_string(model().level()));
+    if (txt_Level)
+        txt_Level->setTextKey(std::string(data::text::HomeLevel), {std::to_string(model().level())});
     battle::ResetPower(*gm);
 }
 
@@ -167,7 +169,7 @@ void MainPanel::OnGoldUp() {
         case rules::UpgradeResult::Maxed:
             return;
         case rules::UpgradeResult::ShortOfGold:
-            OnSendTipBoxUI("金币不足");
+            OnSendTipBoxUI(data::text::NotEnoughGold);
             return;
         case rules::UpgradeResult::Bought:
             break;

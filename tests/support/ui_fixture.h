@@ -47,6 +47,9 @@ protected:
     // Launch to the home screen: the manager is built and the first battlefield stands.
     void launch(uint64_t seed = 7) {
         world = std::make_unique<engine::World>(engine::WorldConfig{testing_support::repoAssets(), "", seed});
+        // The game's own texts are the Chinese entries: the panels are read in Chinese whatever
+        // the machine's language.
+        world->prefs().setString(DataEvents::Data_language, "zh");
         if (savedState) savedState(world->prefs());
         game::install(*world);
         world->loadScene(game::kFirstScene);
