@@ -82,20 +82,7 @@ int runBattleCommand(const std::vector<std::string>& args, const fs::path& asset
 }
 
 int runBattle(const BattleOptions& a, const fs::path& assets, std::ostream& out, std::ostream& err) {
-    if (!a.shots.empty()) {
-        std::error_code ec;
-        fs::create_directories(a.shots, ec);
-        if (ec || !fs::is_directory(a.shots)) {
-            err << "tinyfront battle: --shots '" << a.shots.string() << "': cannot create the folder\n";
-            return 2;
-        }
-    }
-
-    if (a.window && !engine::haveDisplay()) {
-        err << "tinyfront battle: no display here for --window; --offscreen --shots DIR renders without "
-               "one\n";
-        return 1;
-    }
+    if (int code = prepareView("battle", a.window, a.shots, err)) return code;
 
     engine::log::setQuiet(true);
     // Headless, nothing will draw this world: it need not build the soldiers' looks.

@@ -6,6 +6,25 @@
 
 namespace app {
 
+int prepareView(std::string_view command, bool window, const std::filesystem::path& shots,
+                std::ostream& err) {
+    if (!shots.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(shots, ec);
+        if (ec || !std::filesystem::is_directory(shots)) {
+            err << "tinyfront " << command << ": --shots '" << shots.string()
+                << "': cannot create the folder\n";
+            return 2;
+        }
+    }
+    if (window && !engine::haveDisplay()) {
+        err << "tinyfront " << command
+            << ": no display here for --window; --offscreen --shots DIR renders without one\n";
+        return 1;
+    }
+    return 0;
+}
+
 void bootGame(engine::World& world, engine::Platform* platform) {
     game::install(world);
     if (platform) platform->attach(world);

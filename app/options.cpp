@@ -85,6 +85,20 @@ bool parseBlue(const std::string& text, std::vector<BattleOptions::Soldier>& out
     return true;
 }
 
+// How a battle or a replay is shown: --window and --offscreen exclude each other, and pictures
+// need something drawn.
+bool viewOptionsAgree(bool window, bool offscreen, const std::filesystem::path& shots, std::string& error) {
+    if (window && offscreen) {
+        error = "--window and --offscreen exclude each other";
+        return false;
+    }
+    if (!shots.empty() && !offscreen && !window) {
+        error = "--shots needs --offscreen or --window";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool parseBattleOptions(const std::vector<std::string>& args, BattleOptions& a, std::string& error) {
@@ -183,15 +197,7 @@ bool parseBattleOptions(const std::vector<std::string>& args, BattleOptions& a, 
         error = "--blue and --sandbox exclude each other";
         return false;
     }
-    if (a.window && a.offscreen) {
-        error = "--window and --offscreen exclude each other";
-        return false;
-    }
-    if (!a.shots.empty() && !a.offscreen && !a.window) {
-        error = "--shots needs --offscreen or --window";
-        return false;
-    }
-    return true;
+    return viewOptionsAgree(a.window, a.offscreen, a.shots, error);
 }
 
 bool parseReplayOptions(const std::vector<std::string>& args, ReplayOptions& a, std::string& error) {
@@ -223,15 +229,7 @@ bool parseReplayOptions(const std::vector<std::string>& args, ReplayOptions& a, 
         error = "which replay? tinyfront replay FILE";
         return false;
     }
-    if (a.window && a.offscreen) {
-        error = "--window and --offscreen exclude each other";
-        return false;
-    }
-    if (!a.shots.empty() && !a.offscreen && !a.window) {
-        error = "--shots needs --offscreen or --window";
-        return false;
-    }
-    return true;
+    return viewOptionsAgree(a.window, a.offscreen, a.shots, error);
 }
 
 std::string usage() {

@@ -54,19 +54,7 @@ int runReplay(const ReplayOptions& a, const fs::path& assets, std::ostream& out,
         err << "tinyfront replay: " << error << "\n";
         return 1;
     }
-    if (!a.shots.empty()) {
-        std::error_code ec;
-        fs::create_directories(a.shots, ec);
-        if (ec || !fs::is_directory(a.shots)) {
-            err << "tinyfront replay: --shots '" << a.shots.string() << "': cannot create the folder\n";
-            return 2;
-        }
-    }
-    if (a.window && !engine::haveDisplay()) {
-        err << "tinyfront replay: no display here for --window; --offscreen --shots DIR renders without "
-               "one\n";
-        return 1;
-    }
+    if (int code = prepareView("replay", a.window, a.shots, err)) return code;
 
     engine::log::setQuiet(true);
     engine::WorldConfig config{assets, "", replay->seed};
