@@ -15,6 +15,8 @@ namespace {
 using Kind = engine::Preferences::Kind;
 
 constexpr int32_t kSoundOn = 1, kSoundOff = 0, kVibrationOn = 1;
+// The seen-cards bits of a 32-bit int: bit 31 would make the stored value negative.
+constexpr int32_t kLastUnitBit = 30;
 
 struct IntDefault {
     const std::string& key;
@@ -96,6 +98,15 @@ int32_t SavedState::finishedBattles() const {
 
 void SavedState::countFinishedBattle() {
     prefs_.setInt(DataEvents::Data_GameOver_Number, SaturatedIncrement(finishedBattles()));
+}
+
+bool SavedState::newUnitSeen(int32_t type) const {
+    return type >= 1 && type <= kLastUnitBit && (prefs_.getInt(kNewUnitsSeenKey, 0) & (1 << type)) != 0;
+}
+
+void SavedState::markNewUnitSeen(int32_t type) {
+    if (type < 1 || type > kLastUnitBit) return;
+    prefs_.setInt(kNewUnitsSeenKey, prefs_.getInt(kNewUnitsSeenKey, 0) | (1 << type));
 }
 
 std::optional<int32_t> SavedState::tipCursor() const {

@@ -43,6 +43,11 @@ public:
     // One more result shown; stops at the 32-bit limit.
     void countFinishedBattle();
 
+    // The unit types whose "new unit" card has been shown, bit k for type k (1..30).
+    static inline const std::string kNewUnitsSeenKey = "Data_NewUnit_Seen";
+    bool newUnitSeen(int32_t type) const;
+    void markNewUnitSeen(int32_t type);
+
     std::optional<int32_t> tipCursor() const;
     void setTipCursor(int32_t tip);
 

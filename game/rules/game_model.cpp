@@ -192,6 +192,20 @@ bool GameModel::returnAsksForAdvert() const {
     return saved().finishedBattles() > kAdvertAfterBattles || playSeconds_ >= kAdvertAfterSeconds;
 }
 
+bool GameModel::showsFirstBattleGuide() const {
+    return saved().finishedBattles() == 0 && level() <= data::kFirstLevel;
+}
+
+std::optional<int32_t> GameModel::takeNewUnit() {
+    data::SavedState s = saved();
+    for (int32_t type = 2; type <= 4; ++type) {
+        if (DataManager::BingRecord(type).UnLock != level() || s.newUnitSeen(type)) continue;
+        s.markNewUnitSeen(type);
+        return type;
+    }
+    return std::nullopt;
+}
+
 bool GameModel::upgradesMaxed() const {
     data::SavedState s = saved();
     // Compared before adding: a count at the 32-bit limit has no next row either.

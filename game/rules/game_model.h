@@ -94,6 +94,11 @@ public:
     // The return from a result asks for a full-screen advert after more than two finished battles
     // or two minutes of play.
     bool returnAsksForAdvert() const;
+    // A fresh install's first battle (no result shown yet, the first level) shows the drawing guide.
+    bool showsFirstBattleGuide() const;
+    // The unit the level opens whose card the player has not seen, marked seen as it is taken;
+    // none for a level that opens nothing new. Infantry is there from the start: it has no card.
+    std::optional<int32_t> takeNewUnit();
 
     bool upgradesMaxed() const;
     // The price of the next gold upgrade; 0 when nothing is left to buy.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 #include "engine/camera.h"
 #include "engine/log.h"
@@ -13,9 +14,9 @@
 #include "game/battle/battle_watch.h"
 #include "game/battle/draw_energys.h"
 #include "game/battle/scene_manage.h"
-#include "game/data/data_events.h"
 #include "game/data/data_manager.h"
 #include "game/data/res_path.h"
+#include "game/rules/game_model.h"
 #include "game/shell/game_manager.h"
 #include "game/ui/feedback_texts.h"
 #include "game/ui/ui_manager.h"
@@ -104,7 +105,7 @@ void FirePanel::OnShown() {
     if (DrawEnergys* drawing = DrawEnergys::Instance()) shortSeen_ = drawing->shortOfPower;
     refreshCards();
     showNewUnit();
-    if (world().prefs().getInt(DataEvents::Data_GameOver_Number, 0) == 0 && level <= 1) startGuide();
+    if (rules::GameModel::Of(world()).showsFirstBattleGuide()) startGuide();
 }
 
 void FirePanel::OnHide() {
@@ -117,25 +118,17 @@ void FirePanel::endGuide() {
 }
 
 void FirePanel::showNewUnit() {
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    engine::Preferences& prefs = world().prefs();
-    const int seen = prefs.getInt(kNewUnitsSeenKey, 0);
-    // Infantry is there from the start: only the units a later level opens get a card.
-    for (int k = 2; k <= 4; ++k) {
-        if (DataManager::BingRecord(k).UnLock != gm->game_Level || (seen & (1 << k))) continue;
-        prefs.setInt(kNewUnitsSeenKey, seen | (1 << k));
-        auto card = need<uikit::Object>("newunit");
-        for (int u = 1; u <= 4; ++u)
-            need<uikit::Object>("newunit/unit_" + std::to_string(u))->setVisible(u == k);
-        need<uikit::Object>("newunit/txt_unit")->setText(playerText(feedback_texts::kUnitNames[k - 1]));
-        card->setVisible(true);
-        std::weak_ptr<uikit::Object> weak = card;
-        uikit::Stage::current().tweens().delayedCall(*card, kNewUnitSeconds, [weak] {
-            if (auto c = weak.lock()) c->setVisible(false);
-        });
-        return;
-    }
+    const std::optional<int32_t> unit = rules::GameModel::Of(world()).takeNewUnit();
+    if (!unit) return;
+    const int k = *unit;
+    auto card = need<uikit::Object>("newunit");
+    for (int u = 1; u <= 4; ++u) need<uikit::Object>("newunit/unit_" + std::to_string(u))->setVisible(u == k);
+    need<uikit::Object>("newunit/txt_unit")->setText(playerText(feedback_texts::kUnitNames[k - 1]));
+    card->setVisible(true);
+    std::weak_ptr<uikit::Object> weak = card;
+    uikit::Stage::current().tweens().delayedCall(*card, kNewUnitSeconds, [weak] {
+        if (auto c = weak.lock()) c->setVisible(false);
+    });
 }
 
 void FirePanel::startGuide() {

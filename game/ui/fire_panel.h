@@ -28,8 +28,6 @@ public:
     void OnUpdate() override;
     void OnHide() override;
 
-    // The saved unit types whose "new unit" card has been shown (bit k for type k).
-    static constexpr const char* kNewUnitsSeenKey = "Data_NewUnit_Seen";
     static constexpr float kNewUnitSeconds = 3.0f;
     // The first battle's finger guide: one stroke, then a pause (seconds).
     static constexpr float kGuideStrokeSeconds = 1.4f, kGuideCycleSeconds = 2.0f;

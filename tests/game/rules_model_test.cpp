@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ const char* kLevels = R"({"LevelBase": [
 ]})";
 const char* kUnits = R"({"BingLockBase": [
   {"ID": 1, "Des": "步兵", "Power": 1, "UnLock": 1, "FireTime": 1, "FireDis": 1.4, "Speed": 2.4,
+   "Attack1": 1, "Attack2": 1, "Attack3": 1, "Attack4": 1},
+  {"ID": 2, "Des": "弓", "Power": 2, "UnLock": 2, "FireTime": 1, "FireDis": 7, "Speed": 2,
+   "Attack1": 1, "Attack2": 1, "Attack3": 1, "Attack4": 1},
+  {"ID": 3, "Des": "盾", "Power": 2, "UnLock": 2, "FireTime": 1, "FireDis": 1, "Speed": 2,
+   "Attack1": 1, "Attack2": 1, "Attack3": 1, "Attack4": 1},
+  {"ID": 4, "Des": "炮", "Power": 4, "UnLock": 9, "FireTime": 3, "FireDis": 9, "Speed": 1,
    "Attack1": 1, "Attack2": 1, "Attack3": 1, "Attack4": 1}
 ]})";
 const char* kUpgrades = R"({"PlayerUpBase": [
@@ -286,6 +293,35 @@ TEST_F(Rules, TheGoldBonusPaysAndCoolsDown) {
     EXPECT_FALSE(model().goldBonusOffered());
     model().tick(0.2f);
     EXPECT_TRUE(model().goldBonusOffered());
+}
+
+// Each unit a level opens gets its card once, one per battle when a level opens two; infantry,
+// there from the start, never does. The seen units stay saved as bits of "Data_NewUnit_Seen".
+TEST_F(Rules, ANewUnitsCardIsTakenOncePerUnit) {
+    EXPECT_EQ(model().takeNewUnit(), std::nullopt) << "the first level opens nothing new";
+    model().setLevel(2);
+    EXPECT_EQ(model().takeNewUnit(), 2);
+    EXPECT_EQ(model().takeNewUnit(), 3);
+    EXPECT_EQ(model().takeNewUnit(), std::nullopt);
+    EXPECT_EQ(stored("Data_NewUnit_Seen"), (1 << 2) | (1 << 3));
+    reset();
+    set("Data_NewUnit_Seen", 1 << 3);
+    model().setLevel(2);
+    EXPECT_EQ(model().takeNewUnit(), 2);
+    EXPECT_EQ(model().takeNewUnit(), std::nullopt) << "seen in an earlier run";
+}
+
+TEST_F(Rules, OnlyAFreshInstallsFirstBattleShowsTheGuide) {
+    struct Case {
+        int32_t finished, level;
+        bool shows;
+    } cases[] = {{0, 1, true}, {1, 1, false}, {0, 2, false}};
+    for (const Case& c : cases) {
+        reset();
+        set(DataEvents::Data_GameOver_Number, c.finished);
+        model().setLevel(c.level);
+        EXPECT_EQ(model().showsFirstBattleGuide(), c.shows) << c.finished << " " << c.level;
+    }
 }
 
 }  // namespace
