@@ -43,6 +43,7 @@ void DrawEnergys::load(const nlohmann::json& p) {
 
 void DrawEnergys::awake() {
     _instance = this;
+    developmentKeys_ = makeDevelopmentKeys();
     LanParent = world().createObject("Lan");
 }
 
@@ -54,8 +55,7 @@ void DrawEnergys::start() {
 void DrawEnergys::update() {
     engine::Input& input = world().input();
     if (input.pointerHeld() && isDrawWar) draw();
-    if (input.keyDown("D")) OnCleanList();
-    if (input.keyDown("Y")) BackLast();
+    developmentKeys_.update(input);
 }
 
 void DrawEnergys::draw() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/development_keys.h"
 #include "engine/math.h"
 #include "engine/ref.h"
 #include "engine/shared_instance.h"
@@ -58,6 +59,9 @@ private:
     void draw();
     // Whether the touch is over a UI element (the kit claims the pointer in the input phase).
     bool touchOverUI() const;
+    // The clear and undo keys (in battle_debug_keys.cpp, with the level keys).
+    engine::DevelopmentKeys makeDevelopmentKeys();
+    engine::DevelopmentKeys developmentKeys_;
 };
 
 }  // namespace game

@@ -24,6 +24,7 @@ const char* const kHongTemplates[] = {"Peoples/hong/bubing_hong", "Peoples/hong/
 
 void SceneManage::awake() {
     Instance = this;
+    developmentKeys_ = makeDevelopmentKeys();
     HongParent = world().createObject("Hong");
     all_pos_list.clear();
     hong_people_list.clear();
@@ -106,12 +107,7 @@ void SceneManage::changeLevel(int delta) {
 }
 
 void SceneManage::update() {
-    GameManager* manager = GameManager::Instance();
-    if (!manager) return;
-    engine::Input& input = world().input();
-    // The debug keys stop at the ends of the level range.
-    if (input.keyDown("A")) changeLevel(+1);
-    if (input.keyDown("S")) changeLevel(-1);
+    developmentKeys_.update(world().input());
 }
 
 void SceneManage::onDisable() {

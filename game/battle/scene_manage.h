@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/development_keys.h"
 #include "engine/math.h"
 #include "engine/ref.h"
 #include "engine/shared_instance.h"
@@ -48,6 +49,9 @@ private:
     void destroyArmy();
     void createSoldier(int type, const engine::Vec3& at, int level);
     void changeLevel(int delta);
+    // The level keys (in battle_debug_keys.cpp, with the drawing's).
+    engine::DevelopmentKeys makeDevelopmentKeys();
+    engine::DevelopmentKeys developmentKeys_;
 };
 
 }  // namespace game

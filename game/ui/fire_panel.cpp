@@ -52,6 +52,7 @@ FirePanel::FirePanel(std::string packageName, UIPanelType uiPanelTypeype, UIMana
     : BasePanel(std::move(packageName), uiPanelTypeype, uiManager) {}
 
 void FirePanel::OnInitPannel() {
+    developmentKeys_ = makeDevelopmentKeys();
     c_figth = &needController("c_figth");
     c_select = &needController("c_select");
     bar = need<uikit::ProgressBar>("bar");
@@ -237,7 +238,7 @@ void FirePanel::OpenOverPanel() {
 }
 
 void FirePanel::OnUpdate() {
-    if (world().input().keyDown("F")) OpenOverPanel();
+    developmentKeys_.update(world().input());
 
     GameManager* gm = GameManager::Instance();
     if (!gm) return;

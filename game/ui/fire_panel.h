@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/color.h"
+#include "engine/development_keys.h"
 #include "game/battle/battle_watch.h"
 #include "game/ui/base_panel.h"
 
@@ -50,6 +51,8 @@ private:
     void startGuide();
     void moveGuide();
     void endGuide();
+    // The result key (in panel_debug_keys.cpp, with the home panel's).
+    engine::DevelopmentKeys makeDevelopmentKeys();
 
     uikit::Controller* c_figth = nullptr;
     uikit::Controller* c_select = nullptr;
@@ -66,6 +69,7 @@ private:
     float shakeWait_ = 0;  // and until the bar may shake again
     std::shared_ptr<uikit::Component> guide_;
     float guideTime_ = 0;
+    engine::DevelopmentKeys developmentKeys_;
 
 public:
     // How the card of a unit the budget cannot pay for looks.

@@ -46,6 +46,7 @@ MainPanel* MainPanel::Instace() {
 void MainPanel::OnInitPannel() {
     // Registered here rather than in the constructor: weak_from_this needs the finished object.
     world().service<MainPanelSlot>().panel = weak_from_this();
+    developmentKeys_ = makeDevelopmentKeys();
 
     btn_stargame = need<uikit::Button>("btn_stargame");
     btn_power = need<uikit::Button>("btn_power");
@@ -97,11 +98,7 @@ void MainPanel::OnShown() {
 
 void MainPanel::OnUpdate() {
     OnPlayerUp();
-    engine::Input& input = world().input();
-    if (input.keyDown("U"))
-        engine::log::info("gold number===" + std::to_string(model().saved().goldUpgrades()) + "    " +
-                          std::to_string(upNeedGold));
-    if (input.keyDown("G")) OnChangeGold(50000);
+    developmentKeys_.update(world().input());
 }
 
 void MainPanel::OnHide() {

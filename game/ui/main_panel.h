@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/development_keys.h"
 #include "engine/ref.h"
 #include "game/ui/base_panel.h"
 
@@ -69,8 +70,11 @@ private:
     // Level, gold and attributes as the model has them now.
     void showProgress();
     rules::GameModel& model() const;
+    // The gold keys (in panel_debug_keys.cpp, with the battle panel's).
+    engine::DevelopmentKeys makeDevelopmentKeys();
 
     uikit::Controller* c_state = nullptr;  // btn_power's, found on first use
+    engine::DevelopmentKeys developmentKeys_;
 };
 
 }  // namespace game
