@@ -21,6 +21,8 @@
 #include "game/battle/target_index.h"
 #include "game/data/saved_state.h"
 #include "game/shell/game_manager.h"
+#include "game/ui/fire_panel.h"
+#include "game/ui/ui_manager.h"
 
 namespace app {
 
@@ -66,6 +68,16 @@ double rounded(double seconds) {
 size_t childCount(const engine::ObjectRef& parent) {
     engine::SceneObject* o = parent.get();
     return o ? o->childCount() : 0;
+}
+
+// A battle that is drawn is shown as a player sees it: the battle panel (power bar, then the
+// enemies left) in place of the home panels. The units' "new unit" cards were seen on the way.
+game::FirePanel* showBattlePanel(GameManager& manager, game::data::SavedState& saved) {
+    if (!manager.currentUiManager) return nullptr;
+    for (int32_t type = 1; type <= 4; ++type) saved.markNewUnitSeen(type);
+    manager.currentUiManager->GameUIManager();
+    return dynamic_cast<game::FirePanel*>(
+        manager.currentUiManager->UIPanelDict.find(game::UIPanelType::FirePanel));
 }
 
 }  // namespace
@@ -142,8 +154,10 @@ int runBattle(const BattleOptions& a, const fs::path& assets, std::ostream& out,
 
     // As the home panel starts a battle and the battle panel opens: the level's budget, the fight
     // view, the drawing phase.
+    game::FirePanel* panel = nullptr;
     bool placedOk = world.runGuarded("battle set-up", [&] {
         game::battle::ResetPower(*manager);
+        if (platform) panel = showBattlePanel(*manager, saved);
         game::battle::BeginBattle(*manager);
         game::battle::OpenDrawing();
     });
@@ -170,8 +184,14 @@ int runBattle(const BattleOptions& a, const fs::path& assets, std::ostream& out,
     // The soldiers take their first frame, and the camera reaches the fight view, before the fight.
     for (int i = 0; i < 60 && open; ++i) frame();
 
-    // As the battle panel's start button does.
-    game::battle::StartFight(*manager);
+    // As the battle panel's start button does. The command still decides the fight after each
+    // step, as a headless one does, so the panel never decides first; its hooks play the verdict
+    // and, in a window, open the result.
+    if (panel)
+        world.runGuarded("the fight button", [&] { panel->OnStartFight(); });
+    else
+        game::battle::StartFight(*manager);
+    const game::battle::WatchHooks hooks = panel ? panel->fightHooks() : game::battle::WatchHooks{};
     const double fightStart = world.time().time;
 
     std::string outcome = "timeout";
@@ -194,7 +214,7 @@ int runBattle(const BattleOptions& a, const fs::path& assets, std::ostream& out,
         SceneManage* enemy = SceneManage::Instance.get();
         lanLeft = childCount(drawing->LanParent);
         hongLeft = enemy ? childCount(enemy->HongParent) : 0;
-        Verdict v = game::battle::WatchFight(*manager, lanLeft, hongLeft);
+        Verdict v = game::battle::WatchFight(*manager, lanLeft, hongLeft, hooks);
         shoot(seconds);
         if (v != Verdict::None) {
             outcome = v == Verdict::Victory ? "victory" : "defeat";

@@ -19,12 +19,13 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 level=8
-# 15 power: artillery, two shield bearers, two archers, three infantry, on the blue half.
-blue="4@0,-8;3@-2,-4;3@2,-4;2@-3,-6.5;2@3,-6.5;1@-1,-3;1@1,-3;1@0,-5"
+# The level's 14 power: artillery, two shield bearers, two archers, two infantry, on the blue half.
+blue="4@0,-8;3@-2,-4;3@2,-4;2@-3,-6.5;2@3,-6.5;1@-1,-3;1@1,-3"
 fight_seconds=(0 3 6 10)
 
-rm -rf "$out"
+# Only what this script writes: the browser's web_*.png and the replay pictures stay.
 mkdir -p "$out"
+rm -rf "$out"/start_scene*.png "$out"/fight_scene*.png "$out/fight_level$level" "$out"/ui_*.png
 
 # A fresh player (level 1) for every start view; the battlefield follows from the seed.
 start_run() {  # seed script-file [extra options...]

@@ -36,9 +36,13 @@ public:
     // Pages of "c_figth".
     static constexpr int kPageDrawing = 0, kPageFight = 1;
 
+    // The fight button: the fight's cue, the fight page, and the fight runs.
+    void OnStartFight();
+    // What this panel does with the fight's verdict (its jingle, then the result panel).
+    const battle::WatchHooks& fightHooks() const { return watchHooks; }
+
 private:
     void OnSelect();
-    void OnStartFight();
     // Opens the result panel over this one, unless it is already open (one mask per result).
     void OpenOverPanel();
     // While drawing: a card the budget cannot pay for is dimmed, its cost in red.
