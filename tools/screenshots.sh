@@ -2,7 +2,7 @@
 # Regenerates docs/screenshots/ with the real program, offscreen:
 #   start_sceneN.png        the start view of battlefield N at 540x1080
 #   start_sceneN_9x20.png   the same on a 9:20 phone (486x1080)
-#   fight_sceneN_T.png      a level-8 fight (all four unit types on both sides) T seconds in
+#   fight_sceneN_T.png      a level-8 fight (all four unit types on the blue side) T seconds in, as the player sees it
 #   fight_level8/           every second of one whole fight, to watch it frame by frame
 #   ui_*.png                every screen of the game loop (tools/panel_screenshots.sh)
 # Usage: tools/screenshots.sh [path-to-tinyfront]
