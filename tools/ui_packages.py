@@ -421,6 +421,11 @@ def main_panel():
             ellipse("", 0, 0, 124, 124, PILL, border=(4, "#ffffff40")),
             icon("IconGear", 16, 16, 92),
         ]),
+        # The recent battles, to watch again (ReplaysPanel).
+        node("button", "btn_replays", (896, 70), (124, 124), relations=relations("right"), children=[
+            ellipse("", 0, 0, 124, 124, PILL, border=(4, "#ffffff40")),
+            poly("", [(48, 34), (48, 90), (94, 62)], WHITE),
+        ]),
     ]
     logo = [
         text("", 0, 250, W, 170, "TINY FRONT", 150, color=GOLD, outline=(12, "#7a3b00"),
@@ -692,6 +697,69 @@ def watch_panel():
 
 
 # ---------------------------------------------------------------------------------------------
+# ReplaysPanel: the recent battles, newest first, a page of rows at a time; a row plays its battle
+
+
+REPLAY_ROWS = 8  # rows on a page (the panel's code reads as many as the package has)
+
+
+def replay_row(i, x, y, w, h):
+    verdict = lambda page: [{"controller": "c_verdict", "visible": [page]}]
+    playable = [{"controller": "c_play", "visible": ["play"]}]
+    other = [{"controller": "c_play", "visible": ["other"]}]
+    kids = [
+        rect("", 0, 10, w, h - 10, "#00000020", 40),
+        rect("", 0, 0, w, h - 10, "#ede6d8", 40, border=(4, WHITE)),
+        # The verdict as a badge, the level under it.
+        rect("", 20, 18, 290, 84, grad("#ffe680", GOLD_D), 42, border=(4, WHITE), gears=verdict("victory")),
+        text("", 20, 18, 290, 84, "VICTORY", 46, outline=(4, "#7a3b00"), gears=verdict("victory")),
+        rect("", 20, 18, 290, 84, grad("#c9d3e0", GREY_D), 42, border=(4, WHITE), gears=verdict("defeat")),
+        text("", 20, 18, 290, 84, "DEFEAT", 46, outline=(4, INK), gears=verdict("defeat")),
+        rect("", 20, 18, 290, 84, grad("#ffc36a", ORANGE_D), 42, border=(4, WHITE), gears=verdict("timeout")),
+        text("", 20, 18, 290, 84, "TIME UP", 46, outline=(4, ORANGE_D), gears=verdict("timeout")),
+        text("", 20, 108, 150, 56, "LEVEL", 36, color="#8a8fa8", align="right", shadow=False),
+        text("txt_level", 180, 104, 130, 64, "1", 50, color=INK, align="left", shadow=False),
+        # When it was fought.
+        text("txt_day", 340, 18, 440, 76, "", 50, color=INK, align="left", shadow=False),
+        text("txt_time", 340, 98, 440, 66, "", 40, color="#8a8fa8", align="left", shadow=False, gears=playable),
+        # Another version of the game's content fought it: it cannot be fought again here.
+        text("", 340, 98, 580, 66, "OTHER GAME VERSION", 36, color=RED_D, align="left", shadow=False, gears=other),
+        ellipse("", w - 140, 24, 116, 116, grad("#7cc0ff", BLUE), border=(5, WHITE), gears=playable),
+        poly("", [(w - 100, 52), (w - 100, 112), (w - 50, 82)], WHITE, gears=playable),
+        icon("IconLock", w - 132, 24, 100, gears=other),
+    ]
+    return node("button", "row_%d" % i, (x, y), (w, h), children=kids, controllers=[
+        {"name": "c_verdict", "pages": ["victory", "defeat", "timeout"], "selected": 0},
+        {"name": "c_play", "pages": ["play", "other"], "selected": 0}])
+
+
+def page_button(name, x, y, left):
+    w, h = 200, 120
+    tip = [(70, 60), (128, 28), (128, 92)] if left else [(130, 60), (72, 28), (72, 92)]
+    return node("button", name, (x, y), (w, h), children=chunky(0, 0, w, h, "#8c96b0", "#4a5270",
+                                                                    light="#b8c1d9", lip=12) + [
+        poly("", tip, WHITE)])
+
+
+def replays_panel():
+    x, y, w, h = 60, 300, 1080, 1900
+    rw, rh, gap = w - 80, 176, 16
+    kids = card(x, y, w, h, "BATTLES", BLUE, BLUE_D)
+    for i in range(REPLAY_ROWS):
+        kids.append(replay_row(i, x + 40, y + 100 + i * (rh + gap), rw, rh))
+    by = y + 100 + REPLAY_ROWS * (rh + gap) + 10
+    kids += [
+        text("txt_empty", x + 60, y + 300, w - 120, 400, "No battles yet.\nFight one, then watch it here.", 56,
+             color="#8a8fa8", shadow=False, wrap=True, visible=False),
+        page_button("btn_newer", x + 60, by, True),
+        text("txt_page", x + 300, by, w - 600, 110, "1 / 1", 50, color=INK, shadow=False),
+        page_button("btn_older", x + w - 260, by, False),
+        close_button("btn_back", x + w - 110, y - 40),
+    ]
+    return {"name": "ReplaysPanel", "components": {"Main": component((W, H), centred(kids))}}
+
+
+# ---------------------------------------------------------------------------------------------
 # AddGoldPanel: the gold bonus for a video
 
 
@@ -810,7 +878,7 @@ def audio_clips():
 
 
 PACKAGES = [res_common, audio_clips, tip_box, guide_panel, main_panel, fire_panel, over_panel, add_gold_panel,
-            set_panel, watch_panel]
+            set_panel, watch_panel, replays_panel]
 
 
 def main():

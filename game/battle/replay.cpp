@@ -271,16 +271,20 @@ std::optional<Replay> ParseReplay(const std::string& text, std::string& error) {
     return std::nullopt;
 }
 
-std::optional<Replay> LoadReplay(const fs::path& file, const std::string& contentHash, std::string& error) {
+std::optional<Replay> ReadReplay(const fs::path& file, std::string& error) {
     std::string why;
     std::string contents = readFile(file, why);
     std::optional<Replay> replay;
     if (why.empty()) replay = ParseReplay(contents, why);
-    if (replay && replay->content != contentHash)
-        why = "recorded with other content (content hash " + replay->content + ", these assets " +
-              contentHash + ")";
-    if (!why.empty()) {
-        error = "replay '" + file.string() + "': " + why;
+    if (!why.empty()) error = "replay '" + file.string() + "': " + why;
+    return replay;
+}
+
+std::optional<Replay> LoadReplay(const fs::path& file, const std::string& contentHash, std::string& error) {
+    std::optional<Replay> replay = ReadReplay(file, error);
+    if (replay && replay->content != contentHash) {
+        error = "replay '" + file.string() + "': recorded with other content (content hash " +
+                replay->content + ", these assets " + contentHash + ")";
         return std::nullopt;
     }
     return replay;

@@ -69,6 +69,9 @@ nlohmann::ordered_json ToJson(const Replay& replay);
 // Reads a replay; on failure returns nothing and says why in `error` (one line, no file name).
 std::optional<Replay> ParseReplay(const std::string& text, std::string& error);
 
+// Reads a replay file, whatever content it was fought with; a damaged file or another format
+// version is refused with one line naming the file.
+std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string& error);
 // Reads and checks a replay file against the assets it is to be played with: a damaged file,
 // another format version or other content is refused with one line naming the file.
 std::optional<Replay> LoadReplay(const std::filesystem::path& file, const std::string& contentHash,

@@ -34,6 +34,7 @@ public:
     // Where finished battles are written (the game's data folder; the newest 20 kept). Without one
     // a battle is only kept in memory (lastReplay).
     void keepIn(const std::filesystem::path& folder) { folder_ = folder; }
+    const std::optional<std::filesystem::path>& folder() const { return folder_; }
     // While a replay is played its inputs are not recorded again, nor the sandbox's own drawing.
     void pause(bool paused) { paused_ = paused; }
     void mute(bool muted) { muted_ = muted; }

@@ -58,6 +58,9 @@ void MainPanel::OnInitPannel() {
 
     need<uikit::Button>("btn_set")->onClick([this] { ToOtherPanel(UIPanelType::SetPanel, false, true); });
     btn_gold->onClick([this] { ToOtherPanel(UIPanelType::AddGoldPanel, false, true); });
+    need<uikit::Button>("btn_replays")->onClick([this] {
+        ToOtherPanel(UIPanelType::ReplaysPanel, false, true);
+    });
     btn_stargame->onClick([this] { OnStartGame(); });
     // Kept: the upgrade block is refreshed every frame.
     btn_up = need<uikit::Button>("btn_power/btn_up");

@@ -1,6 +1,7 @@
 #pragma once
 // The home screen between battles: level, gold and the army's attributes; upgrades for gold or a
-// video, extra power for a video, the settings and gold bonus overlays, and the battle start.
+// video, extra power for a video, the settings, gold bonus and recent battles overlays, and the battle
+// start.
 
 #include <cstdint>
 #include <memory>

@@ -44,7 +44,7 @@ ReplayWatch::~ReplayWatch() {
     if (auto* plan = world_.findService<engine::StepPlan>()) plan->next = nullptr;
 }
 
-bool ReplayWatch::start(const battle::Replay& replay) {
+bool ReplayWatch::start(const battle::Replay& replay, std::function<void()> afterBack) {
     GameManager* manager = GameManager::Instance();
     if (player_ || !manager) return false;
     const rules::GameModel& model = rules::GameModel::Of(world_);
@@ -57,6 +57,7 @@ bool ReplayWatch::start(const battle::Replay& replay) {
         rules::GameModel::Of(world_).setLevel(before_.level);
         return false;
     }
+    afterBack_ = std::move(afterBack);
     uikit::Stage& stage = uikit::Stage::current();
     // What was on screen (the battle and result panels, their masks) waits, hidden, untouched.
     covered_.clear();
@@ -118,6 +119,10 @@ void ReplayWatch::back() {
     if (engine::Camera* camera = world_.mainCamera()) {
         camera->object().setPosition(GameManager::kFightViewPosition);
         camera->object().setLocalEulerAngles(GameManager::kFightViewEuler);
+    }
+    if (auto then = std::move(afterBack_)) {
+        afterBack_ = nullptr;
+        world_.runGuarded("watch again: back", then);
     }
 }
 

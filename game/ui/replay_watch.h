@@ -4,6 +4,7 @@
 // pause, 0.5x to 4x, a drag to orbit the camera and the wheel to zoom; back returns to the screen it
 // came from. Nothing saved is touched and nothing is paid: the battle is only fought.
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -31,8 +32,9 @@ public:
     explicit ReplayWatch(engine::World& world);
     ~ReplayWatch();
 
-    // Starts watching `replay`; false (and a log line) when the game cannot play it now.
-    bool start(const battle::Replay& replay);
+    // Starts watching `replay`; false (and a log line) when the game cannot play it now. `afterBack`
+    // runs once the screen it came from is shown again (to set its battlefield back up).
+    bool start(const battle::Replay& replay, std::function<void()> afterBack = {});
     // Back to the screen it came from.
     void back();
     bool watching() const { return bool(player_); }
@@ -56,6 +58,7 @@ private:
     std::shared_ptr<uikit::Window> window_;
     // What the watch covered, to be shown again.
     std::vector<std::shared_ptr<uikit::Object>> covered_;
+    std::function<void()> afterBack_;
     // The battle the screen below is about, given back as it was.
     struct Before {
         int32_t level = 0, power = 0;

@@ -2,11 +2,14 @@
 
 #include <stdexcept>
 
+#include "engine/world.h"
 #include "game/ui/add_gold_panel.h"
 #include "game/ui/fire_panel.h"
 #include "game/ui/guide_panel.h"
 #include "game/ui/main_panel.h"
 #include "game/ui/over_panel.h"
+#include "game/ui/replay_watch.h"
+#include "game/ui/replays_panel.h"
 #include "game/ui/set_panel.h"
 #include "game/ui/tip_box_ui.h"
 #include "uikit/stage.h"
@@ -63,6 +66,7 @@ void UIManager::MainUIManager() {
     addPanel<MainPanel>(UIPanelType::MainPanel);
     addPanel<SetPanel>(UIPanelType::SetPanel);
     addPanel<AddGoldPanel>(UIPanelType::AddGoldPanel);
+    addPanel<ReplaysPanel>(UIPanelType::ReplaysPanel);
     UIPanelDict.at(UIPanelType::MainPanel).OpenPanel();
 }
 
@@ -83,6 +87,11 @@ void UIManager::ClearDict() {
 }
 
 bool UIManager::OnBackKey() {
+    // A battle watched again covers every panel: back ends the watch first.
+    if (auto* watch = stage_.world().findService<ReplayWatch>(); watch && watch->watching()) {
+        watch->back();
+        return true;
+    }
     // Tip boxes draw above every panel.
     const std::vector<uikit::Object*>& order = stage_.root().drawOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it)

@@ -49,7 +49,7 @@ public:
     UIPanelType currentGamePanel = UIPanelType::MainPanel;
     std::vector<std::shared_ptr<uikit::Component>> PanelMasks;  // the last is the top
 
-    // The home panels: MainPanel (shown), SetPanel, AddGoldPanel.
+    // The home panels: MainPanel (shown), SetPanel, AddGoldPanel, ReplaysPanel.
     void MainUIManager();
     // The battle panels: FirePanel (shown), OverPanel.
     void GameUIManager();
@@ -57,8 +57,8 @@ public:
     void ClearDict();
     // Pushes (true) or pops (false) a full-screen mask.
     void OnPanelMask(bool isShow);
-    // The back key: closes the top overlay (the newest tip box, else an overlay panel) and says
-    // whether there was one.
+    // The back key: ends a battle watched again, else closes the top overlay (the newest tip box,
+    // else an overlay panel); says whether there was one.
     bool OnBackKey();
 
     uikit::Stage& stage() const { return stage_; }

@@ -14,6 +14,8 @@ const char* UIPanelTypeName(UIPanelType type) {
             return "FirePanel";
         case UIPanelType::OverPanel:
             return "OverPanel";
+        case UIPanelType::ReplaysPanel:
+            return "ReplaysPanel";
     }
     return "?";
 }

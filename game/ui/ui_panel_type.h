@@ -1,5 +1,5 @@
 #pragma once
-// The panels the UI manager can build: three home panels and two battle panels. A panel's package
+// The panels the UI manager can build: four home panels and two battle panels. A panel's package
 // is named as its type ("UI/" + name).
 
 #include <cstdint>
@@ -13,6 +13,7 @@ enum class UIPanelType : int32_t {
     AddGoldPanel = 2,
     FirePanel = 3,
     OverPanel = 4,
+    ReplaysPanel = 5,
 };
 
 // "MainPanel", "SetPanel", ... as the diagnostics print the type.

@@ -22,11 +22,12 @@ TEST_F(GameUI, StartUpBuildsTheHomePanelsAndShowsOnlyTheHomePanel) {
     launch();
     EXPECT_FALSE(ui()->IsGameUIManager);
     EXPECT_EQ(masks(), 0u);
-    ASSERT_EQ(ui()->UIPanelDict.size(), 3u);
+    ASSERT_EQ(ui()->UIPanelDict.size(), 4u);
     auto it = ui()->UIPanelDict.begin();
     EXPECT_EQ((it++)->first, UIPanelType::MainPanel);
     EXPECT_EQ((it++)->first, UIPanelType::SetPanel);
     EXPECT_EQ((it++)->first, UIPanelType::AddGoldPanel);
+    EXPECT_EQ((it++)->first, UIPanelType::ReplaysPanel);
     EXPECT_TRUE(panel(UIPanelType::MainPanel)->isShowing());
     EXPECT_FALSE(panel(UIPanelType::SetPanel)->isShowing());
     EXPECT_EQ(engine::log::count("OnInit==========MainPanel"), 1u);
@@ -36,7 +37,7 @@ TEST_F(GameUI, StartUpBuildsTheHomePanelsAndShowsOnlyTheHomePanel) {
     nlohmann::json d = world->dumpState()["panels"];
     EXPECT_EQ(d["IsGameUIManager"], false);
     EXPECT_EQ(d["currentGamePanel"], "MainPanel");
-    EXPECT_EQ(d["UIPanelDict"], nlohmann::json({"MainPanel", "SetPanel", "AddGoldPanel"}));
+    EXPECT_EQ(d["UIPanelDict"], nlohmann::json({"MainPanel", "SetPanel", "AddGoldPanel", "ReplaysPanel"}));
     EXPECT_EQ(d["masks"], 0);
     EXPECT_EQ(d["panels"]["MainPanel"]["shown"], true);
     EXPECT_EQ(d["panels"]["SetPanel"]["shown"], false);
