@@ -17,6 +17,8 @@ FrameLoop::FrameLoop(World& world, Platform* platform, Pace pace, float fixedSte
       paceStart_(std::chrono::steady_clock::now()) {}
 
 bool FrameLoop::frame(const std::function<bool()>& beforeStep) {
+    // The platform's events, the script and the picture work on this world too, not only its step.
+    World::Scope scope(world_);
     if (platform_ && !platform_->pollEvents(world_.input(), world_.screen())) return false;
     // Hidden or unfocused, or covered by a full-screen advert: music and sounds pause with the game,
     // and come back with it.

@@ -1,7 +1,9 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 #include "engine/camera.h"
 #include "engine/content_error.h"
@@ -13,7 +15,10 @@
 namespace engine {
 
 namespace {
-World* g_current = nullptr;
+// The worlds alive, the one used last (made, stepped, built in) last; and those of the scopes open
+// now, innermost last. The game runs its worlds on the main thread only.
+std::vector<World*> g_alive;
+std::vector<World*> g_scopes;
 
 using limits::kMaxNesting;
 using limits::kMaxObjects;
@@ -29,10 +34,12 @@ World::World(WorldConfig config)
       resources_(config_.assets),
       prefs_(std::make_unique<Preferences>(config_.preferences)) {
     registerEngineComponents(registry_);
-    g_current = this;
+    g_alive.push_back(this);
 }
 
 World::~World() {
+    // What goes asks for its own world, not the newest one.
+    Scope tearingDown(*this);
     // Tear down without hooks: the game is over, nothing may run against a half-destroyed world.
     for (auto& o : objects_) {
         o->destroyed_ = true;
@@ -41,11 +48,27 @@ World::~World() {
     objects_.clear();
     // Services go while the bus, timers and resources they may use still stand.
     services_.clear();
-    if (g_current == this) g_current = nullptr;
+    std::erase(g_alive, this);
+    std::erase(g_scopes, this);
 }
 
 World* World::current() {
-    return g_current;
+    if (!g_scopes.empty()) return g_scopes.back();
+    return g_alive.empty() ? nullptr : g_alive.back();
+}
+
+World::Scope::Scope(World& world) : world_(world) {
+    g_scopes.push_back(&world);
+}
+
+World::Scope::~Scope() {
+    // The innermost occurrence is this scope's (the world may have gone with its scopes already).
+    auto it = std::find(g_scopes.rbegin(), g_scopes.rend(), &world_);
+    if (it == g_scopes.rend()) return;
+    g_scopes.erase(std::next(it).base());
+    // Between its steps the world used last stays current.
+    auto alive = std::find(g_alive.begin(), g_alive.end(), &world_);
+    if (alive != g_alive.end()) std::rotate(alive, std::next(alive), g_alive.end());
 }
 
 const std::string* World::intern(std::string_view text) {
@@ -189,7 +212,7 @@ SceneObject* World::buildAll(const nlohmann::json& d, SceneObject* parent, std::
                              const std::function<void(SceneObject*)>& place) {
     // Loaders of the components being built (an animator reading its controller) ask for the
     // current world: that is the one building.
-    g_current = this;
+    Scope building(*this);
     uint64_t firstId = nextId_;
     std::vector<Component*> created;
     SceneObject* root = nullptr;
@@ -537,7 +560,7 @@ void World::runSystems(Phase phase) {
 //  8. destruction at the end of the frame, then a requested scene load;
 //  9. this frame's input edges are forgotten.
 void World::step(float realSeconds) {
-    g_current = this;
+    Scope stepping(*this);
     time_.advance(realSeconds);
     movedLog_.clear();
     stepping_ = true;

@@ -55,9 +55,23 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world being stepped (or the newest one), for the game's `X.Instance` accessors. Those
-    // read their state from this world's services, so two worlds never share any.
+    // The world of the innermost open Scope (the one stepping or building), else the world alive
+    // used last (made, stepped or built in last): for the game's `X.Instance` accessors. Those read
+    // their state from this world's services, so two worlds never share any.
     static World* current();
+
+    // Makes a world the current one while it lasts; the one before is current again after it. The
+    // world's own entry points (a step, a build) and the frame loop hold one.
+    class Scope {
+    public:
+        explicit Scope(World& world);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        World& world_;
+    };
 
     // One frame: `realSeconds` of real time pass (a fixed step when headless).
     void step(float realSeconds);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/component.h"
+#include "engine/object.h"
 #include "engine/world.h"
 
 using namespace engine;
@@ -57,4 +60,49 @@ TEST(WorldServices, AnInstalledServiceReplacesTheOneBefore) {
     mine->value = 42;
     w.installService(std::move(mine));
     EXPECT_EQ(w.service<Counter>().value, 42);
+}
+
+namespace {
+
+// Steps another world from inside its own update, noting which world is current around that step.
+struct StepsAnother : Component {
+    static constexpr const char* kTypeName = "StepsAnother";
+    World* other = nullptr;
+    std::vector<World*> seen;
+    void update() override {
+        seen.push_back(World::current());
+        other->step(0.1f);
+        seen.push_back(World::current());
+    }
+};
+
+struct NotesCurrent : Component {
+    static constexpr const char* kTypeName = "NotesCurrent";
+    World* seen = nullptr;
+    void update() override { seen = World::current(); }
+};
+
+}  // namespace
+
+// The stepping world is current within its step, the outer one again after a nested step; between
+// steps the world used last, and when it goes the one used before it.
+TEST(WorldServices, TheCurrentWorldIsTheOneAtWorkElseTheOneUsedLast) {
+    auto a = std::make_unique<World>(WorldConfig{});
+    auto b = std::make_unique<World>(WorldConfig{});
+    EXPECT_EQ(World::current(), b.get()) << "the newest";
+    auto* outer = a->createObject("outer")->addComponent<StepsAnother>();
+    auto* inner = b->createObject("inner")->addComponent<NotesCurrent>();
+    outer->other = b.get();
+    a->step(0.1f);  // first-frame hooks
+    outer->seen.clear();
+    a->step(0.1f);
+    EXPECT_EQ(outer->seen, (std::vector<World*>{a.get(), a.get()}));
+    EXPECT_EQ(inner->seen, b.get());
+    EXPECT_EQ(World::current(), a.get());
+    b->step(0.1f);
+    EXPECT_EQ(World::current(), b.get());
+    b.reset();
+    EXPECT_EQ(World::current(), a.get());
+    a.reset();
+    EXPECT_EQ(World::current(), nullptr);
 }
