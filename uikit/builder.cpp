@@ -151,6 +151,7 @@ std::shared_ptr<Component> Builder::component(const std::string& name) {
     if (c && !isA(*c, type))
         throw ContentError(where + ": the extension class registered for it is not a " + type);
     if (!c) c = bare(type);
+    c->setHome(stage_);
     c->setResourceUrl(url);
     context_.including.push_back(url);
     fill(*c, *d, where);
@@ -379,6 +380,7 @@ std::shared_ptr<Object> Builder::graph(const json& d, const std::string& where) 
 
 std::shared_ptr<Object> Builder::image(const json& d, const std::string& where) {
     auto i = std::make_shared<Image>();
+    i->setHome(stage_);
     if (d.contains("src")) {
         const std::string url = resolve(d["src"], where + ": 'src'");
         const ImageItem* item = stage_.imageItem(url);
@@ -439,6 +441,7 @@ std::shared_ptr<Object> Builder::group(const json& d, const std::string& where) 
 std::shared_ptr<Object> Builder::container(const std::string& kind, const json& d, const std::string& where) {
     if (d.contains("src")) return instance(kind, d, where);
     std::shared_ptr<Component> c = bare(kind);
+    c->setHome(stage_);
     common(*c, d, where);
     fill(*c, d, where);
     c->applyControllers();

@@ -58,7 +58,7 @@ void Button::performClick() {
         if (!o->enabled()) return;
     std::weak_ptr<const void> alive = aliveToken();
     const std::shared_ptr<Object> keep = weak_from_this().lock();  // a listener may drop the last owner
-    Stage::current().playClick(*this);
+    if (Stage* stage = home()) stage->playClick(*this);
     if (mode_ == ButtonMode::Check) {
         selected_ = !selected_;
         updateLook();

@@ -15,7 +15,8 @@ void Image::setUrl(std::string url) {
         item_ = nullptr;
         return;
     }
-    const ImageItem* item = Stage::current().imageItem(url);
+    const Stage* stage = home();
+    const ImageItem* item = stage ? stage->imageItem(url) : nullptr;
     if (!item) throw engine::ContentError("ui: no image '" + url + "' in the loaded packages");
     url_ = std::move(url);
     item_ = item;

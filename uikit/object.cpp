@@ -76,10 +76,11 @@ void Object::setAlpha(float alpha) {
 }
 
 void Object::makeFullScreen() {
-    Stage* s = stage();
-    Component& root = s ? s->root() : Stage::current().root();
+    // A node of no stage has no screen to fill yet.
+    Stage* s = home();
+    if (!s) return;
     setPosition(0, 0);
-    setSize(root.width(), root.height());
+    setSize(s->root().width(), s->root().height());
 }
 
 void Object::setVisible(bool on) {
@@ -167,8 +168,15 @@ bool Object::shown() const {
 }
 
 Stage* Object::stage() const {
-    if (!onStage()) return nullptr;
-    return &Stage::current();
+    return onStage() ? home() : nullptr;
+}
+
+Stage* Object::home() const {
+    // The topmost one wins: a built node added under another stage's tree is that stage's.
+    Stage* found = nullptr;
+    for (const Object* o = this; o; o = o->parent_)
+        if (o->home_) found = o->home_;
+    return found;
 }
 
 namespace {

@@ -120,7 +120,13 @@ public:
     // True while the node hangs under the stage's root and it and all its parents are visible.
     bool onStage() const;
     bool shown() const;
+    // The stage whose root the node hangs under, while it is on stage (see onStage); else null.
     Stage* stage() const;
+    // The stage the node belongs to, shown or not: the one its topmost parent was built for (the
+    // root: its own stage). Null for a node made in code and not yet added to a stage's tree.
+    Stage* home() const;
+    // Kit internals: the builder, the stage (for its root) and a window say whose node it is.
+    void setHome(Stage& stage) { home_ = &stage; }
     // Path of names from the topmost parent below the root ("MainPanel/btn_power/btn_up").
     std::string path() const;
 
@@ -186,6 +192,7 @@ private:
     bool visible_ = true, touchable_ = true, enabled_ = true, grayed_ = false, disposed_ = false;
     int sortingOrder_ = 0, addedOrder_ = 0;
     Component* parent_ = nullptr;  // not owned: the parent owns this node
+    Stage* home_ = nullptr;        // not owned: the stage outlives its nodes' use of it
     std::shared_ptr<const void> alive_;
     std::vector<Relation> relations_;
     std::vector<Dependent> dependents_;

@@ -77,6 +77,7 @@ void forShown(const Object& n, F&& f) {
 }  // namespace
 
 Stage::Stage(engine::World& world) : world_(world), root_(std::make_shared<Component>()) {
+    root_->setHome(*this);
     root_->setIsRoot(true);
     root_->setName("root");
     updateScreen();

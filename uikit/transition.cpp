@@ -117,7 +117,7 @@ void Transition::play(std::function<void()> onComplete, int times, float delay) 
     settle(true);
     // Tracks that start at 0 take their first values at once, so nothing flashes before them.
     if (delay_ <= 0) applyAt(0);
-    if (owner_) Stage::current().addPlaying(*this, *owner_);
+    if (Stage* stage = owner_ ? owner_->home() : nullptr) stage->addPlaying(*this, *owner_);
 }
 
 void Transition::stop(bool complete) {

@@ -5,9 +5,9 @@
 
 namespace uikit {
 
-Window::Window() : Window(Stage::current()) {}
-
-Window::Window(Stage& stage) : Component(ObjectKind::Window), stage_(&stage) {}
+Window::Window(Stage& stage) : Component(ObjectKind::Window), stage_(&stage) {
+    setHome(stage);
+}
 
 Window::~Window() = default;
 

@@ -15,8 +15,6 @@ class Stage;
 
 class Window : public Component {
 public:
-    // A window of the current world's stage.
-    Window();
     explicit Window(Stage& stage);
     ~Window() override;
 

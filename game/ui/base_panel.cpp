@@ -18,7 +18,8 @@
 namespace game {
 
 BasePanel::BasePanel(std::string packageName, UIPanelType uiPanelTypeype, UIManager* uiManager)
-    : _packageName(std::move(packageName)),
+    : uikit::Window(uikit::Stage::current()),
+      _packageName(std::move(packageName)),
       _currentUiPanelType(uiPanelTypeype),
       _uiManager(uiManager),
       world_(uikit::Stage::current().world()) {

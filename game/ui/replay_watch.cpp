@@ -67,7 +67,7 @@ bool ReplayWatch::start(const battle::Replay& replay, std::function<void()> afte
             child->setVisible(false);
         }
     stage.addPackage("UI/" + std::string(kPackage));
-    window_ = std::make_shared<uikit::Window>();
+    window_ = std::make_shared<uikit::Window>(stage);
     window_->setContentPane(stage.createObject(kPackage, "Main"));
     window_->contentPane()->makeFullScreen();
     window_->contentPane()->addRelation(stage.root(), uikit::RelationType::Size);

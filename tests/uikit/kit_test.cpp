@@ -56,7 +56,7 @@ struct Kit : ::testing::Test {
 
 struct LoggingWindow : Window {
     std::vector<std::string>* log;
-    explicit LoggingWindow(std::vector<std::string>* l) : log(l) {}
+    LoggingWindow(Stage& stage, std::vector<std::string>* l) : Window(stage), log(l) {}
     void OnInit() override {
         log->push_back("init");
         setContentPane(Stage::current().createObject("Sample", "Toast"));
@@ -68,7 +68,7 @@ struct LoggingWindow : Window {
 
 TEST_F(Kit, WindowHooksRunInTheirOrder) {
     std::vector<std::string> log;
-    auto w = std::make_shared<LoggingWindow>(&log);
+    auto w = std::make_shared<LoggingWindow>(stage, &log);
     struct Step {
         const char* what;
         std::function<void()> act;
@@ -103,7 +103,7 @@ TEST_F(Kit, AWindowThatCannotBeBuiltIsNotShownAndRunsNoHook) {
         }
     };
     std::vector<std::string> log;
-    auto w = std::make_shared<Broken>(&log);
+    auto w = std::make_shared<Broken>(stage, &log);
     for (int attempt = 0; attempt < 2; ++attempt) {
         log.clear();
         EXPECT_THROW(w->show(), engine::ContentError);
@@ -266,6 +266,33 @@ TEST_F(Kit, ClickSoundGoesThroughTheHookAtTheGlobalVolumeTimesTheButtonsScale) {
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0].first, "Audios/click");
     EXPECT_NEAR(played[0].second, 0.3f * 0.8f, 1e-6);
+}
+
+// A node reaches the stage it belongs to, not the one of whichever world is current: here a newer
+// world's, which has no packages loaded, no click sound and never steps.
+TEST_F(Kit, NodesReachTheirOwnStageWhicheverWorldIsCurrent) {
+    engine::World other{engine::WorldConfig{TF_UIKIT_DATA, {}, 2}};
+    Stage& otherStage = other.service<Stage>();
+    ASSERT_EQ(engine::World::current(), &other);
+    std::vector<std::string> heard, heardElsewhere;
+    stage.setSoundPlayer([&](const SoundItem& s, float) { heard.push_back(s.file); });
+    otherStage.setSoundPlayer([&](const SoundItem& s, float) { heardElsewhere.push_back(s.file); });
+    stage.setClickSound("ui://Sample/Click");
+
+    auto main = showMain();  // its images find their pictures in this stage's package
+    EXPECT_EQ(main->stage(), &stage);
+    main->child<Button>("btn_ok")->performClick();
+    EXPECT_EQ(heard, std::vector<std::string>{"Audios/click"});
+    EXPECT_TRUE(heardElsewhere.empty());
+
+    auto toast = stage.createObject("Sample", "Toast");
+    EXPECT_EQ(toast->home(), &stage) << "built for it, not yet on it";
+    EXPECT_EQ(toast->stage(), nullptr);
+    stage.root().addChild(toast);
+    int done = 0;
+    toast->transition("t_show")->play([&] { ++done; });
+    frames(80);
+    EXPECT_EQ(done, 1) << "played by its own stage's steps";
 }
 
 TEST_F(Kit, ScalingKeepsTheWholeDesignOnScreen) {
