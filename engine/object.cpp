@@ -44,7 +44,7 @@ void SceneObject::activityMayHaveChanged(bool wasActive) {
     bool nowActive = active_ && (!parent_ || parent_->activeInHierarchy());
     if (wasActive != nowActive) {
         world_->hierarchyChanged();
-        world_->membershipChanged();
+        world_->membershipChanged(children_.empty() ? this : nullptr);
     }
     if (wasActive && !nowActive) notifyDisabledRecursive();
     if (!wasActive && nowActive) notifyEnabledRecursive();

@@ -136,9 +136,24 @@ SceneObject* World::createObject(std::string name, SceneObject* parent) {
     return raw;
 }
 
+void World::membershipChanged(const SceneObject* object) {
+    ++membershipVersion_;
+    membershipLog_.push_back(object ? object->id() : 0);
+}
+
+SceneObject* World::findTagged(std::string_view tag, uint64_t id) const {
+    auto name = names_.find(tag);
+    if (name == names_.end()) return nullptr;
+    auto list = byTag_.find(&*name);
+    if (list == byTag_.end()) return nullptr;
+    auto it = std::lower_bound(list->second.begin(), list->second.end(), id,
+                               [](const SceneObject* o, uint64_t id) { return o->id() < id; });
+    return it != list->second.end() && (*it)->id() == id ? *it : nullptr;
+}
+
 void World::tagChanged(SceneObject* object, const std::string* oldTag) {
     if (object->destroyed_) return;
-    membershipChanged();
+    membershipChanged(object);
     auto& from = byTag_[oldTag];
     auto it = std::lower_bound(from.begin(), from.end(), object, byId);
     if (it != from.end() && *it == object) from.erase(it);
@@ -147,7 +162,7 @@ void World::tagChanged(SceneObject* object, const std::string* oldTag) {
 }
 
 void World::registerComponent(Component* c) {
-    if (c->object_ && c->object_->tag_ != untagged_) membershipChanged();
+    if (c->object_ && c->object_->tag_ != untagged_) membershipChanged(c->object_);
     components_.push_back(c);
     awaitStart(c);
     c->exactType_ = &typeid(*c);
@@ -334,7 +349,7 @@ SceneObject* World::buildTree(const nlohmann::json& d, SceneObject* parent, std:
     if (d.contains("active")) {
         o->active_ = get<bool>(d, "active", true);
         hierarchyChanged();
-        membershipChanged();
+        membershipChanged(nullptr);
     }
     return o;
 }
@@ -362,7 +377,7 @@ void World::markDestroy(SceneObject* object) {
 void World::destroy(Component* component) {
     if (!component || component->destroyed_ || component->pendingRemoval_) return;
     component->pendingRemoval_ = true;
-    if (component->object_ && component->object_->tag_ != untagged_) membershipChanged();
+    if (component->object_ && component->object_->tag_ != untagged_) membershipChanged(component->object_);
     componentRemovals_.push_back(component);
 }
 
@@ -380,9 +395,8 @@ void World::destroyNow(SceneObject* object) {
     if (object->parent_) std::erase(object->parent_->children_, object);
     object->parent_ = nullptr;
     // Untagged objects (effects, parts) belong to no tag's membership.
-    bool tagged = false;
-    for (SceneObject* o : all) tagged = tagged || o->tag_ != untagged_;
-    if (tagged) membershipChanged();
+    for (SceneObject* o : all)
+        if (o->tag_ != untagged_) membershipChanged(o);
     for (SceneObject* o : all) {
         o->destroyed_ = true;
         auto& tagged = byTag_[o->tag_];
@@ -563,6 +577,11 @@ void World::step(float realSeconds) {
     Scope stepping(*this);
     time_.advance(realSeconds);
     movedLog_.clear();
+    // Readers catch up within a frame or two; a log this long has lost its use.
+    if (membershipLog_.size() > 4096) {
+        membershipLogStart_ += membershipLog_.size();
+        membershipLog_.clear();
+    }
     stepping_ = true;
     beforeUpdates_ = true;
     mainQueue_.drain([this](const std::function<void()>& work) { runGuarded("main-thread work", work); });

@@ -194,6 +194,14 @@ public:
     // a tag set, an object activated, deactivated or destroyed, a tagged object's component added or
     // removed. An index over tagged objects stays valid while it holds.
     uint64_t membershipVersion() const { return membershipVersion_; }
+    // Which objects those changes were about, one id a change (0: many objects at once, a subtree
+    // activated or deactivated), in order. Entry k of the log is change number membershipLogStart()
+    // + k; the log is let go of now and then between frames, so a reader that finds its place gone
+    // starts over from the objects themselves.
+    const std::vector<uint64_t>& membershipLog() const { return membershipLog_; }
+    uint64_t membershipLogStart() const { return membershipLogStart_; }
+    // The object of that id tagged `tag` (active or not), null when none is.
+    SceneObject* findTagged(std::string_view tag, uint64_t id) const;
     // Objects that report their moves (SceneObject::setReportMoves) whose world pose changed since
     // it was last read, in order; emptied as each frame starts.
     const std::vector<SceneObject*>& movedLog() const { return movedLog_; }
@@ -202,7 +210,7 @@ public:
     void registerComponent(Component* c);
     void tagChanged(SceneObject* object, const std::string* oldTag);
     void hierarchyChanged() { ++hierarchyVersion_; }
-    void membershipChanged() { ++membershipVersion_; }
+    void membershipChanged(const SceneObject* object);
     void noteMoved(SceneObject* object) { movedLog_.push_back(object); }
 
 private:
@@ -290,6 +298,8 @@ private:
     bool needsCompaction_ = false;
     uint64_t hierarchyVersion_ = 1;
     uint64_t membershipVersion_ = 1;
+    std::vector<uint64_t> membershipLog_;
+    uint64_t membershipLogStart_ = 0;
     std::vector<SceneObject*> movedLog_;
 };
 

@@ -29,6 +29,8 @@ int clampCell(double c, int n) {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 // Soldiers walk off the cells they were fitted to: the grids are fitted again now and then.
 constexpr uint64_t kRefitFrames = 60;
+// Up to this many a team is walked whole, in creation order, as the literal rule walks it.
+constexpr size_t kWalkedWhole = 64;
 
 }  // namespace
 
@@ -83,19 +85,21 @@ TargetIndex::Team& TargetIndex::team(const std::string& tag) {
         if (t.tag == tag) return t;
     teams_.emplace_back();
     teams_.back().tag = tag;
+    teams_.back().name = world_->intern(tag);
     return teams_.back();
 }
 
 void TargetIndex::sync() {
-    const uint64_t frame = world_->time().frameCount, version = world_->membershipVersion();
-    const std::vector<engine::SceneObject*>& log = world_->movedLog();
-    if (version != version_) {
-        frame_ = frame;
-        version_ = version;
+    const uint64_t frame = world_->time().frameCount;
+    const std::vector<uint64_t>& members = world_->membershipLog();
+    const uint64_t start = world_->membershipLogStart(), end = start + members.size();
+    if (memberCursor_ < start) {
+        // The changes since the last look are no longer told: gather every team afresh.
         for (Team& t : teams_) t.built = false;
-        logCursor_ = log.size();
-        return;
+        memberCursor_ = end;
     }
+    for (; memberCursor_ < end; ++memberCursor_) noteMember(members[memberCursor_ - start]);
+    const std::vector<engine::SceneObject*>& log = world_->movedLog();
     if (frame != frame_ || logCursor_ > log.size()) {
         // The same soldiers in a new frame: the log starts each frame empty, so whoever moved since
         // it was last read is not in it. Each takes his cell again; nobody need be gathered anew.
@@ -103,11 +107,45 @@ void TargetIndex::sync() {
         logCursor_ = log.size();
         for (Team& t : teams_) {
             if (t.built && frame - t.builtFrame > kRefitFrames) t.built = false;
-            t.replace = t.built;
+            t.replace = t.built && t.gridded;
         }
         return;
     }
     for (; logCursor_ < log.size(); ++logCursor_) follow(log[logCursor_]);
+}
+
+void TargetIndex::noteMember(uint64_t id) {
+    for (Team& t : teams_) {
+        if (!t.built) continue;
+        if (id == 0) {
+            t.built = false;
+            continue;
+        }
+        engine::SceneObject* o = world_->findTagged(t.tag, id);
+        People* p = o && !o->isDestroyed() && o->activeInHierarchy() ? o->getComponent<People>() : nullptr;
+        auto it = std::lower_bound(t.entries.begin(), t.entries.end(), id,
+                                   [](const Entry& e, uint64_t id) { return e.id < id; });
+        const bool entered = it != t.entries.end() && it->id == id && it->object;
+        if (entered && !p)
+            leave(t, uint32_t(it - t.entries.begin()));
+        else if (p && (!entered || p->bing_type != it->type))
+            t.built = false;
+    }
+}
+
+void TargetIndex::leave(Team& t, uint32_t index) {
+    Entry& e = t.entries[index];
+    Grid& g = t.grids[e.grid];
+    --g.count;
+    if (t.gridded) {
+        std::vector<uint32_t>& cell = g.cells[e.cell];
+        auto it = std::find(cell.begin(), cell.end(), index);
+        if (it != cell.end()) {
+            *it = cell.back();
+            cell.pop_back();
+        }
+    }
+    e.object = nullptr;
 }
 
 void TargetIndex::ready(Team& t) {
@@ -115,14 +153,15 @@ void TargetIndex::ready(Team& t) {
         rebuild(t);
         return;
     }
-    if (!t.replace) return;
+    if (!t.replace || !t.gridded) return;
     t.replace = false;
-    for (uint32_t i = 0; i < t.entries.size(); ++i) place(t, i, false);
+    for (uint32_t i = 0; i < t.entries.size(); ++i)
+        if (t.entries[i].object) place(t, i, false);
 }
 
 void TargetIndex::follow(engine::SceneObject* moved) {
     for (Team& t : teams_) {
-        if (!t.built || t.replace || moved->tag() != t.tag) continue;
+        if (!t.built || t.replace || !t.gridded || &moved->tag() != t.name) continue;
         auto it = std::lower_bound(t.entries.begin(), t.entries.end(), moved->id(),
                                    [](const Entry& e, uint64_t id) { return e.id < id; });
         if (it == t.entries.end() || it->object != moved) return;
@@ -161,10 +200,19 @@ void TargetIndex::rebuild(Team& t) {
         People* p = o->getComponent<People>();
         if (!p) continue;
         int grid = p->bing_type >= 1 && p->bing_type <= 4 ? p->bing_type - 1 : kGrids - 1;
-        // From now on every move of the soldier lands in the world's log.
-        o->setReportMoves(true);
         t.entries.push_back({o, o->id(), grid, 0, p->bing_type});
     }
+    t.gridded = t.entries.size() > kWalkedWhole;
+    t.built = true;
+    t.replace = false;
+    t.builtFrame = world_->time().frameCount;
+    if (!t.gridded) {
+        for (Grid& g : t.grids) g.count = 0;
+        for (const Entry& e : t.entries) ++t.grids[e.grid].count;
+        return;
+    }
+    // From now on every move of a soldier lands in the world's log.
+    for (const Entry& e : t.entries) e.object->setReportMoves(true);
 
     for (int gi = 0; gi < kGrids; ++gi) {
         Grid& g = t.grids[gi];
@@ -196,9 +244,6 @@ void TargetIndex::rebuild(Team& t) {
         g.cells.resize(size_t(g.nx) * size_t(g.nz));
     }
     for (uint32_t i = 0; i < t.entries.size(); ++i) place(t, i, true);
-    t.built = true;
-    t.replace = false;
-    t.builtFrame = world_->time().frameCount;
 }
 
 bool TargetIndex::hasType(const std::string& tag, int type) {
@@ -207,7 +252,7 @@ bool TargetIndex::hasType(const std::string& tag, int type) {
     ready(t);
     if (type >= 1 && type <= 4) return t.grids[type - 1].count > 0;
     for (const Entry& e : t.entries)
-        if (e.type == type) return true;
+        if (e.object && e.type == type) return true;
     return false;
 }
 
@@ -219,7 +264,7 @@ TargetIndex::Pick TargetIndex::nearest(const std::string& tag, const Vec3& here,
     Pick best{nullptr, bar};
     uint64_t bestId = 0;
     auto consider = [&](const Entry& e) {
-        if (only != 0 && e.type != only) return;
+        if (!e.object || (only != 0 && e.type != only)) return;
         float d = Vec3::distance(e.object->position(), here);
         if (d < best.distance || (d == best.distance && best.object && e.id < bestId)) {
             best = {e.object, d};
@@ -227,8 +272,8 @@ TargetIndex::Pick TargetIndex::nearest(const std::string& tag, const Vec3& here,
         }
     };
 
-    // Nowhere to search from: walk them all, as the literal rule does.
-    if (!std::isfinite(here.x) || !std::isfinite(here.z)) {
+    // A small team, or nowhere to search from: walk them all, as the literal rule does.
+    if (!t.gridded || !std::isfinite(here.x) || !std::isfinite(here.z)) {
         for (const Entry& e : t.entries) consider(e);
         return best;
     }

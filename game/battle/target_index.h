@@ -4,9 +4,11 @@
 // left can hold anyone nearer. It gives the very choice of the literal walk over the whole team:
 // the same float distances, strictly below the bar, ties to the soldier made first.
 //
-// The grids are rebuilt whenever the world's tagged objects change (and fitted again every second);
-// within a frame the world's move log keeps every soldier in his cell as soldiers walk, and a new
-// frame puts each in the cell where he stands now.
+// A team is gathered afresh when a soldier joins it (and fitted again every second); one who leaves
+// is let go of in place, and the world's other changes of tagged objects (arrows tagged with their
+// team as they fly and land) are passed over. Within a frame the world's move log keeps every
+// soldier in his cell as soldiers walk, and a new frame puts each in the cell where he stands now.
+// A team of a few dozen is walked whole: at that size the walk beats the grid.
 
 #include <cstdint>
 #include <string>
@@ -48,7 +50,7 @@ private:
     static constexpr int kGrids = 5;
 
     struct Entry {
-        engine::SceneObject* object = nullptr;
+        engine::SceneObject* object = nullptr;  // null once the soldier left the team
         uint64_t id = 0;
         int grid = 0;
         uint32_t cell = 0;
@@ -73,7 +75,9 @@ private:
 
     struct Team {
         std::string tag;
+        const std::string* name = nullptr;  // the world's interned tag, to tell objects' tags quickly
         bool built = false;
+        bool gridded = false;  // large enough for the grids; else walked whole
         bool replace = false;  // a new frame: each soldier to his present cell first
         uint64_t builtFrame = 0;
         std::vector<Entry> entries;  // creation order
@@ -86,11 +90,15 @@ private:
     void rebuild(Team& t);
     void place(Team& t, uint32_t index, bool fresh);
     void follow(engine::SceneObject* moved);
+    // One object's membership may have changed: a soldier gone is let go of, a newcomer has his
+    // team gathered again; anyone else (an arrow) changes nothing.
+    void noteMember(uint64_t id);
+    void leave(Team& t, uint32_t index);
 
     engine::World* world_;
     std::vector<Team> teams_;
     uint64_t frame_ = ~uint64_t(0);
-    uint64_t version_ = 0;
+    uint64_t memberCursor_ = 0;  // the world's membership changes read so far
     size_t logCursor_ = 0;
 };
 

@@ -1,6 +1,7 @@
 // The target index must give the literal scan's choice, float for float: on crafted layouts that
 // sit on its edges (ties, the bar, the artillery narrowing, kept targets, soldiers changing within
-// a frame, cell borders), and over whole seeded battles.
+// a frame or between frames, cell borders), in a team small enough to be walked whole and in a
+// crowd it searches by grid, and over whole seeded battles.
 
 #include <cmath>
 #include <cstring>
@@ -26,6 +27,8 @@ struct Choice {
 
 class TargetIndexTest : public BattleWorld {
 public:
+    using BattleWorld::step;
+    using BattleWorld::world;
     People* shooter = nullptr;
 
     void destroy(engine::SceneObject* o) { world->destroy(o); }
@@ -161,6 +164,51 @@ TEST_F(TargetIndexTest, CraftedLayoutsGiveTheLiteralChoice) {
              t.choose(Targeting::Indexed);
              return &t.enemy(1, {1, 0, 1})->object();
          }},
+        {"a soldier who fell in an earlier frame is no candidate", 1,
+         [](TargetIndexTest& t) {
+             engine::SceneObject* far = &t.enemy(1, {0, 0, 6})->object();
+             People* near = t.enemy(1, {0, 0, 2});
+             t.choose(Targeting::Indexed);
+             t.destroy(&near->object());
+             t.step();
+             return far;
+         }},
+        {"arrows of the team tagged and let go of leave its soldiers as they are", 1,
+         [](TargetIndexTest& t) {
+             t.enemy(1, {0, 0, 6});
+             People* runner = t.enemy(1, {30, 0, 30});
+             t.choose(Targeting::Indexed);
+             engine::SceneObject* arrow = t.world->createObject("arrow");
+             arrow->setTag("hong");
+             arrow->setPosition({0, 0, 1});
+             t.step();
+             t.choose(Targeting::Indexed);
+             arrow->setTag("Untagged");
+             t.destroy(arrow);
+             t.step();
+             runner->object().setPosition({0.5f, 0, 0.5f});
+             return &runner->object();
+         }},
+        {"a soldier made in a later frame is a candidate", 1,
+         [](TargetIndexTest& t) {
+             t.enemy(1, {0, 0, 6});
+             t.choose(Targeting::Indexed);
+             t.step();
+             return &t.enemy(3, {1, 0, 1})->object();
+         }},
+        {"a soldier deactivated is no candidate, and is one again once active", 1,
+         [](TargetIndexTest& t) {
+             t.enemy(1, {0, 0, 6});
+             People* near = t.enemy(1, {0, 0, 2});
+             People* nearest = t.enemy(1, {0, 0, 1});
+             t.choose(Targeting::Indexed);
+             near->object().setActive(false);
+             nearest->object().setActive(false);
+             t.step();
+             t.choose(Targeting::Indexed);
+             near->object().setActive(true);
+             return &near->object();
+         }},
         {"a soldier standing nowhere (NaN) is never chosen", 1,
          [](TargetIndexTest& t) {
              float nan = std::numeric_limits<float>::quiet_NaN();
@@ -168,13 +216,20 @@ TEST_F(TargetIndexTest, CraftedLayoutsGiveTheLiteralChoice) {
              return &t.enemy(1, {0, 0, 8})->object();
          }},
     };
-    for (const Case& c : cases) {
-        reset();
-        makeShooter(c.shooterType);
-        engine::SceneObject* expected = c.layout(*this);
-        Choice got = same(c.what);
-        EXPECT_EQ(got.target, expected) << c.what;
-    }
+    for (bool crowd : {false, true})
+        for (const Case& c : cases) {
+            reset();
+            makeShooter(c.shooterType);
+            // Far behind, nobody's choice (no archers nor artillery, which the artillery would pick):
+            // they make the team one the index searches by grid.
+            if (crowd)
+                for (int i = 0; i < 80; ++i)
+                    enemy(i % 2 ? 1 : 3, {float(i % 20) - 10, 0, 300 + float(i / 20)});
+            engine::SceneObject* expected = c.layout(*this);
+            const std::string what = std::string(c.what) + (crowd ? " (in a crowd)" : "");
+            Choice got = same(what);
+            EXPECT_EQ(got.target, expected) << what;
+        }
 }
 
 TEST_F(TargetIndexTest, LatticeOnCellBordersAndSearchPointsEverywhere) {
