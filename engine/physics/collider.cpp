@@ -28,6 +28,50 @@ float nonNegative(const nlohmann::json& p, const char* field, float fallback) {
 constexpr float kPushEpsilon = 1e-5f;
 constexpr int kPushIterations = 4;
 constexpr int kMaxMoveSteps = 32;
+// Far beyond any rounding of the exact tests on a battlefield: what lies this far on the sure side
+// of a test's border is decided without the test.
+constexpr float kSure = 1e-3f;
+
+using Solid = physics::PhysicsScene::Solid;
+
+// What the exact contact of a capsule with a solid can be told without it.
+enum class Quick {
+    Apart,    // their bounds are apart: no contact
+    Over,     // the solid is an unturned box and the whole segment stands over its top face, inside
+              // its edges: a contact, if any, points straight up from the face at height `top`, and
+              // `height` is the segment's lowest height over the face
+    Unknown,  // ask the exact test
+};
+
+Quick quick(const physics::Capsule& c, const Solid& s, float& height, float& top) {
+    const Vec3 cmin{std::min(c.a.x, c.b.x) - c.radius, std::min(c.a.y, c.b.y) - c.radius,
+                    std::min(c.a.z, c.b.z) - c.radius};
+    const Vec3 cmax{std::max(c.a.x, c.b.x) + c.radius, std::max(c.a.y, c.b.y) + c.radius,
+                    std::max(c.a.z, c.b.z) + c.radius};
+    const bool finite = std::isfinite(cmin.x) && std::isfinite(cmin.y) && std::isfinite(cmin.z) &&
+                        std::isfinite(cmax.x) && std::isfinite(cmax.y) && std::isfinite(cmax.z) &&
+                        std::isfinite(s.min.x) && std::isfinite(s.min.y) && std::isfinite(s.min.z) &&
+                        std::isfinite(s.max.x) && std::isfinite(s.max.y) && std::isfinite(s.max.z);
+    if (!finite) return Quick::Unknown;
+    if (cmin.x > s.max.x + kSure || cmax.x < s.min.x - kSure || cmin.y > s.max.y + kSure ||
+        cmax.y < s.min.y - kSure || cmin.z > s.max.z + kSure || cmax.z < s.min.z - kSure)
+        return Quick::Apart;
+    if (s.shape.kind != physics::Shape::Kind::Box) return Quick::Unknown;
+    const physics::Obb& box = s.shape.box;
+    const Vec3 &x = box.axis[0], &y = box.axis[1], &z = box.axis[2];
+    if (!(x.x == 1 && x.y == 0 && x.z == 0 && y.x == 0 && y.y == 1 && y.z == 0 && z.x == 0 && z.y == 0 &&
+          z.z == 1))
+        return Quick::Unknown;
+    const Vec3& h = box.half;
+    auto over = [&](const Vec3& p) {
+        const Vec3 l = p - box.center;
+        return std::fabs(l.x) <= h.x - kSure && std::fabs(l.z) <= h.z - kSure && l.y > h.y + kSure;
+    };
+    if (!over(c.a) || !over(c.b)) return Quick::Unknown;
+    top = box.center.y + h.y;
+    height = std::min(c.a.y, c.b.y) - top;
+    return Quick::Over;
+}
 
 }  // namespace
 
@@ -195,7 +239,7 @@ Vec3 CharacterController::move(const Vec3& motion) {
     lo -= reach;
     hi += reach;
     // Scratch list reused by every move: thousands of soldiers move each frame.
-    static thread_local std::vector<physics::Shape> shapes;
+    static thread_local std::vector<Solid> shapes;
     scene.solidsNear(self, lo, hi, shapes);
 
     // A surface that meets the capsule at its feet (or within a step above them) is ground to
@@ -204,12 +248,23 @@ Vec3 CharacterController::move(const Vec3& motion) {
         float foot = std::min(at.a.y, at.b.y) - at.radius;
         return k.normal.y > 0.1f && k.point.y <= foot + stepOffset + 1e-4f;
     };
+    // Whether a contact with the top face at `top` would surely be floor.
+    auto floorAt = [&](float top, const physics::Capsule& at) {
+        return top + kSure <= std::min(at.a.y, at.b.y) - at.radius + stepOffset;
+    };
     auto standing = [&](const physics::Capsule& at) {
         physics::Capsule probe = at;
         probe.radius += skinWidth;
         for (const auto& s : shapes) {
+            float height = 0, top = 0;
+            const Quick q = quick(probe, s, height, top);
+            if (q == Quick::Apart) continue;
+            if (q == Quick::Over && floorAt(top, probe)) {
+                if (height < probe.radius - kSure) return true;
+                if (height > probe.radius + kSure) continue;
+            }
             physics::Contact k;
-            if (physics::capsuleContact(probe, s, k) && isFloor(k, probe)) return true;
+            if (physics::capsuleContact(probe, s.shape, k) && isFloor(k, probe)) return true;
         }
         return false;
     };
@@ -226,10 +281,14 @@ Vec3 CharacterController::move(const Vec3& motion) {
         // motion along the surfaces is the slide.
         for (int iter = 0; iter < kPushIterations; ++iter) {
             bool pushed = false;
-            for (const auto& shape : shapes) {
+            for (const auto& s : shapes) {
                 physics::Capsule at{cap.a + offset, cap.b + offset, cap.radius};
+                // Apart, or ground underfoot whatever the contact: nothing to push.
+                float height = 0, top = 0;
+                const Quick q = quick(at, s, height, top);
+                if (q == Quick::Apart || (q == Quick::Over && floorAt(top, at))) continue;
                 physics::Contact k;
-                if (!physics::capsuleContact(at, shape, k) || isFloor(k, at) || k.depth <= kPushEpsilon)
+                if (!physics::capsuleContact(at, s.shape, k) || isFloor(k, at) || k.depth <= kPushEpsilon)
                     continue;
                 offset += k.normal * k.depth;
                 pushed = true;

@@ -380,7 +380,7 @@ std::vector<Collider*> PhysicsScene::live() {
 }
 
 void PhysicsScene::solidsNear(const SceneObject& self, const Vec3& min, const Vec3& max,
-                              std::vector<Shape>& out) {
+                              std::vector<Solid>& out) {
     out.clear();
     ensureGrid();
     // Grid order is fixed by the frame's history, so moves replay exactly without a sort.
@@ -401,7 +401,7 @@ void PhysicsScene::solidsNear(const SceneObject& self, const Vec3& min, const Ve
         } else if (e.large && !c->isActiveAndEnabled()) {
             continue;
         }
-        if (boxesTouch(smn, smx, min, max)) out.push_back(*shape);
+        if (boxesTouch(smn, smx, min, max)) out.push_back({*shape, smn, smx});
     }
 }
 

@@ -41,11 +41,15 @@ public:
 
     // Every collider taking part now, in the order they were added.
     std::vector<Collider*> live();
+    struct Solid {
+        Shape shape;
+        Vec3 min, max;  // the shape's bounds
+    };
     // The shapes of the solid colliders taking part whose bounds touch [min, max], not on `self`'s
     // object, in the grid's order. Shapes are those of the frame's grid build, kept current for
     // controllers as they move; something placed by other code mid-frame is seen where it was
     // until the next frame.
-    void solidsNear(const SceneObject& self, const Vec3& min, const Vec3& max, std::vector<Shape>& out);
+    void solidsNear(const SceneObject& self, const Vec3& min, const Vec3& max, std::vector<Solid>& out);
 
     // Finds the trigger entries of this frame and runs their hooks.
     void contactStep();

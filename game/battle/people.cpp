@@ -1,5 +1,7 @@
 #include "game/battle/people.h"
 
+#include <cstring>
+
 #include "engine/content_error.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -20,6 +22,11 @@ namespace {
 
 constexpr float kNoTargetDistance = 100000000;
 constexpr float kDeathHeight = -20;
+
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 }  // namespace
 
@@ -106,7 +113,7 @@ void People::GetTarget() {
         target = pick.object;
         _distance = pick.distance;
     }
-    if (engine::SceneObject* t = target.get()) object().lookAt(t->position());
+    if (engine::SceneObject* t = target.get()) face(t->position());
 }
 
 void People::GetTargetLiteral() {
@@ -134,7 +141,19 @@ void People::GetTargetLiteral() {
         }
     }
 
-    if (engine::SceneObject* t = target.get()) object().lookAt(t->position());
+    if (engine::SceneObject* t = target.get()) face(t->position());
+}
+
+void People::face(const Vec3& point) {
+    engine::SceneObject& self = object();
+    const Vec3 way = point - self.position();
+    const engine::SceneObject* parent = self.parent();
+    const engine::Quat parentRotation = parent ? parent->rotation() : engine::Quat{};
+    if (facing_.kept && sameBits(way, facing_.way) && sameBits(self.localRotation(), facing_.local) &&
+        sameBits(parentRotation, facing_.parent))
+        return;
+    self.lookAt(point);
+    facing_ = {way, self.localRotation(), parentRotation, true};
 }
 
 bool People::IsCheckType(const std::vector<engine::SceneObject*>& _target_lan, int _bing_type) const {

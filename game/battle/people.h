@@ -58,6 +58,9 @@ public:
 
 private:
     void GetTargetLiteral();
+    // Turns to the point (lookAt), unless the same way from the same pose was turned last time:
+    // that turn gives the very rotation the soldier has.
+    void face(const engine::Vec3& point);
     void writeState(int value);
     bool fightRunning() const;
     void die();
@@ -65,6 +68,11 @@ private:
     const rules::GameModel& model() const;
 
     mutable const rules::GameModel* model_ = nullptr;
+    struct Facing {
+        engine::Vec3 way;
+        engine::Quat local, parent;
+        bool kept = false;
+    } facing_;
 };
 
 }  // namespace game
