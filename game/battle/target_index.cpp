@@ -263,12 +263,19 @@ TargetIndex::Pick TargetIndex::nearest(const std::string& tag, const Vec3& here,
 
     Pick best{nullptr, bar};
     uint64_t bestId = 0;
+    // Squares past this are certainly farther than the best so far, as their roots would be: those
+    // need no root.
+    double farSquare = double(best.distance) * double(best.distance) * (1 + 1e-5);
     auto consider = [&](const Entry& e) {
         if (!e.object || (only != 0 && e.type != only)) return;
-        float d = Vec3::distance(e.object->position(), here);
+        const Vec3 gap = e.object->position() - here;
+        const float square = gap.lengthSquared();
+        if (double(square) > farSquare) return;
+        float d = std::sqrt(square);  // Vec3::distance, float for float
         if (d < best.distance || (d == best.distance && best.object && e.id < bestId)) {
             best = {e.object, d};
             bestId = e.id;
+            farSquare = double(d) * double(d) * (1 + 1e-5);
         }
     };
 
