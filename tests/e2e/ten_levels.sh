@@ -84,7 +84,10 @@ say("dump %s/home11.json" % tmp)
 print("\n".join(out))
 PY
 
-"$bin" --offscreen --window 360x720 --prefs "$tmp/p.json" --seed 3 --script "$tmp/session.txt" >"$tmp/terminal" 2>&1 ||
+# Under the sanitizers the software GL driver leaves allocations behind in a library it unloads
+# before the leak check, where no suppression can name it: leaks are the headless runs' to find.
+drawn=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
+"${drawn[@]}" "$bin" --offscreen --window 360x720 --prefs "$tmp/p.json" --seed 3 --script "$tmp/session.txt" >"$tmp/terminal" 2>&1 ||
     fail "the session did not run: $(tail -5 "$tmp/terminal")"
 
 python3 - "$tmp" "$root" "$adverts" <<'PY' || exit 1
