@@ -428,6 +428,8 @@ std::shared_ptr<Object> Builder::text(const json& d, const std::string& where) {
     if (d.contains("autoSize"))
         t->setAutoSize(choice(d, "autoSize", where, "'autoSize'", kAutoSizes, AutoSize::None));
     if (d.contains("text")) t->setText(string(d["text"], where + ": 'text'"));
+    stage_.adoptText(*t);
+    if (d.contains("textKey")) t->setTextKey(string(d["textKey"], where + ": 'textKey'"));
     return t;
 }
 

@@ -32,8 +32,8 @@ bool knownProperty(std::string_view kind, std::string_view p, bool definition) {
     if (kind == "graph") return in(p, {"shape", "radius", "fill", "border", "points"});
     if (kind == "image") return in(p, {"src", "color", "flip"});
     if (kind == "text")
-        return in(p, {"text", "fontSize", "color", "align", "valign", "wrap", "lineSpacing", "autoSize",
-                      "outline", "shadow"});
+        return in(p, {"text", "textKey", "fontSize", "color", "align", "valign", "wrap", "lineSpacing",
+                      "autoSize", "outline", "shadow"});
     if (kind == "group") return in(p, {"children", "clip"});
     if (container && in(p, {"children", "controllers", "transitions", "clip"})) return true;
     if (container && !definition && p == "src") return true;

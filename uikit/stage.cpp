@@ -16,6 +16,7 @@
 #include "uikit/draw_context.h"
 #include "uikit/graph.h"
 #include "uikit/progress_bar.h"
+#include "uikit/text_field.h"
 #include "uikit/transition.h"
 #include "uikit/window.h"
 
@@ -180,6 +181,36 @@ void Stage::setExtension(std::string url, Factory factory) {
 std::shared_ptr<Component> Stage::makeExtension(std::string_view url) const {
     auto it = extensions_.find(url);
     return it == extensions_.end() ? nullptr : it->second();
+}
+
+void Stage::setStrings(std::shared_ptr<const StringTable> table) {
+    if (!table) table = std::make_shared<StringTable>();
+    // A fresh settings object: fields keep reading the old one until they are refreshed below.
+    auto next = std::make_shared<TextSettings>(*textSettings_);
+    next->strings = std::move(table);
+    textSettings_ = std::move(next);
+    refreshTexts();
+}
+
+void Stage::setTextScale(float scale) {
+    auto next = std::make_shared<TextSettings>(*textSettings_);
+    next->scale = scale > 0 ? scale : 1;
+    textSettings_ = std::move(next);
+    refreshTexts();
+}
+
+void Stage::adoptText(TextField& field) {
+    // Dropped fields are pruned as the list grows, so rebuilding panels keeps it near the live count.
+    if (texts_.size() >= 64 && texts_.size() % 64 == 0)
+        std::erase_if(texts_, [](const std::weak_ptr<TextField>& t) { return t.expired(); });
+    texts_.push_back(std::static_pointer_cast<TextField>(field.shared_from_this()));
+    field.useSettings(textSettings_);
+}
+
+void Stage::refreshTexts() {
+    std::erase_if(texts_, [](const std::weak_ptr<TextField>& t) { return t.expired(); });
+    for (const std::weak_ptr<TextField>& t : texts_)
+        if (auto field = t.lock()) field->useSettings(textSettings_);
 }
 
 void Stage::setClickSound(std::string_view url) {

@@ -14,6 +14,7 @@
 #include "engine/ref.h"
 #include "uikit/component.h"
 #include "uikit/package.h"
+#include "uikit/strings.h"
 #include "uikit/tweener.h"
 
 namespace engine {
@@ -24,6 +25,7 @@ class CanvasLayer;
 namespace uikit {
 
 class Button;
+class TextField;
 class Transition;
 
 // How the design resolution meets the screen. MatchWidthOrHeight: the scale that keeps the whole
@@ -83,6 +85,19 @@ public:
 
     Tweener& tweens() { return tweens_; }
 
+    // Player texts: the table every keyed text reads, and a factor on every text's size (larger
+    // text). Changing either re-lays every text of the stage's packages at once, shown or not.
+    void setStrings(std::shared_ptr<const StringTable> table);
+    const StringTable& strings() const { return *textSettings_->strings; }
+    void setTextScale(float scale);
+    float textScale() const { return textSettings_->scale; }
+    // The entry `key` of the table, {0}, {1}... filled from `args`.
+    std::string text(std::string_view key, std::span<const std::string> args = {}) const {
+        return strings().format(key, args);
+    }
+    // Kit internals: a text field built for this stage follows its table and factor.
+    void adoptText(TextField& field);
+
     // Input: the topmost touchable shown node at a screen point (pixels), or null.
     Object* hitTest(engine::Vec2 screenPixels) const;
     // The node's centre and bounds in screen pixels, where touches find it (see settledScale).
@@ -120,6 +135,9 @@ private:
     float soundVolume_ = 1;
     SoundPlayer soundPlayer_;
     Tweener tweens_;
+    std::shared_ptr<TextSettings> textSettings_ = std::make_shared<TextSettings>();
+    std::vector<std::weak_ptr<TextField>> texts_;
+    void refreshTexts();
     std::weak_ptr<Object> pressed_;        // the node that took the current press
     std::weak_ptr<Object> pressedButton_;  // the button that press may click
     Rect pressedBox_;                      // that button's box (screen pixels) at the press
