@@ -53,4 +53,11 @@ struct Screen {
     float aspect() const { return height > 0 ? float(width) / float(height) : 1.0f; }
 };
 
+// The window's (or the browser page's) title and the language tag of what it shows, in the player's
+// language; a platform shows them when they change.
+struct Caption {
+    std::string title = "Tinyfront";
+    std::string language;
+};
+
 }  // namespace engine

@@ -86,6 +86,8 @@ public:
     Input& input() { return input_; }
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }
+    Caption& caption() { return caption_; }
+    const Caption& caption() const { return caption_; }
     Random& random() { return random_; }
     Resources& resources() { return resources_; }
     Preferences& prefs() { return *prefs_; }
@@ -253,6 +255,7 @@ private:
     Time time_;
     Input input_;
     Screen screen_;
+    Caption caption_;
     Random random_;
     Resources resources_;
     std::unique_ptr<Preferences> prefs_;

@@ -193,6 +193,10 @@ bool SdlPlatform::suspended() const {
 
 void SdlPlatform::present(World& world) {
     if (surface_->offscreen()) return;
+    if (world.caption().title != shownTitle_) {
+        shownTitle_ = world.caption().title;
+        SDL_SetWindowTitle(surface_->window(), shownTitle_.c_str());
+    }
     if (hidden_) {
         // Nothing is visible and no refresh paces us: do not spin.
         SDL_Delay(16);

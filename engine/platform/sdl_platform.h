@@ -43,6 +43,7 @@ private:
     std::unique_ptr<render::Renderer> renderer_;
     int drawableWidth_ = 0, drawableHeight_ = 0;
     bool hidden_ = false, focused_ = true;
+    std::string shownTitle_ = "Tinyfront";
     int64_t primaryFinger_ = -1;
     bool fingerDown_ = false;
     std::set<std::string> heldKeys_;

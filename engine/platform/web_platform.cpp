@@ -72,6 +72,18 @@ EM_JS(void, tf_web_frame_done, (double workMs, double now), {
     if (s.interval.length > 600) s.interval.shift();
 });
 
+// The page's title and language follow the game's; the next visit's loading page starts in it.
+EM_JS(void, tf_web_page_language, (const char* title, const char* language), {
+    document.title = UTF8ToString(title);
+    var tag = UTF8ToString(language);
+    if (!tag) return;
+    document.documentElement.lang = tag;
+    try {
+        localStorage.setItem('tinyfront.language', tag);
+    } catch (e) {
+    }
+});
+
 EM_JS(void, tf_web_stopped, (const char* why), {
     if (Module['onStopped']) Module['onStopped'](UTF8ToString(why));
 });
@@ -167,7 +179,7 @@ EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void* user) {
 EM_BOOL onContextLost(int, const void*, void* user) {
     // Progress is saved at every change; a reload brings the game back where it was.
     log::error("platform: the browser took the WebGL context away");
-    static_cast<WebPlatform*>(user)->stop("The browser stopped the game's graphics. Tap to reload.");
+    static_cast<WebPlatform*>(user)->stop("web.context_lost");
     return EM_TRUE;
 }
 
@@ -378,6 +390,12 @@ bool WebPlatform::suspended() const {
 }
 
 void WebPlatform::present(World& world) {
+    const Caption& caption = world.caption();
+    if (caption.title != shownTitle_ || caption.language != shownLanguage_) {
+        shownTitle_ = caption.title;
+        shownLanguage_ = caption.language;
+        tf_web_page_language(shownTitle_.c_str(), shownLanguage_.c_str());
+    }
     if (hidden_) return;
     try {
         renderer_->render(world, width_, height_);
@@ -414,7 +432,7 @@ int WebPlatform::animationFrame(double, void* user) {
     if (self->stopped_) return EM_FALSE;
     const double start = emscripten_get_now();
     if (!self->frame_()) {
-        self->stop("Tinyfront has closed. Tap to play again.");
+        self->stop("web.closed");
         return EM_FALSE;
     }
     tf_web_frame_done(emscripten_get_now() - start, start);

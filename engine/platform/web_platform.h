@@ -63,6 +63,7 @@ private:
     int width_ = 1, height_ = 1;  // canvas pixels
     double cssWidth_ = 1, cssHeight_ = 1;
     bool hidden_ = false;
+    std::string shownTitle_, shownLanguage_;
     bool clockRunning_ = false;
     bool stopped_ = false;
     bool firstShown_ = false;

@@ -362,6 +362,10 @@ TextLayout CanvasLayer::layoutText(std::string_view utf8, const TextStyle& style
     const float size = style.size, lineHeight = font->lineHeight(size) + style.lineSpacing;
     const bool wrap = style.wrap && boxWidth > 0;
     auto breakable = [](char32_t c) { return c >= 0x2E80; };  // CJK and wider: a break before any
+    // The pen's step onto character i of a line that starts at `from`: kerned against its neighbour.
+    auto step = [&](size_t i, size_t from) {
+        return font->advance(text[i], size) + (i > from ? font->kerning(text[i - 1], text[i], size) : 0);
+    };
 
     // Lines as [begin, end) ranges of the text, with their widths.
     struct Line {
@@ -382,7 +386,7 @@ TextLayout CanvasLayer::layoutText(std::string_view utf8, const TextStyle& style
             continue;
         }
         const char32_t ch = text[i];
-        const float adv = font->advance(ch, size);
+        const float adv = step(i, begin);
         if (wrap && width + adv > boxWidth && i > begin) {
             if (ch == U' ') {
                 lines.push_back({begin, i, width});
@@ -399,7 +403,7 @@ TextLayout CanvasLayer::layoutText(std::string_view utf8, const TextStyle& style
                 lines.push_back({begin, lastBreak, widthAtBreak});
                 begin = lastBreak + 1;
                 width = 0;
-                for (size_t j = begin; j < i; ++j) width += font->advance(text[j], size);
+                for (size_t j = begin; j < i; ++j) width += step(j, begin);
             }
             lastBreak = std::u32string::npos;
         }
@@ -409,7 +413,8 @@ TextLayout CanvasLayer::layoutText(std::string_view utf8, const TextStyle& style
         } else if (breakable(ch) && i > begin) {
             lastBreak = std::u32string::npos;
         }
-        width += adv;
+        // A new line starts here: its first character has no neighbour to kern against.
+        width += i == begin ? font->advance(ch, size) : adv;
     }
     out.lines = int(lines.size());
     const float textHeight = float(lines.size()) * lineHeight - style.lineSpacing;
@@ -424,6 +429,7 @@ TextLayout CanvasLayer::layoutText(std::string_view utf8, const TextStyle& style
         if (boxWidth > 0 && style.align == TextAlign::Right) pen = boxWidth - line.width;
         const float baseline = top + ascent + float(l) * lineHeight;
         for (size_t i = line.begin; i < line.end && i < text.size(); ++i) {
+            if (i > line.begin) pen += font->kerning(text[i - 1], text[i], size);
             out.glyphs.push_back({text[i], pen, baseline});
             pen += font->advance(text[i], size);
         }

@@ -260,12 +260,16 @@ int CanvasPass::draw(World& world, int width, int height) {
                     use(atlas_, true);
                     const int px = std::max(1, int(std::lround(c.pixelSize)));
                     float penX = c.x, baseline = c.y + font->ascent(float(px));
+                    char32_t previous = 0;
                     for (char32_t ch : decodeUtf8(c.text)) {
                         if (ch == U'\n') {
                             penX = c.x;
                             baseline += font->lineHeight(float(px));
+                            previous = 0;
                             continue;
                         }
+                        if (previous) penX += font->kerning(previous, ch, float(px));
+                        previous = ch;
                         const Glyph* g = glyph(*font, ch, px);
                         if (!g) continue;
                         if (g->width > 0) {

@@ -1,9 +1,11 @@
 #include "engine/render/font.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 #include "engine/log.h"
 
@@ -99,29 +101,49 @@ std::unique_ptr<Font> Font::load(const std::vector<std::filesystem::path>& chain
     return font;
 }
 
-std::vector<std::filesystem::path> Font::defaultChain() {
+namespace {
+std::filesystem::path& assetsRoot() {
+    static std::filesystem::path root;
+    return root;
+}
+}  // namespace
+
+std::vector<std::filesystem::path> Font::chainIn(const std::filesystem::path& assets, std::string& error) {
+    const std::filesystem::path list = assets / "Fonts" / "fonts.json";
+    std::ifstream in(list, std::ios::binary);
+    const nlohmann::json json = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
     std::vector<std::filesystem::path> chain;
-    auto first = [&](std::initializer_list<const char*> candidates) {
-        for (const char* c : candidates) {
-            std::error_code ec;
-            if (std::filesystem::is_regular_file(c, ec)) {
-                chain.emplace_back(c);
-                return;
-            }
+    const auto faces = json.is_object() ? json.find("faces") : json.end();
+    if (!in || json.is_discarded() || !json.is_object() || faces == json.end() || !faces->is_array() ||
+        faces->empty()) {
+        error = list.string() + ": faces: must list the font files, Latin first";
+        return {};
+    }
+    for (const auto& face : *faces) {
+        if (!face.is_string()) {
+            error = list.string() + ": faces: every entry must be a file name";
+            return {};
         }
-    };
-    first({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/system/fonts/Roboto-Regular.ttf"});
-    first({"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
-           "/usr/share/fonts/truetype/droid/DroidSansFallback.ttf", "/system/fonts/DroidSansFallback.ttf"});
+        chain.push_back(assets / "Fonts" / face.get<std::string>());
+    }
     return chain;
+}
+
+void Font::setAssetsRoot(std::filesystem::path assets) {
+    assetsRoot() = std::move(assets);
 }
 
 const Font* Font::shared() {
     static std::once_flag once;
     static std::unique_ptr<Font> font;
     std::call_once(once, [] {
-        std::string error = "no font found (install fonts-dejavu-core and fonts-droid-fallback)";
-        auto chain = defaultChain();
+        std::filesystem::path root = assetsRoot();
+        if (root.empty()) {
+            const char* env = std::getenv("TF_ASSETS");
+            root = env && *env ? std::filesystem::path(env) : std::filesystem::path(TF_SOURCE_ASSETS);
+        }
+        std::string error;
+        auto chain = chainIn(root, error);
         if (!chain.empty()) font = load(chain, error);
         if (!font) log::error("text: " + error);
     });
@@ -152,6 +174,12 @@ float Font::advance(char32_t c, float px) const {
     return float(adv) * f.scale(px);
 }
 
+float Font::kerning(char32_t left, char32_t right, float px) const {
+    const Face& f = impl_->faceFor(left);
+    if (&f != &impl_->faceFor(right)) return 0;
+    return float(stbtt_GetCodepointKernAdvance(&f.info, int(left), int(right))) * f.scale(px);
+}
+
 bool Font::hasGlyph(char32_t c) const {
     for (const auto& f : impl_->faces)
         if (stbtt_FindGlyphIndex(&f->info, int(c)) != 0) return true;
@@ -161,14 +189,17 @@ bool Font::hasGlyph(char32_t c) const {
 Vec2 Font::measure(std::string_view utf8, float px) const {
     float width = 0, line = 0;
     int lines = 1;
+    char32_t previous = 0;
     for (char32_t c : decodeUtf8(utf8)) {
         if (c == U'\n') {
             width = std::max(width, line);
             line = 0;
             ++lines;
+            previous = 0;
             continue;
         }
-        line += advance(c, px);
+        line += advance(c, px) + (previous ? kerning(previous, c, px) : 0);
+        previous = c;
     }
     return {std::max(width, line), lineHeight(px) * float(lines)};
 }

@@ -29,8 +29,14 @@ public:
     // Null with `error` set when a file is missing or not a TrueType font.
     static std::unique_ptr<Font> load(const std::filesystem::path& file, std::string& error);
     static std::unique_ptr<Font> load(const std::vector<std::filesystem::path>& chain, std::string& error);
-    // The faces found on this system for the default chain: a Latin face, then a CJK-capable one.
-    static std::vector<std::filesystem::path> defaultChain();
+    // The faces the game ships under <assets>/Fonts, in the order "Fonts/fonts.json" lists them
+    // ({"faces": ["DejaVuSans.ttf", ...]}: a Latin face, then a CJK one); empty with `error` set
+    // when the list is missing or malformed.
+    static std::vector<std::filesystem::path> chainIn(const std::filesystem::path& assets,
+                                                      std::string& error);
+    // Where the process's default font is read from; set before the first text is laid out (the
+    // program does it; otherwise $TF_ASSETS, else the checkout's assets).
+    static void setAssetsRoot(std::filesystem::path assets);
     // The process's default font, loaded once; null (with one log line) when it cannot be loaded.
     static const Font* shared();
 
@@ -42,6 +48,8 @@ public:
     float ascent(float pixelSize) const;
     float lineHeight(float pixelSize) const;
     float advance(char32_t c, float pixelSize) const;
+    // The pair kerning between two neighbours (negative pulls them together); 0 across faces.
+    float kerning(char32_t left, char32_t right, float pixelSize) const;
     bool hasGlyph(char32_t c) const;
     // Width of the widest line and the height of all lines ('\n' breaks lines).
     Vec2 measure(std::string_view utf8, float pixelSize) const;
