@@ -17,6 +17,7 @@
 #include "engine/log.h"
 #include "engine/platform/platform.h"
 #include "engine/save_lock.h"
+#include "engine/render/font.h"
 #include "engine/world.h"
 #include "game/ads/ad_bridge.h"
 #include "game/battle/replay.h"
@@ -183,6 +184,8 @@ int run(const Options& o) {
                   << (absent ? "does not exist" : "cannot be used: " + ec.message()) << "\n";
         return 2;
     }
+    // Texts are drawn with the faces the assets ship.
+    engine::render::Font::setAssetsRoot(assets);
     if (o.command == "validate") {
         if (!o.commandArgs.empty()) {
             std::cerr << "tinyfront: validate takes only --assets DIR, not '" << o.commandArgs[0] << "'\n"

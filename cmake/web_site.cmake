@@ -20,7 +20,7 @@ file(GLOB icons ${PAGE}/*.png ${PAGE}/*.svg)
 file(COPY ${icons} DESTINATION ${SITE})
 
 # Every file of the game the worker keeps; the cache's name hashes their contents.
-set(files index.html tinyfront.js tinyfront.wasm tinyfront.data manifest.webmanifest)
+set(files index.html strings.js tinyfront.js tinyfront.wasm tinyfront.data manifest.webmanifest)
 foreach(icon ${icons})
   get_filename_component(name ${icon} NAME)
   list(APPEND files ${name})

@@ -80,7 +80,12 @@ def grad(top, bottom):
 
 def text(name, x, y, w, h, value, size, color=WHITE, align="center", valign="middle", outline=None,
          shadow=True, **props):
-    p = dict(text=value, fontSize=size, color=color, align=align, valign=valign)
+    """A text node. A value "@key" is a player text: the key of the string tables (assets/Strings),
+    shown in the player's language; any other value is shown as it is (numbers)."""
+    if value.startswith("@"):
+        p = dict(textKey=value[1:], fontSize=size, color=color, align=align, valign=valign)
+    else:
+        p = dict(text=value, fontSize=size, color=color, align=align, valign=valign)
     if outline:
         p["outline"] = {"width": outline[0], "color": outline[1]}
     if shadow:
@@ -282,6 +287,63 @@ def icon_speaker():
     ])
 
 
+def icon_speaker_off():
+    """The speaker with a cross where its waves were: sound is off."""
+    a = rotate([(-20, -6), (20, -6), (20, 6), (-20, 6)], 45, 76, 50)
+    b = rotate([(-20, -6), (20, -6), (20, 6), (-20, 6)], -45, 76, 50)
+    return component((100, 100), [
+        rect("", 8, 36, 22, 28, WHITE, 4),
+        poly("", [(28, 36), (56, 12), (56, 88), (28, 64)], WHITE),
+        poly("", a, WHITE),
+        poly("", b, WHITE),
+    ])
+
+
+def icon_music():
+    return component((100, 100), [
+        poly("", [(34, 22), (84, 8), (84, 24), (34, 38)], WHITE),
+        rect("", 34, 22, 10, 56, WHITE),
+        rect("", 74, 10, 10, 58, WHITE),
+        ellipse("", 12, 66, 32, 24, WHITE),
+        ellipse("", 52, 56, 32, 24, WHITE),
+    ])
+
+
+def icon_sparkle():
+    return component((100, 100), [
+        poly("", star_points(44, 54, 42, 12, 4, -90), WHITE),
+        poly("", star_points(80, 20, 18, 6, 4, -90), WHITE),
+    ])
+
+
+def icon_phone():
+    return component((100, 100), [
+        rect("", 30, 8, 40, 84, WHITE, 10),
+        rect("", 36, 18, 28, 58, "#3a4466", 4),
+        poly("", ring(50, 50, 48, 42, 150, 210, 8), WHITE),
+        poly("", ring(50, 50, 48, 42, -30, 30, 8), WHITE),
+    ])
+
+
+def icon_globe():
+    return component((100, 100), [
+        ellipse("", 6, 6, 88, 88, "#00000000", border=(8, WHITE)),
+        ellipse("", 30, 6, 40, 88, "#00000000", border=(7, WHITE)),
+        rect("", 8, 46, 84, 8, WHITE),
+        rect("", 16, 26, 68, 6, WHITE),
+        rect("", 16, 68, 68, 6, WHITE),
+    ])
+
+
+def icon_letters():
+    """A big and a small letter A: the size of the text."""
+    return component((100, 100), [
+        poly("", [(4, 90), (30, 14), (44, 14), (70, 90), (56, 90), (37, 32), (18, 90)], WHITE),
+        rect("", 22, 62, 30, 10, WHITE),
+        poly("", [(62, 90), (76, 48), (84, 48), (98, 90), (90, 90), (80, 60), (70, 90)], WHITE),
+    ])
+
+
 def icon_clock():
     return component((100, 100), [
         ellipse("", 6, 6, 88, 88, "#ffffff30", border=(8, WHITE)),
@@ -345,6 +407,12 @@ def res_common():
             "IconUndo": icon_undo(),
             "IconClose": icon_close(),
             "IconSpeaker": icon_speaker(),
+            "IconSpeakerOff": icon_speaker_off(),
+            "IconMusic": icon_music(),
+            "IconSparkle": icon_sparkle(),
+            "IconPhone": icon_phone(),
+            "IconGlobe": icon_globe(),
+            "IconLetters": icon_letters(),
             "IconClock": icon_clock(),
             "IconLock": icon_lock(),
             "IconStar": icon_star(),
@@ -414,7 +482,7 @@ def main_panel():
         # The level badge.
         rect("", 40, 84, 260, 118, BLUE_D, 59),
         rect("", 40, 70, 260, 118, grad("#7cc0ff", BLUE), 59, border=(6, WHITE)),
-        text("txt_Level", 40, 70, 260, 118, "L 1", 68, outline=(6, BLUE_D)),
+        text("txt_Level", 40, 70, 260, 118, "@home.level", 68, outline=(6, BLUE_D)),
         # The gold total; a tap opens the gold bonus.
         gold_counter("btn_totalgold", 410, 74, relations=relations("centerX")),
         node("button", "btn_set", (1040, 70), (124, 124), relations=relations("right"), children=[
@@ -428,9 +496,9 @@ def main_panel():
         ]),
     ]
     logo = [
-        text("", 0, 250, W, 170, "TINY FRONT", 150, color=GOLD, outline=(12, "#7a3b00"),
+        text("", 0, 250, W, 170, "@home.logo", 150, color=GOLD, outline=(12, "#7a3b00"),
              relations=relations("width")),
-        text("", 0, 408, W, 60, "draw your army, win the field", 46, outline=(5, "#1d2340"),
+        text("", 0, 408, W, 60, "@home.slogan", 46, outline=(5, "#1d2340"),
              relations=relations("width")),
     ]
 
@@ -438,7 +506,7 @@ def main_panel():
     energy_up = node("button", "btn_up", (20, 128), (340, 102),
                      children=chunky(0, 0, 340, 102, PURPLE, PURPLE_D, lip=10) + [
                          icon("IconVideo", 40, 18, 62),
-                         text("title", 110, 0, 210, 90, "FREE", 56, outline=(5, PURPLE_D)),
+                         text("title", 110, 0, 210, 90, "@common.free", 56, outline=(5, PURPLE_D)),
                      ])
     energy = node("button", "btn_energy", (780, 1230), (380, 250), relations=relations("right", "bottom"),
                   children=[
@@ -460,8 +528,8 @@ def main_panel():
     power_kids = [
         rect("", 0, 16, bw, bh, "#00000030", 56),
         rect("", 0, 0, bw, bh, CARD, 56, border=(8, WHITE)),
-        text("", 0, 10, bw, 56, "ARMY", 44, color="#8a8fa8", shadow=False),
-        text("txt_upcount", 760, 10, 330, 56, "LV 1", 44, color="#8a8fa8", align="right", shadow=False),
+        text("", 0, 10, bw, 56, "@home.army", 44, color="#8a8fa8", shadow=False),
+        text("txt_upcount", 760, 10, 330, 56, "@home.army_level", 44, color="#8a8fa8", align="right", shadow=False),
     ]
     power_kids += attribute_chip(30, 66, 340, "IconSword", "txt_gongji", RED, gears=on_sale)
     power_kids += attribute_chip(390, 66, 340, "IconShield", "txt_fangyu", BLUE, gears=on_sale)
@@ -470,20 +538,20 @@ def main_panel():
         rect("glow", 556, 232 + dy, 548, 228, "#ffe26a", 74, gears=short),
         node("button", "btn_up", (30, 246 + dy), (520, 200), gears=on_sale,
              children=chunky(0, 0, 520, 200, GREEN, GREEN_D, light="#9af07a") + [
-                 text("", 0, 14, 520, 56, "UPGRADE", 44, outline=(5, GREEN_D)),
+                 text("", 0, 14, 520, 56, "@home.upgrade", 44, outline=(5, GREEN_D)),
                  icon("IconCoin", 110, 82, 84),
                  text("title", 204, 72, 260, 100, "0", 74, align="left", outline=(6, GREEN_D)),
              ]),
         node("button", "btn_free", (570, 246 + dy), (520, 200), gears=on_sale,
              children=chunky(0, 0, 520, 200, PURPLE, PURPLE_D, light="#c59bff") + [
-                 text("", 0, 14, 520, 56, "UPGRADE", 44, outline=(5, PURPLE_D)),
+                 text("", 0, 14, 520, 56, "@home.upgrade", 44, outline=(5, PURPLE_D)),
                  icon("IconVideo", 116, 80, 92),
-                 text("", 222, 72, 260, 100, "FREE", 74, align="left", outline=(6, PURPLE_D)),
+                 text("", 222, 72, 260, 100, "@common.free", 74, align="left", outline=(6, PURPLE_D)),
              ]),
         rect("short", 70, 184 + dy, 440, 54, RED, 27, border=(4, WHITE), gears=short),
-        text("", 70, 184 + dy, 440, 54, "NOT ENOUGH GOLD", 40, shadow=False, gears=short),
+        text("", 70, 184 + dy, 440, 54, "@tip.not_enough_gold", 40, shadow=False, gears=short),
         rect("", 30, 246 + dy, 1060, 186, "#ede6d8", 56, gears=maxed),
-        text("", 30, 246 + dy, 1060, 186, "MAX LEVEL", 92, color=GOLD, outline=(7, "#7a3b00"), gears=maxed),
+        text("", 30, 246 + dy, 1060, 186, "@home.max_level", 92, color=GOLD, outline=(7, "#7a3b00"), gears=maxed),
         # Where the upgrade sparkle plays.
         node("graph", "effect", (560, 300 + dy), (0, 0), shape="none"),
     ]
@@ -492,7 +560,7 @@ def main_panel():
 
     start = node("button", "btn_stargame", (150, 2100), (900, 230), relations=relations("centerX", "bottom"),
                  children=chunky(0, 0, 900, 230, ORANGE, ORANGE_D, light="#ffd25a", lip=18) + [
-                     text("title", 0, 0, 900, 212, "BATTLE", 112, outline=(9, ORANGE_D)),
+                     text("title", 0, 0, 900, 212, "@home.battle", 112, outline=(9, ORANGE_D)),
                  ])
     return {"name": "MainPanel", "components": {"Main": component((W, H), top + logo + [energy, power, start])}}
 
@@ -517,7 +585,7 @@ def unit_button(k, x, y, w, h):
         # Locked: a padlock and the level that opens the unit.
         rect("", 0, 0, w, h - 14, "#1d2340a0", 40, gears=locked),
         icon("IconLock", (w - 110) / 2, 30, 110, gears=locked),
-        text("txt_lock", 0, 140, w, 70, "L 1", 56, color=GOLD, outline=(5, "#1d2340"), gears=locked),
+        text("txt_lock", 0, 140, w, 70, "@fire.unlock", 56, color=GOLD, outline=(5, "#1d2340"), gears=locked),
         # The marker of the chosen unit.
         node("group", "xz", (0, 0), (w, h), visible=(k == 1), children=[
             rect("", -10, -10, w + 20, h + 6, "#00000000", 48, border=(12, GOLD)),
@@ -549,11 +617,11 @@ def fire_panel():
     kids = [
         power_bar,
         icon("IconBolt", 200, 58, 150, relations=relations("centerX"), gears=drawing),
-        text("", 0, 196, W, 70, "Draw your soldiers on your side!", 48, outline=(5, "#1d2340"),
+        text("", 0, 196, W, 70, "@fire.hint", 48, outline=(5, "#1d2340"),
              relations=relations("width"), gears=drawing),
         enemy_bar,
         icon("IconHelmet", 196, 54, 156, relations=relations("centerX"), gears=fighting),
-        text("", 0, 196, W, 70, "enemies left", 46, outline=(5, "#1d2340"), relations=relations("width"),
+        text("", 0, 196, W, 70, "@fire.enemies_left", 46, outline=(5, "#1d2340"), relations=relations("width"),
              gears=fighting),
     ]
     uw, uh, gap = 255, 300, 26
@@ -568,17 +636,17 @@ def fire_panel():
         ]),
         node("button", "btn_stargame", (330, 1858), (540, 170), relations=relations("centerX", "bottom"),
              gears=drawing, children=chunky(0, 0, 540, 170, ORANGE, ORANGE_D, light="#ffd25a") + [
-                 text("title", 0, 0, 540, 156, "FIGHT!", 92, outline=(8, ORANGE_D)),
+                 text("title", 0, 0, 540, 156, "@fire.fight", 92, outline=(8, ORANGE_D)),
              ]),
     ]
     # The unit a level opens, shown once over the battle: a tap (or a moment) sends it away.
     cx, cy, cw, ch = (W - 720) / 2, 760, 720, 620
     newunit_kids = [rect("", 0, 0, W, H, "#0b1020a0", relations=relations("size"))] + card(
-        cx, cy, cw, ch, "NEW UNIT", GOLD, GOLD_D)
+        cx, cy, cw, ch, "@fire.new_unit", GOLD, GOLD_D)
     for k in range(1, 5):
         newunit_kids.append(icon(UNIT_ICONS[k - 1], (W - 260) / 2, cy + 110, 260, name="unit_%d" % k))
     newunit_kids.append(text("txt_unit", cx, cy + 400, cw, 110, "", 80, color=INK, shadow=False))
-    newunit_kids.append(text("", cx, cy + 500, cw, 70, "tap to go on", 42, color="#8a8fa8", shadow=False))
+    newunit_kids.append(text("", cx, cy + 500, cw, 70, "@fire.tap_to_go_on", 42, color="#8a8fa8", shadow=False))
     kids.append(node("button", "newunit", (0, 0), (W, H), visible=False, relations=relations("size"),
                      children=newunit_kids))
     return {"name": "FirePanel", "components": {"Main": component((W, H), kids, controllers=[
@@ -604,11 +672,11 @@ def over_panel():
         icon("IconStar", cx - 300, 330, 150, gears=win, relations=centred, rotation=-14),
         icon("IconStar", cx - 95, 250, 190, gears=win, relations=centred),
         icon("IconStar", cx + 150, 330, 150, gears=win, relations=centred, rotation=14),
-        text("", 0, 480, W, 200, "VICTORY!", 170, color=GOLD, outline=(12, "#7a3b00"), gears=win,
+        text("", 0, 480, W, 200, "@result.victory", 170, color=GOLD, outline=(12, "#7a3b00"), gears=win,
              relations=relations("width")),
-        text("", 0, 480, W, 200, "DEFEAT", 170, color="#c9d3e0", outline=(12, INK), gears=lose,
+        text("", 0, 480, W, 200, "@result.defeat", 170, color="#c9d3e0", outline=(12, INK), gears=lose,
              relations=relations("width")),
-        text("", 0, 380, W, 90, "so close... try again!", 54, outline=(5, INK), gears=lose,
+        text("", 0, 380, W, 90, "@result.try_again", 54, outline=(5, INK), gears=lose,
              relations=relations("width")),
     ]
     # The level strip: the previous level, the one just played, the next.
@@ -628,7 +696,7 @@ def over_panel():
     # The reward.
     ry = 1010
     kids += [
-        group("", 0, 0, W, H, card(170, ry, 860, 470, "REWARD", GOLD, GOLD_D), relations=centred),
+        group("", 0, 0, W, H, card(170, ry, 860, 470, "@result.reward", GOLD, GOLD_D), relations=centred),
         icon("IconCoin", cx - 250, ry + 150, 200, relations=centred),
         text("", cx - 40, ry + 140, 80, 220, "+", 120, color=ORANGE, outline=(7, WHITE), shadow=False,
              relations=centred),
@@ -638,21 +706,21 @@ def over_panel():
     bottom = relations("centerX", "bottom")
     kids += [
         rect("", 90, 1560, 1020, 240, "#1d2340b0", 40, relations=bottom),
-        text("txt_des", 130, 1580, 940, 200, "小提示：", 42, wrap=True, align="left", outline=(3, "#1d2340"),
+        text("txt_des", 130, 1580, 940, 200, "@result.tip", 42, wrap=True, align="left", outline=(3, "#1d2340"),
              relations=bottom),
         node("button", "btn_ads", (200, 1850), (800, 220), relations=bottom,
              children=chunky(0, 0, 800, 220, GREEN, GREEN_D, light="#9af07a", lip=18) + [
                  icon("IconVideo", 170, 42, 130),
-                 text("title", 330, 0, 330, 202, "x2", 120, align="left", outline=(9, GREEN_D)),
+                 text("title", 330, 0, 330, 202, "@result.double", 120, align="left", outline=(9, GREEN_D)),
              ]),
         node("button", "btn_get", (350, 2130), (500, 140), relations=bottom,
              children=chunky(0, 0, 500, 140, "#8c96b0", "#4a5270", light="#b8c1d9", lip=12) + [
-                 text("title", 0, 0, 500, 128, "COLLECT", 66, outline=(6, "#4a5270")),
+                 text("title", 0, 0, 500, 128, "@result.collect", 66, outline=(6, "#4a5270")),
              ]),
         # The battle once more, from the fight's start (the watch screen, WatchPanel).
         node("button", "btn_replay", (40, 300), (250, 200), children=chunky(0, 0, 250, 200, BLUE, BLUE_D, lip=14) + [
             poly("", [(95, 30), (95, 110), (165, 70)], WHITE),
-            text("title", 0, 118, 250, 70, "WATCH", 46, outline=(5, BLUE_D)),
+            text("title", 0, 118, 250, 70, "@result.watch", 46, outline=(5, BLUE_D)),
         ]),
     ]
     return {"name": "OverPanel", "components": {"Main": component((W, H), kids, controllers=[
@@ -674,20 +742,20 @@ def watch_panel():
                     ])
     kids = [
         rect("", 0, 0, W, 200, "#0b1020b0", relations=relations("width")),
-        text("", 0, 30, W, 90, "REPLAY", 72, color=GOLD, outline=(7, "#7a3b00"), relations=relations("width")),
-        text("", 380, 120, 260, 60, "LEVEL", 40, align="right", outline=(4, INK), relations=relations("centerX")),
+        text("", 0, 30, W, 90, "@watch.title", 72, color=GOLD, outline=(7, "#7a3b00"), relations=relations("width")),
+        text("", 380, 120, 260, 60, "@watch.level", 40, align="right", outline=(4, INK), relations=relations("centerX")),
         text("txt_level", 660, 120, 200, 60, "1", 44, align="left", outline=(4, INK), relations=relations("centerX")),
-        text("", 0, 2020, W, 80, "drag to turn, wheel to zoom", 38, outline=(4, INK), relations=bottom),
+        text("", 0, 2020, W, 80, "@watch.hint", 38, outline=(4, INK), relations=bottom),
         rect("", 0, 2120, W, 280, "#0b1020b0", relations=relations("width", "bottom")),
         node("button", "btn_pause", (30, 2150), (170, 150), relations=bottom,
              children=chunky(0, 0, 170, 150, GREEN, GREEN_D, lip=12) + [
                  group("playing", 0, 0, 170, 150, [rect("", 52, 38, 22, 64, WHITE, 6), rect("", 96, 38, 22, 64, WHITE, 6)]),
                  group("paused", 0, 0, 170, 150, [poly("", [(60, 34), (60, 106), (122, 70)], WHITE)], visible=False),
              ]),
-        speed("btn_x05", 230, "0.5x"),
-        speed("btn_x1", 420, "1x"),
-        speed("btn_x2", 610, "2x"),
-        speed("btn_x4", 800, "4x"),
+        speed("btn_x05", 230, "@watch.x05"),
+        speed("btn_x1", 420, "@watch.x1"),
+        speed("btn_x2", 610, "@watch.x2"),
+        speed("btn_x4", 800, "@watch.x4"),
         node("button", "btn_back", (1000, 2150), (170, 150), relations=bottom,
              children=chunky(0, 0, 170, 150, RED, RED_D, lip=12) + [
                  icon("IconClose", 45, 35, 80),
@@ -772,17 +840,17 @@ def add_gold_panel():
                children=chunky(0, 0, 680, 200, PURPLE, PURPLE_D, light="#c59bff") + [
                    node("group", "free", (0, 0), (680, 186), children=[
                        icon("IconVideo", 150, 40, 110),
-                       text("", 290, 0, 300, 186, "FREE", 100, align="left", outline=(8, PURPLE_D)),
+                       text("", 290, 0, 300, 186, "@common.free", 100, align="left", outline=(8, PURPLE_D)),
                    ]),
                    icon("IconClock", 170, 44, 100, gears=cooling),
                    text("title", 300, 0, 300, 186, "", 100, align="left", outline=(8, PURPLE_D)),
                ])
-    kids = card(x, y, w, h, "FREE GOLD", GOLD, GOLD_D) + [
+    kids = card(x, y, w, h, "@gold.title", GOLD, GOLD_D) + [
         icon("IconCoin", cx - 200, y + 150, 170),
         icon("IconCoin", cx + 30, y + 150, 170),
         icon("IconCoin", cx - 90, y + 110, 190),
         text("txt_gold", x, y + 330, w, 200, "0", 160, color=ORANGE, outline=(9, WHITE), shadow=False),
-        text("", x + 40, y + 540, w - 80, 70, "watch a video for gold", 46, color="#8a8fa8", shadow=False),
+        text("", x + 40, y + 540, w - 80, 70, "@gold.hint", 46, color="#8a8fa8", shadow=False),
         ads,
         close_button("btn_back", x + w - 110, y - 40),
     ]
@@ -794,14 +862,16 @@ def add_gold_panel():
 
 
 def toggle(name, x, y):
-    """A two-state switch: selected means off."""
+    """A two-state switch; selected means off (the sound switch's meaning, kept for every switch)."""
     w, h = 260, 120
     return node("button", name, (x, y), (w, h), mode="check",
                 controllers=[{"name": "button", "pages": ["up", "down", "disabled", "selected"]}], children=[
                     rect("track", 0, 0, w, h, GREEN, h / 2, border=(6, WHITE),
                          gears=[{"controller": "button", "pages": {"selected": {"color": GREY_D}}}]),
-                    text("", 24, 0, 130, h, "ON", 54, gears=[{"controller": "button", "visible": ["up", "down"]}]),
-                    text("", 110, 0, 130, h, "OFF", 54, gears=[{"controller": "button", "visible": ["selected"]}]),
+                    text("", 20, 0, 130, h, "@settings.on", 54,
+                         gears=[{"controller": "button", "visible": ["up", "down"]}]),
+                    text("", 110, 0, 130, h, "@settings.off", 54,
+                         gears=[{"controller": "button", "visible": ["selected"]}]),
                     ellipse("knob", w - h + 10, 10, h - 20, h - 20, grad("#ffffff", "#dfe4ec"),
                             border=(3, "#00000030"),
                             gears=[{"controller": "button", "pages": {"selected": {"xy": [10, 10]}}}]),
@@ -813,27 +883,50 @@ def test_button(name, x, y, label):
         text("title", 0, 0, 180, 90, label, 44, outline=(4, GREY_D))])
 
 
+def setting_row(x, y, w, icons, label, control):
+    """One setting: its icon in a blue disc, its name, its control at the right."""
+    h = 150
+    kids = [
+        rect("", x, y, w, h, "#ede6d8", 40),
+        ellipse("", x + 22, y + 15, 120, 120, grad("#7cc0ff", BLUE), border=(5, WHITE)),
+    ]
+    kids += [icon(src, x + 40, y + 33, 84, name=name) for name, src in icons]
+    kids += [text("", x + 160, y, w - 160 - 300, h, label, 58, color=INK, align="left", shadow=False), control]
+    return kids
+
+
 def set_panel():
-    x, y, w, h = 150, 840, 900, 630
-    kids = card(x, y, w, h, "SETTINGS", BLUE, BLUE_D) + [
-        rect("", x + 50, y + 120, w - 100, 170, "#ede6d8", 40),
-        ellipse("", x + 80, y + 140, 130, 130, grad("#7cc0ff", BLUE), border=(5, WHITE)),
-        icon("IconSpeaker", x + 100, y + 160, 90),
-        text("", x + 240, y + 120, 300, 170, "SOUND", 66, color=INK, align="left", shadow=False),
-        toggle("btn_audio", x + w - 340, y + 145),
+    x, y, w, h = 100, 480, 1000, 1445
+    rx, rw, gap = x + 40, w - 80, 165
+    tx = rx + rw - 280  # where the switches stand
+    language = node("button", "btn_language", (rx + rw - 330, 0), (310, 120),
+                    children=chunky(0, 0, 310, 120, BLUE, BLUE_D, lip=10) + [
+                        text("title", 10, 0, 290, 110, "English", 56, outline=(5, BLUE_D)),
+                    ])
+    rows = [
+        # The speaker shows the sound switch's state; the switch silences everything when off.
+        ([("icon_sound_on", "IconSpeaker"), ("icon_sound_off", "IconSpeakerOff")], "@settings.sound",
+         toggle("btn_audio", tx, 0)),
+        ([("", "IconMusic")], "@settings.music", toggle("btn_music", tx, 0)),
+        ([("", "IconSparkle")], "@settings.effects", toggle("btn_effects", tx, 0)),
+        ([("", "IconPhone")], "@settings.vibration", toggle("btn_vitate", tx, 0)),
         # The fight's camera following the soldiers (selected: it keeps the wide view).
-        rect("", x + 50, y + 310, w - 100, 170, "#ede6d8", 40),
-        ellipse("", x + 80, y + 330, 130, 130, grad("#7cc0ff", BLUE), border=(5, WHITE)),
-        icon("IconVideo", x + 100, y + 350, 90),
-        text("", x + 240, y + 310, 300, 170, "CAMERA", 66, color=INK, align="left", shadow=False),
-        toggle("btn_framing", x + w - 340, y + 335),
-        # The game's name; the panel adds the version the build was made as.
-        text("txt_version", x, y + h - 110, w, 70, "Tiny Front", 40, color="#a0a4b8", shadow=False),
+        ([("", "IconVideo")], "@settings.camera", toggle("btn_framing", tx, 0)),
+        ([("", "IconGlobe")], "@settings.language", language),
+        ([("", "IconLetters")], "@settings.large_text", toggle("btn_large_text", tx, 0)),
+    ]
+    kids = card(x, y, w, h, "@settings.title", BLUE, BLUE_D)
+    for i, (icons, label, control) in enumerate(rows):
+        ry = y + 110 + i * gap
+        control["xy"] = [control["xy"][0], round(ry + 15, 1)]
+        kids += setting_row(rx, ry, rw, icons, label, control)
+    kids += [
+        text("txt_version", x, y + h - 100, w, 70, "@settings.version", 40, color="#a0a4b8", shadow=False),
         # Development shortcuts, hidden whenever the panel opens.
-        test_button("btn_add", x + 50, y + 500, "L+"),
-        test_button("btn_jian", x + 250, y + 500, "L-"),
-        test_button("btn_scene", x + 450, y + 500, "MAP"),
-        test_button("btn_up", x + 650, y + 500, "UP"),
+        test_button("btn_add", x + 100, y + h - 250, "L+"),
+        test_button("btn_jian", x + 300, y + h - 250, "L-"),
+        test_button("btn_scene", x + 500, y + h - 250, "MAP"),
+        test_button("btn_up", x + 700, y + h - 250, "UP"),
         close_button("btn_back", x + w - 110, y - 40),
     ]
     return {"name": "SetPanel", "components": {"Main": component((W, H), centred(kids))}}

@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "game/data/saved_state.h"
 #include "game/rules/game_model.h"
 #include "game/shell/game_manager.h"
 #include "uikit/stage.h"
@@ -46,7 +47,19 @@ void AudioSourceManager::PlayAudio() {
     if (!m || m->isPlaying()) return;
     m->play();
     if (engine::AudioSource* clip = audioSourceClip.get()) clip->play();
-    theWorld().service<uikit::Stage>().setSoundVolume(GameManager::kClickVolume);
+    ApplySwitches();
+}
+
+void AudioSourceManager::ApplySwitches() {
+    // Music and effects off keep their sources running silently: the jingle rules and the "no sound
+    // while the music is paused" rule stay as they are.
+    const data::SavedState saved(theWorld().prefs());
+    ChangeVolume(musicPercent_);
+    if (engine::AudioSource* clip = audioSourceClip.get()) clip->volume = saved.effectsOn() ? clipVolume_ : 0;
+    engine::AudioSource* m = music();
+    const bool sounding = m && m->isPlaying();
+    theWorld().service<uikit::Stage>().setSoundVolume(
+        sounding && saved.effectsOn() ? GameManager::kClickVolume : 0);
 }
 
 void AudioSourceManager::StopAudio() {
@@ -58,7 +71,9 @@ void AudioSourceManager::StopAudio() {
 }
 
 void AudioSourceManager::ChangeVolume(int value) {
-    if (engine::AudioSource* m = music()) m->volume = float(value) / 100.0f;
+    musicPercent_ = value;
+    const bool on = data::SavedState(theWorld().prefs()).musicOn();
+    if (engine::AudioSource* m = music()) m->volume = on ? float(value) / 100.0f : 0;
 }
 
 void AudioSourceManager::ChangeBGM(int _index, int value) {
@@ -94,7 +109,8 @@ void AudioSourceManager::OnPlayClip(const std::string& clipPath, float volume) {
     engine::SceneObject* o = w.createObject(name);
     auto* source = o->addComponent<engine::AudioSource>();
     audioSourceClip = source;
-    source->volume = volume / 100.0f;
+    clipVolume_ = volume / 100.0f;
+    source->volume = data::SavedState(w.prefs()).effectsOn() ? clipVolume_ : 0;
     source->clip = clipPath;
     source->play();
     double length = source->clipLength();

@@ -27,8 +27,10 @@ public:
     void ReadAudioState();
     void PlayAudio();
     void StopAudio();
-    // Music volume in percent.
+    // Music volume in percent (none while the music switch is off).
     void ChangeVolume(int value);
+    // Applies the music and effects switches to what sounds now (the settings call it on a change).
+    void ApplySwitches();
     // Music track `_index` at `value` percent, looping, from its start, whatever the switch says.
     void ChangeBGM(int _index, int value);
     // The one-shot clip at `clipPath` at `volume` percent; nothing while the music does not play,
@@ -42,6 +44,8 @@ private:
     // The start jingle holds the music back (and the sound switch is on).
     bool silencedByStartJingle() const;
     bool startJingleSilenced_ = false;
+    int musicPercent_ = 100;
+    float clipVolume_ = 1;
 };
 
 }  // namespace game

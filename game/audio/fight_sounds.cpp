@@ -53,7 +53,7 @@ engine::AudioSource* FightSounds::freeVoice() {
 bool FightSounds::play(FightSound sound) {
     const rules::GameModel& model = rules::GameModel::Of(world_);
     if (!GameManager::Instance() || model.phase() != rules::Phase::Fighting) return false;
-    if (!model.saved().soundOn()) return false;
+    if (!model.saved().soundOn() || !model.saved().effectsOn()) return false;
     engine::AudioSource* s = freeVoice();
     if (!s) {
         ++dropped_;

@@ -8,6 +8,7 @@
 #include "engine/world.h"
 #include "game/battle/draw_energys.h"
 #include "game/battle/scene_manage.h"
+#include "game/data/saved_state.h"
 #include "game/shell/game_manager.h"
 
 namespace game {
@@ -52,7 +53,7 @@ FightCamera::FightCamera(engine::World& world) : world_(world) {
 }
 
 bool FightCamera::framingOn() const {
-    return world_.prefs().getInt(kFramingKey, 1) != 0;
+    return data::SavedState(world_.prefs()).framingOn();
 }
 
 std::vector<Vec3> FightCamera::standing() {

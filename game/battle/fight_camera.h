@@ -23,7 +23,6 @@ public:
     explicit FightCamera(engine::World& world);
 
     // The saved switch.
-    static constexpr const char* kFramingKey = "Data_framing_state";
     bool framingOn() const;
 
     // The pose stays this long after the fight starts (the wide screens' move takes a second).

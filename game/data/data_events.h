@@ -20,6 +20,14 @@ public:
     static inline const std::string Data_audio_state = "Data_audio_state";
     static inline const std::string Data_vitate_state = "Data_vitate_state";
     static inline const std::string Data_GameOver_Number = "Data_GameOver_Number";
+    // Settings beside the sound switch (which still silences everything when off): the player's
+    // language tag (absent: follow the system), music and effects on their own (1 on), larger text, the fight
+    // camera's framing (0 off).
+    static inline const std::string Data_language = "Data_language";
+    static inline const std::string Data_music_state = "Data_music_state";
+    static inline const std::string Data_effects_state = "Data_effects_state";
+    static inline const std::string Data_large_text = "Data_large_text";
+    static inline const std::string Data_framing_state = "Data_framing_state";
 };
 
 }  // namespace game::data

@@ -36,7 +36,12 @@ const IntDefault kDefaults[] = {
 void SavedState::seedDefaults() {
     // A key of the wrong kind ("7" for a level) is damage, not a value to read as 0.
     std::map<std::string, Kind> kinds = {{DataEvents::Data_player_offline_time, Kind::String},
-                                         {DataEvents::Data_shouyi_money, Kind::String}};
+                                         {DataEvents::Data_shouyi_money, Kind::String},
+                                         {DataEvents::Data_language, Kind::String},
+                                         {DataEvents::Data_music_state, Kind::Int},
+                                         {DataEvents::Data_effects_state, Kind::Int},
+                                         {DataEvents::Data_large_text, Kind::Int},
+                                         {DataEvents::Data_framing_state, Kind::Int}};
     for (const IntDefault& d : kDefaults) kinds.emplace(d.key, Kind::Int);
     prefs_.expect(kinds);
     for (const IntDefault& d : kDefaults)
@@ -128,6 +133,51 @@ void SavedState::setSoundOn(bool on) {
 
 bool SavedState::vibrationOn() const {
     return prefs_.getInt(DataEvents::Data_vitate_state) == kVibrationOn;
+}
+
+void SavedState::setVibrationOn(bool on) {
+    prefs_.setInt(DataEvents::Data_vitate_state, on ? kVibrationOn : 0);
+}
+
+// The newer switches are written only when the player flips them: an absent key is their default.
+bool SavedState::musicOn() const {
+    return prefs_.getInt(DataEvents::Data_music_state, 1) == 1;
+}
+
+void SavedState::setMusicOn(bool on) {
+    prefs_.setInt(DataEvents::Data_music_state, on ? 1 : 0);
+}
+
+bool SavedState::effectsOn() const {
+    return prefs_.getInt(DataEvents::Data_effects_state, 1) == 1;
+}
+
+void SavedState::setEffectsOn(bool on) {
+    prefs_.setInt(DataEvents::Data_effects_state, on ? 1 : 0);
+}
+
+bool SavedState::framingOn() const {
+    return prefs_.getInt(DataEvents::Data_framing_state, 1) != 0;
+}
+
+void SavedState::setFramingOn(bool on) {
+    prefs_.setInt(DataEvents::Data_framing_state, on ? 1 : 0);
+}
+
+bool SavedState::largeText() const {
+    return prefs_.getInt(DataEvents::Data_large_text, 0) == 1;
+}
+
+void SavedState::setLargeText(bool on) {
+    prefs_.setInt(DataEvents::Data_large_text, on ? 1 : 0);
+}
+
+std::string SavedState::language() const {
+    return prefs_.getString(DataEvents::Data_language);
+}
+
+void SavedState::setLanguage(const std::string& tag) {
+    prefs_.setString(DataEvents::Data_language, tag);
 }
 
 std::string SavedState::offlineSince() const {

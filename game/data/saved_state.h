@@ -55,6 +55,22 @@ public:
     bool soundOn() const;
     void setSoundOn(bool on);
     bool vibrationOn() const;
+    void setVibrationOn(bool on);
+    // Beside the sound switch (which silences everything when off): music, and effects (one-shot
+    // sounds, fight sounds, the UI's click), each on unless switched off.
+    bool musicOn() const;
+    void setMusicOn(bool on);
+    bool effectsOn() const;
+    void setEffectsOn(bool on);
+    // The fight camera frames the soldiers still standing, on unless switched off.
+    bool framingOn() const;
+    void setFramingOn(bool on);
+    // Larger text, off unless switched on.
+    bool largeText() const;
+    void setLargeText(bool on);
+    // The language the player chose (a string table's tag); empty: follow the system.
+    std::string language() const;
+    void setLanguage(const std::string& tag);
 
     // The offline-earnings keys: whole seconds, and the rate, both decimal strings ("" when absent).
     std::string offlineSince() const;

@@ -19,6 +19,7 @@
 #include "game/data/data_manager.h"
 #include "game/data/formats.h"
 #include "game/data/records.h"
+#include "game/data/validate_texts.h"
 #include "game/register.h"
 #include "uikit/validate.h"
 
@@ -668,6 +669,7 @@ int validateContent(const std::filesystem::path& assets, std::ostream& out) {
     checkRequiredPieces(a, faults);
     checkBuiltTemplates(assets, a, broken, faults);
     for (const std::string& line : uikit::validatePackages(assets)) faults.add(line);
+    for (const std::string& line : validateTexts(assets, a.files)) faults.add(line);
 
     if (faults.count == 0)
         out << "validate: ok (" << a.checked << " JSON files, " << treeCount << " templates and scenes)\n";

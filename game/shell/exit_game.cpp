@@ -3,9 +3,9 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/ads/ad_bridge.h"
+#include "game/data/text_keys.h"
 #include "game/shell/game_manager.h"
 #include "game/ui/base_panel.h"
-#include "game/ui/feedback_texts.h"
 #include "game/ui/ui_manager.h"
 #include "uikit/stage.h"
 
@@ -20,7 +20,7 @@ bool ExitGame::showQuitTip() {
     GameManager* gm = GameManager::Instance();
     if (!gm || !gm->currentUiManager || gm->currentUiManager->UIPanelDict.empty()) return false;
     UIManager& ui = *gm->currentUiManager;
-    ui.UIPanelDict.begin()->second->OnSendTipBoxUI(playerText(feedback_texts::kBackAgainToQuit));
+    ui.UIPanelDict.begin()->second->OnSendTipBoxUI(data::text::BackAgainToQuit);
     const std::vector<uikit::Object*>& order = ui.stage().root().drawOrder();
     if (order.empty()) return false;
     quitTip_ = order.back()->weak_from_this();

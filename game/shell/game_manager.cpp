@@ -11,6 +11,7 @@
 #include "game/audio/audio_source_manager.h"
 #include "game/battle/scene_manage.h"
 #include "game/shell/start_view.h"
+#include "game/ui/languages.h"
 #include "game/ui/ui_manager.h"
 #include "uikit/stage.h"
 
@@ -86,6 +87,8 @@ void GameManager::awake() {
     stage.setContentScale(kDesignWidth, kDesignHeight, uikit::ScreenMatch::MatchWidthOrHeight);
     stage.setClickSound("ui://AudioClips/Button");
     stage.setSoundVolume(kClickVolume);
+    // Texts read the player's language from the first panel on.
+    world().service<Languages>().apply();
     if (!currentUiManager) {
         currentUiManager = std::make_shared<UIManager>();
         currentUiManager->MainUIManager();

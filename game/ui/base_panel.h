@@ -43,7 +43,8 @@ public:
     // the package, the item and the field; returns whether it is shown.
     bool OpenPanel();
     // A message box in the middle of the screen that goes by itself.
-    void OnSendTipBoxUI(const std::string& msg);
+    // `msg` is the key of the text in the string tables (data/text_keys.h).
+    void OnSendTipBoxUI(std::string_view msg);
     // An overlay framing `guideBtn`; a click on the button closes it.
     void OnOpenGuide(uikit::Button& guideBtn);
 

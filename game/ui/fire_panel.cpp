@@ -17,8 +17,8 @@
 #include "game/data/data_manager.h"
 #include "game/data/res_path.h"
 #include "game/rules/game_model.h"
+#include "game/data/text_keys.h"
 #include "game/shell/game_manager.h"
-#include "game/ui/feedback_texts.h"
 #include "game/ui/ui_manager.h"
 #include "uikit/button.h"
 #include "uikit/controller.h"
@@ -101,7 +101,8 @@ void FirePanel::OnShown() {
         button->setEnabled(level >= unit.UnLock);
         // What a player reads on the button: its power cost, and the level that opens it.
         if (auto cost = button->child("txt_power")) cost->setText(std::to_string(unit.Power));
-        if (auto lock = button->child("txt_lock")) lock->setText("L " + std::to_string(unit.UnLock));
+        if (auto lock = button->child<uikit::TextField>("txt_lock"))
+            lock->setTextKey(std::string(data::text::UnitUnlock), {std::to_string(unit.UnLock)});
     }
     if (DrawEnergys* drawing = DrawEnergys::Instance()) shortSeen_ = drawing->shortOfPower;
     refreshCards();
@@ -124,7 +125,7 @@ void FirePanel::showNewUnit() {
     const int k = *unit;
     auto card = need<uikit::Object>("newunit");
     for (int u = 1; u <= 4; ++u) need<uikit::Object>("newunit/unit_" + std::to_string(u))->setVisible(u == k);
-    need<uikit::Object>("newunit/txt_unit")->setText(playerText(feedback_texts::kUnitNames[k - 1]));
+    need<uikit::TextField>("newunit/txt_unit")->setTextKey(std::string(data::text::UnitNames[k - 1]));
     card->setVisible(true);
     std::weak_ptr<uikit::Object> weak = card;
     uikit::Stage::current().tweens().delayedCall(*card, kNewUnitSeconds, [weak] {
@@ -207,7 +208,7 @@ void FirePanel::sayShortOfPower() {
         },
         engine::Ease::Linear);
     if (tipWait_ > 0) return;
-    OnSendTipBoxUI(playerText(feedback_texts::kNotEnoughPower));
+    OnSendTipBoxUI(data::text::NotEnoughPower);
     tipWait_ = kTipSeconds;
 }
 

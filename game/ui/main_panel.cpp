@@ -10,10 +10,10 @@
 #include "game/battle/battle_flow.h"
 #include "game/data/data_manager.h"
 #include "game/data/res_path.h"
+#include "game/data/text_keys.h"
 #include "game/rules/game_model.h"
 #include "game/rules/model_events.h"
 #include "game/shell/game_manager.h"
-#include "game/ui/feedback_texts.h"
 #include "game/ui/ui_manager.h"
 #include "uikit/button.h"
 #include "uikit/controller.h"
@@ -86,7 +86,7 @@ rules::GameModel& MainPanel::model() const {
 
 void MainPanel::showProgress() {
     if (!isShowing()) return;
-    if (txt_Level) txt_Level->setText("L " + std::to_string(model().level()));
+    if (txt_Level) txt_Level->setTextKey(std::string(data::text::HomeLevel), {std::to_string(model().level())});
     total_gold = model().gold();
     if (btn_gold) btn_gold->setTitle(std::to_string(total_gold));
     showAttributes();
@@ -118,7 +118,8 @@ void MainPanel::OnChangeGold(int32_t addgold) {
 void MainPanel::OnGetGameLevel() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    if (txt_Level) txt_Level->setText("L " + std::to_string(model().level()));
+    if (txt_Level)
+        txt_Level->setTextKey(std::string(data::text::HomeLevel), {std::to_string(model().level())});
     battle::ResetPower(*gm);
 }
 
@@ -164,7 +165,7 @@ void MainPanel::OnGoldUp() {
         case rules::UpgradeResult::Maxed:
             return;
         case rules::UpgradeResult::ShortOfGold:
-            OnSendTipBoxUI(playerText(feedback_texts::kNotEnoughGold));
+            OnSendTipBoxUI(data::text::NotEnoughGold);
             return;
         case rules::UpgradeResult::Bought:
             break;
@@ -225,7 +226,7 @@ void MainPanel::showAttributes() {
     need<uikit::TextField>("btn_power/txt_fangyu_up")->setText(gain(next.defence - shown.defence));
     need<uikit::TextField>("btn_power/txt_shengming_up")->setText(gain(next.health - shown.health));
     need<uikit::TextField>("btn_power/txt_upcount")
-        ->setText(playerText(feedback_texts::kArmyLevel) + std::to_string(model().saved().totalUpgrades()));
+        ->setTextKey(std::string(data::text::ArmyLevel), {std::to_string(model().saved().totalUpgrades())});
 }
 
 void MainPanel::OnStartGame() {

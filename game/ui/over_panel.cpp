@@ -6,6 +6,7 @@
 #include "game/battle/draw_energys.h"
 #include "game/battle/replay_recorder.h"
 #include "game/data/data_manager.h"
+#include "game/data/text_keys.h"
 #include "game/rules/game_model.h"
 #include "game/shell/game_manager.h"
 #include "game/ui/replay_watch.h"
@@ -60,7 +61,8 @@ void OverPanel::OnShown() {
 
 void OverPanel::OnTips() {
     int32_t tip = model().nextTip();
-    need<uikit::TextField>("txt_des")->setText("小提示：" + DataManager::TipRecord(tip).Des);
+    need<uikit::TextField>("txt_des")->setTextKey(std::string(data::text::ResultTip),
+                                                  {"@" + DataManager::TipRecord(tip).Des});
 }
 
 void OverPanel::OnAddGameOver() {

@@ -1,9 +1,14 @@
 #pragma once
-// The settings overlay of the home panels: the sound and fight camera switches and back. Four test
-// buttons (level up and down, next battlefield, free upgrade) are wired but hidden at every opening.
+// The settings overlay of the home panels: the sound switch (off silences everything), music,
+// effects and vibration on their own, the fight camera's framing, the language, larger text, and
+// back. Four test buttons (level up and down, next battlefield, free upgrade) are wired but hidden
+// at every opening.
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "game/data/saved_state.h"
 #include "game/ui/base_panel.h"
 
 namespace uikit {
@@ -16,9 +21,9 @@ class SetPanel : public BasePanel {
 public:
     SetPanel(std::string packageName, UIPanelType uiPanelTypeype, UIManager* uiManager);
 
-    std::shared_ptr<uikit::Button> btn_audio;    // selected: sound off
-    std::shared_ptr<uikit::Button> btn_vitate;   // no vibration switch is offered
-    std::shared_ptr<uikit::Button> btn_framing;  // selected: the fight camera keeps the wide view
+    // Every switch shows selected for off, as the sound switch always has.
+    std::shared_ptr<uikit::Button> btn_audio;
+    std::shared_ptr<uikit::Button> btn_vitate;
 
     void OnInitPannel() override;
     void OnShown() override;
@@ -27,6 +32,19 @@ public:
 private:
     void OnChengAudioVitate();
     void OnAudioChanged();
+    struct Switch {
+        const char* child;
+        bool (data::SavedState::*get)() const;
+        void (data::SavedState::*set)(bool);
+        void (SetPanel::*changed)();  // after each flip by the player
+    };
+    static const std::vector<Switch>& switches();
+    void bindSwitch(const Switch& s);
+    void showSwitches();
+    void onSoundSwitches();
+    void onVibration();
+    void onLargeText();
+    void onLanguage();
     void changeLevel(int delta);
 };
 

@@ -13,6 +13,7 @@
 #include "game/battle/fight_camera.h"
 #include "game/battle/health_bars.h"
 #include "game/battle/people.h"
+#include "game/data/saved_state.h"
 #include "support/ui_fixture.h"
 
 namespace ui_test {
@@ -27,7 +28,7 @@ protected:
         savedState = [level, framing, upgrades](engine::Preferences& p) {
             p.setInt(DataEvents::Data_Game_Level, level);
             p.setInt(DataEvents::Data_UpGrade_Total_Number, upgrades);
-            if (!framing) p.setInt(FightCamera::kFramingKey, 0);
+            if (!framing) game::data::SavedState(p).setFramingOn(false);
         };
         launch();
         world->screen() = {360, 720};

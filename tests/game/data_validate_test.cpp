@@ -48,7 +48,8 @@ std::map<std::string, json> soundContent() {
                        {"DunPai", "240,8"},
                        {"PaoBing", "90,30"}});
     files["Configs/PlayerUpBase"] = {{"PlayerUpBase", ups}};
-    files["Configs/GameTips"] = {{"GameTips", {{{"ID", 1}, {"Des", "一"}}, {{"ID", 2}, {"Des", "二"}}}}};
+    files["Configs/GameTips"] = {
+        {"GameTips", {{{"ID", 1}, {"Des", "tips.1"}}, {{"ID", 2}, {"Des", "tips.2"}}}}};
 
     json marker = {{"components", {{{"type", "BoxCollider"}}, {{"type", "MeshRenderer"}}}}};
     files["Props/marker"] = marker;
@@ -76,11 +77,26 @@ std::map<std::string, json> soundContent() {
     files["Scenes/Launch"] = {
         {"objects", {camera, {{"name", "StepGame"}, {"components", {{{"type", "StepGame"}}}}}}}};
     files["GameManager"] = {{"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}};
-    // The game manager builds the home screen as it is made: the shipped UI packages.
-    for (const auto& entry : std::filesystem::directory_iterator(testing_support::repoAssets() / "UI"))
-        if (entry.path().extension() == ".json")
-            files["UI/" + entry.path().stem().string()] = json::parse(std::ifstream(entry.path()));
+    // The game manager builds the home screen as it is made: the shipped UI packages, and the string
+    // tables their texts name.
+    for (const char* folder : {"UI", "Strings"})
+        for (const auto& entry : std::filesystem::directory_iterator(testing_support::repoAssets() / folder))
+            if (entry.path().extension() == ".json")
+                files[std::string(folder) + "/" + entry.path().stem().string()] =
+                    json::parse(std::ifstream(entry.path()));
     return files;
+}
+
+// The shipped fonts, which every content needs to draw its texts.
+std::map<std::string, std::string> shippedFonts() {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(testing_support::repoAssets() / "Fonts")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        out["Fonts/" + entry.path().filename().string()] = bytes.str();
+    }
+    return out;
 }
 
 struct Report {
@@ -92,6 +108,8 @@ Report validate(const std::map<std::string, json>& files,
                 const std::map<std::string, std::string>& raw = {}) {
     testing_support::TempDir dir;
     for (const auto& [path, d] : files) dir.write(path + ".json", d.dump(2));
+    for (const auto& [path, bytes] : shippedFonts())
+        if (!raw.count(path)) dir.write(path, bytes);
     for (const auto& [path, text] : raw) dir.write(path, text);
     // The click sound the UI packages name; only its presence is checked.
     if (files.count("UI/AudioClips") && !raw.count("Audios/Button.ogg")) dir.write("Audios/Button.ogg", "");
@@ -211,6 +229,41 @@ TEST(Validate, EachFaultIsOneLineNamingFileRecordAndField) {
         EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("fault(s)"), std::string::npos) << "a summary closes the report";
     }
+}
+
+TEST(Validate, PlayerTextsNeedTheirKeyInEveryTableAndAGlyphForEveryCharacter) {
+    using Files = std::map<std::string, json>;
+    struct Case {
+        const char* name;
+        std::function<void(Files&)> breakIt;
+        const char* line;
+    };
+    auto zh = [](Files& f) -> json& { return f["Strings/zh"]["texts"]; };
+    const Case cases[] = {
+        {"a package's key missing from one table", [&](Files& f) { zh(f).erase("home.battle"); },
+         "UI/MainPanel.json: Main/btn_stargame/title: textKey: 'home.battle' is missing from "
+         "Strings/zh.json"},
+        {"a key the code shows", [&](Files& f) { f["Strings/en"]["texts"].erase("tip.not_enough_gold"); },
+         "(code): -: key: 'tip.not_enough_gold' is missing from Strings/en.json"},
+        {"a tip's key", [](Files& f) { f["Configs/GameTips"]["GameTips"][1]["Des"] = "tips.none"; },
+         "Configs/GameTips.json: ID 2: Des: 'tips.none' is missing from Strings/en.json"},
+        {"a lost placeholder", [&](Files& f) { zh(f)["home.level"] = "关卡"; },
+         "Strings/zh.json: texts: home.level: its {n} placeholders differ from Strings/en.json's"},
+        {"a character the fonts lack", [&](Files& f) { zh(f)["home.battle"] = "\u0F00"; },
+         "Strings/zh.json: texts: home.battle: -: the shipped fonts have no glyph for U+0F00"},
+        {"two tables of one language", [](Files& f) { f["Strings/zh2"] = f["Strings/zh"]; },
+         "Strings/zh2: language: 'zh' has another table already"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Files files = soundContent();
+        c.breakIt(files);
+        Report r = validate(files);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
+    }
+    Report r = validate(soundContent(), {{"Fonts/fonts.json", "{}"}});
+    EXPECT_NE(r.out.find("Fonts/fonts.json: -: faces: "), std::string::npos) << r.out;
 }
 
 TEST(Validate, AbsurdNestingIsOneFaultNotAStackOverflow) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "game/ads/ad_bridge.h"
-#include "game/ui/feedback_texts.h"
 #include "support/ui_fixture.h"
 
 namespace ui_test {
@@ -62,7 +61,7 @@ TEST_F(BackKey, OnTheHomeScreenTheFirstPressAsksAndTheSecondQuits) {
     launch();
     back();
     EXPECT_FALSE(world->quitRequested());
-    EXPECT_EQ(tipTexts(), std::vector<std::string>{game::playerText(game::feedback_texts::kBackAgainToQuit)});
+    EXPECT_EQ(tipTexts(), std::vector<std::string>{"再按一次返回键退出"});
     run(1.0f);  // a player reads the tip, then presses again
     back();
     EXPECT_TRUE(world->quitRequested());

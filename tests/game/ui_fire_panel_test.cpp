@@ -5,7 +5,6 @@
 
 #include "engine/log.h"
 #include "game/data/data_manager.h"
-#include "game/ui/feedback_texts.h"
 #include "game/ui/fire_panel.h"
 #include "support/ui_fixture.h"
 #include "uikit/progress_bar.h"
@@ -133,7 +132,7 @@ TEST_F(BattlePanel, TooLittlePowerDimsTheCardsShakesTheBarAndSaysWhy) {
     auto bar = node(kFire, "bar");
     const float rest = bar->x();
     const engine::Color cost = button(kFire, "btn_1")->child("txt_power")->color();
-    const std::string tip = game::playerText(game::feedback_texts::kNotEnoughPower);
+    const std::string tip = "能量不足";
     // How faded a card looks: its picture fades, its price does not.
     auto faded = [&](int k) {
         return button(kFire, "btn_" + std::to_string(k))->children().front()->alpha();
@@ -186,7 +185,7 @@ TEST_F(BattlePanel, ANewUnitsCardShowsOnceAtTheLevelThatOpensIt) {
     ASSERT_TRUE(card->visible());
     EXPECT_TRUE(node(kFire, "newunit/unit_2")->visible());
     EXPECT_FALSE(node(kFire, "newunit/unit_1")->visible());
-    EXPECT_EQ(textOf(kFire, "newunit/txt_unit"), game::playerText(game::feedback_texts::kUnitNames[1]));
+    EXPECT_EQ(textOf(kFire, "newunit/txt_unit"), "弓箭手");
     click(kFire, "newunit");
     EXPECT_FALSE(card->visible());
 

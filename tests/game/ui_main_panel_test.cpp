@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "game/ads/ads_events.h"
-#include "game/ui/feedback_texts.h"
 #include "game/ui/main_panel.h"
 #include "game/ui/tip_box_ui.h"
 #include "support/ui_fixture.h"
@@ -81,7 +80,7 @@ TEST_F(HomePanel, ShortOfGoldTheGoldUpgradeIsGreyedForTwoSecondsThenTheVideoIsOf
     EXPECT_EQ(page(kHome, "c_state", "btn_power"), MainPanel::kPageOffer);
     EXPECT_TRUE(button(kHome, "btn_power/btn_up")->grayed());
     click(kHome, "btn_power/btn_up");
-    EXPECT_EQ(tipBoxes(game::playerText(game::feedback_texts::kNotEnoughGold)), 1u);
+    EXPECT_EQ(tipBoxes("金币不足"), 1u);
     run(1.8f);
     EXPECT_EQ(page(kHome, "c_state", "btn_power"), MainPanel::kPageOffer);
     run(0.3f);
@@ -112,7 +111,7 @@ TEST_F(HomePanel, BuyingWithExactlyThePriceLeavesNoGoldAndThenTheTipBox) {
     EXPECT_EQ(page(kHome, "c_state", "btn_power"), MainPanel::kPageShort);
     EXPECT_TRUE(button(kHome, "btn_power/btn_up")->grayed());
     click(kHome, "btn_power/btn_up");
-    EXPECT_EQ(tipBoxes(game::playerText(game::feedback_texts::kNotEnoughGold)), 1u);
+    EXPECT_EQ(tipBoxes("金币不足"), 1u);
     EXPECT_EQ(prefs(DataEvents::Data_UpGrade_Gold_Number), 2);
     EXPECT_TRUE(home().go_effect);
 }

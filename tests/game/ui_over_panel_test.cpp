@@ -105,7 +105,7 @@ TEST_F(ResultPanel, TipsCycleThroughTheTableAndEachResultCountsABattle) {
     ASSERT_GT(n, 1);
     fightWithoutSoldiers();
     EXPECT_EQ(prefs(OverPanel::kTipIndexKey), 1);
-    EXPECT_EQ(textOf(kOver, "txt_des"), "小提示：" + game::DataManager::TipRecord(1).Des);
+    EXPECT_EQ(textOf(kOver, "txt_des"), "小提示：" + stage().text(game::DataManager::TipRecord(1).Des));
     EXPECT_EQ(prefs(DataEvents::Data_GameOver_Number), 1);
     click(kOver, "btn_get");
 

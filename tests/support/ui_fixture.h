@@ -16,6 +16,7 @@
 #include "game/battle/draw_energys.h"
 #include "game/battle/scene_manage.h"
 #include "game/data/data_events.h"
+#include "game/data/saved_state.h"
 #include "game/register.h"
 #include "game/shell/game_manager.h"
 #include "game/ui/base_panel.h"
@@ -51,6 +52,9 @@ protected:
     // Launch to the home screen: the manager is built and the first battlefield stands.
     void launch(uint64_t seed = 7) {
         world = std::make_unique<engine::World>(engine::WorldConfig{assets, "", seed});
+        // The game's own texts are the Chinese entries: the panels are read in Chinese whatever
+        // the machine's language.
+        game::data::SavedState(world->prefs()).setLanguage("zh");
         if (savedState) savedState(world->prefs());
         game::install(*world);
         world->loadScene(game::kFirstScene);
