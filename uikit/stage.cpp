@@ -274,6 +274,8 @@ nlohmann::json Stage::dump() const {
                 {"sortingOrder", n.sortingOrder()}};
             const std::string text = n.text();
             if (!text.empty()) e[n.kind() == ObjectKind::Button ? "title" : "text"] = text;
+            if (const auto* t = dynamic_cast<const TextField*>(&n); t && !t->textKey().empty())
+                e["textKey"] = t->textKey();
             if (const auto* b = dynamic_cast<const Button*>(&n)) e["selected"] = b->selected();
             if (const auto* p = dynamic_cast<const ProgressBar*>(&n)) {
                 e["value"] = p->value();
@@ -288,7 +290,11 @@ nlohmann::json Stage::dump() const {
             }
             nodes.push_back(std::move(e));
         });
-    return {{"scale", scale_}, {"root", {root_->width(), root_->height()}}, {"nodes", nodes}};
+    return {{"scale", scale_},
+            {"root", {root_->width(), root_->height()}},
+            {"language", strings().language()},
+            {"textScale", textScale()},
+            {"nodes", nodes}};
 }
 
 void Stage::cancelPress() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/json_util.h"
 #include "engine/render/font.h"
@@ -362,6 +363,10 @@ TextLayout CanvasLayer::layoutText(std::string_view utf8, const TextStyle& style
     const float size = style.size, lineHeight = font->lineHeight(size) + style.lineSpacing;
     const bool wrap = style.wrap && boxWidth > 0;
     auto breakable = [](char32_t c) { return c >= 0x2E80; };  // CJK and wider: a break before any
+    // ... but for closing punctuation, which must not start a line: it takes its character along.
+    auto closing = [](char32_t c) {
+        return std::u32string_view(U"，。、！？：；）」』》〉…％”’").find(c) != std::u32string_view::npos;
+    };
     // The pen's step onto character i of a line that starts at `from`: kerned against its neighbour.
     auto step = [&](size_t i, size_t from) {
         return font->advance(text[i], size) + (i > from ? font->kerning(text[i - 1], text[i], size) : 0);
@@ -395,7 +400,12 @@ TextLayout CanvasLayer::layoutText(std::string_view utf8, const TextStyle& style
                 lastBreak = std::u32string::npos;
                 continue;
             }
-            if (breakable(ch) || lastBreak == std::u32string::npos) {
+            if (closing(ch) && i > begin + 1 && breakable(text[i - 1])) {
+                const float carried = step(i - 1, begin);
+                lines.push_back({begin, i - 1, width - carried});
+                begin = i - 1;
+                width = font->advance(text[i - 1], size);
+            } else if (breakable(ch) || lastBreak == std::u32string::npos) {
                 lines.push_back({begin, i, width});
                 begin = i;
                 width = 0;

@@ -1,11 +1,14 @@
 #include "game/ads/advert_overlay.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
 #include "engine/render/canvas.h"
 #include "engine/world.h"
+#include "game/data/text_keys.h"
+#include "uikit/stage.h"
 
 namespace game {
 
@@ -36,6 +39,25 @@ void centredText(engine::CanvasLayer& layer, const std::string& text, float cx, 
                  const engine::Color& color) {
     engine::Vec2 m = engine::CanvasLayer::measureText(text, size);
     layer.text(text, cx - m.x / 2, y, size, color);
+}
+
+// The network serves its adverts in English; the tables may carry a creative's texts in the player's
+// language under "advert.<product, lower case, letters and digits>.<field>".
+std::string creativeText(const uikit::Stage& stage, const std::string& product, const char* field,
+                         const std::string& served) {
+    std::string key = "advert.";
+    for (char ch : product)
+        if (std::isalnum(static_cast<unsigned char>(ch)))
+            key += char(std::tolower(static_cast<unsigned char>(ch)));
+    key += std::string(".") + field;
+    return stage.strings().has(key) ? stage.text(key) : served;
+}
+
+// The first character of a UTF-8 text (its product's initial), whole.
+std::string firstCharacter(const std::string& text) {
+    size_t n = 1;
+    while (n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) ++n;
+    return text.substr(0, std::min(n, text.size()));
 }
 
 }  // namespace
@@ -165,6 +187,10 @@ void AdvertOverlay::draw() {
     layer.clear();
     const Current& c = *current_;
     const adnet::Creative& ad = c.what.creative;
+    const uikit::Stage& stage = world_.service<uikit::Stage>();
+    const std::string product = creativeText(stage, ad.product, "product", ad.product),
+                      tagline = creativeText(stage, ad.product, "tagline", ad.tagline),
+                      callToAction = creativeText(stage, ad.product, "action", ad.action);
     const float s = scale();
     const float W = float(world_.screen().width), H = float(world_.screen().height);
     const float left = (W - kDesignWidth * s) / 2, top = (H - kDesignHeight * s) / 2;
@@ -217,10 +243,10 @@ void AdvertOverlay::draw() {
     panel(layer, X(215), Y(248 + bob), 110 * s, 34 * s, 10 * s, ink.scaled(0.85f));
     layer.roundRect(X(190), Y(270 + bob), 160 * s, 230 * s, 26 * s, {ink, ink.scaled(0.88f)}, 0, {});
     layer.fillRect(X(190), Y(330 + bob), 160 * s, 90 * s, accent);
-    centredText(layer, ad.product.substr(0, 1), X(270), Y(340 + bob), 64 * s, bg);
+    centredText(layer, firstCharacter(product), X(270), Y(340 + bob), 64 * s, bg);
 
-    centredText(layer, ad.product, X(270), Y(640), 46 * s, ink);
-    centredText(layer, ad.tagline, X(270), Y(712), 24 * s, rgb(ad.ink, 0.9f));
+    centredText(layer, product, X(270), Y(640), 46 * s, ink);
+    centredText(layer, tagline, X(270), Y(712), 24 * s, rgb(ad.ink, 0.9f));
 
     // The call to action, breathing.
     Rect action = actionButton();
@@ -230,11 +256,12 @@ void AdvertOverlay::draw() {
     panel(layer, ax + 4 * s, ay + 6 * s, aw, ah, ah / 2, {0, 0, 0, 0.25f});
     layer.roundRect(ax, ay, aw, ah, ah / 2, {mix(accent, {1, 1, 1, 1}, 0.25f), accent}, 3 * s,
                     {1, 1, 1, 0.8f});
-    centredText(layer, ad.action, ax + aw / 2, ay + (ah - 30 * s) / 2, 30 * s, bg.scaled(0.6f));
+    centredText(layer, callToAction, ax + aw / 2, ay + (ah - 30 * s) / 2, 30 * s, bg.scaled(0.6f));
 
     // The advert's own chrome: its badge, its countdown or its buttons, its progress.
     panel(layer, 20 * s, 24 * s, 56 * s, 32 * s, 8 * s, {0, 0, 0, 0.45f});
-    layer.text("Ad", 34 * s, 29 * s, 20 * s, {1, 1, 1, 1});
+    // The badge sits centred in its pill, whatever the language's word for it.
+    centredText(layer, stage.text(data::text::AdvertBadge), 48 * s, 29 * s, 20 * s, {1, 1, 1, 1});
     const bool ended = c.elapsed >= c.what.length;
     const int left_s = int(std::ceil(c.what.length - c.elapsed - 1e-6));
     const bool rewarded = c.what.kind == adnet::VideoKind::Rewarded;
@@ -246,18 +273,21 @@ void AdvertOverlay::draw() {
         } else {
             layer.roundRect(b->x, b->y, b->width, b->height, b->height / 2,
                             engine::Fill::flat({0, 0, 0, 0.6f}), 2 * s, {1, 1, 1, 0.9f});
-            centredText(layer, "Skip \u203a", b->x + b->width / 2, b->y + 14 * s, 26 * s, {1, 1, 1, 1});
+            centredText(layer, stage.text(data::text::AdvertSkip), b->x + b->width / 2, b->y + 14 * s, 26 * s,
+                        {1, 1, 1, 1});
         }
     } else {
+        const std::string seconds[] = {
+            std::to_string(rewarded ? left_s : int(std::ceil(c.what.skipAt - c.elapsed - 1e-6)))};
         std::string label =
-            rewarded ? "Reward in " + std::to_string(left_s) + " s"
-                     : "Skip in " + std::to_string(int(std::ceil(c.what.skipAt - c.elapsed - 1e-6)));
+            stage.text(rewarded ? data::text::AdvertRewardIn : data::text::AdvertSkipIn, seconds);
         engine::Vec2 m = engine::CanvasLayer::measureText(label, 24 * s);
         float pw = std::max(150 * s, m.x + 36 * s);
         panel(layer, W - 20 * s - pw, 24 * s, pw, 48 * s, 24 * s, {0, 0, 0, 0.5f});
         layer.text(label, W - 20 * s - pw / 2 - m.x / 2, 36 * s, 24 * s, {1, 1, 1, 1});
     }
-    if (rewarded && ended) centredText(layer, "Reward earned", W / 2, 36 * s, 24 * s, accent);
+    if (rewarded && ended)
+        centredText(layer, stage.text(data::text::AdvertRewardEarned), W / 2, 36 * s, 24 * s, accent);
     float progress = c.what.length > 0 ? float(c.elapsed / c.what.length) : 1;
     layer.fillRect(0, H - 10 * s, W, 10 * s, {0, 0, 0, 0.35f});
     layer.fillRect(0, H - 10 * s, W * progress, 10 * s, accent);

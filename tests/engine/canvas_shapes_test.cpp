@@ -70,6 +70,23 @@ TEST(CanvasText, WrapsBetweenWordsAndAlignsInItsBox) {
     const TextLayout cjk =
         CanvasLayer::layoutText("金币不足金币不足", style, CanvasLayer::measureText("金币不足", 20).x + 1, 0);
     EXPECT_EQ(cjk.lines, 2);
+    // ... but closing punctuation never starts a line: it takes the character before it along.
+    const TextLayout comma =
+        CanvasLayer::layoutText("金币不足，金币", style, CanvasLayer::measureText("金币不足", 20).x + 1, 0);
+    ASSERT_EQ(comma.lines, 2);
+    const auto lineOf = [&](char32_t c) {
+        auto it =
+            std::find_if(comma.glyphs.begin(), comma.glyphs.end(), [&](const auto& g) { return g.c == c; });
+        return it->y;
+    };
+    EXPECT_EQ(lineOf(U'，'), lineOf(U'足'));
+    EXPECT_GT(lineOf(U'足'), comma.glyphs.front().y);
+}
+
+TEST(CanvasText, KerningPullsPairsTogether) {
+    // "AV" is a kerned pair of the shipped Latin face: narrower than its letters' advances.
+    EXPECT_LT(CanvasLayer::measureText("AV", 40).x,
+              CanvasLayer::measureText("A", 40).x + CanvasLayer::measureText("V", 40).x - 1);
 }
 
 }  // namespace

@@ -337,3 +337,20 @@ test('the site is precompressed, starts offline from its service worker, plays a
     next?.closeAllConnections();
   }
 });
+
+// A first visit opens in the browser's language: the loading page, the title and the game's texts.
+for (const [locale, title, battle] of [['zh-CN', '小小前线', '开战'], ['en-US', 'Tiny Front', 'BATTLE']]) {
+  test(`a fresh start in a browser set to ${locale} opens in its language`, async (t) => {
+    const context = await browser.newContext({ ...phone, locale });
+    await withPage(t, context, async (keep) => {
+      const page = keep(await openGame(context));
+      const s = await state(page, (s) => s.ui && s.ui.nodes.some((n) => n.path === 'MainPanel/btn_stargame/title'),
+                            'the home screen');
+      assert.equal(s.ui.language, locale.slice(0, 2));
+      assert.equal(s.ui.nodes.find((n) => n.path === 'MainPanel/btn_stargame/title').text, battle);
+      await page.waitForFunction((want) => document.title === want, title, { timeout: 10000 });
+      assert.equal(await page.evaluate(() => document.documentElement.lang), locale.slice(0, 2));
+      assert.equal(await page.evaluate(() => document.getElementById('name').textContent), title);
+    });
+  });
+}
