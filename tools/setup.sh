@@ -11,10 +11,10 @@ build=(
   cmake g++ make ninja-build pkg-config
   libsdl2-dev libopenal-dev libepoxy-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   nlohmann-json3-dev libboost-dev libstb-dev
-  fonts-droid-fallback fonts-dejavu-core
 )
-# Debian's emscripten and node, fontTools (the CJK font cut down), brotli (the site precompressed).
-web=(emscripten nodejs python3-fonttools brotli)
+# Debian's emscripten and node, brotli (the site precompressed); the faces and fontTools that
+# tools/font_subset.py cuts the shipped fonts from, after texts are added.
+web=(emscripten nodejs brotli python3-fonttools fonts-droid-fallback fonts-dejavu-core)
 check=(libgtest-dev libgmock-dev libbenchmark-dev clang-format dpkg-dev)
 # The fuzzers (clang with libFuzzer) and the browser test's Chromium.
 test=("${check[@]}" "${web[@]}" clang libclang-rt-14-dev libfuzzer-14-dev chromium)

@@ -27,10 +27,10 @@ inline constexpr std::string_view WindowTitle = "app.title";
 inline constexpr std::string_view SettingsVersion = "settings.version";  // {0}: the version
 
 inline constexpr std::array kUsedByCode = {
-    NotEnoughGold, NotEnoughPower, BackAgainToQuit, ArmyLevel,      UnitNames[0], UnitNames[1],
-    UnitNames[2],  UnitNames[3],   HomeLevel,       UnitUnlock,     ResultTip,    SettingsOn,
-    SettingsOff,   AdvertBadge,    AdvertSkip,      AdvertRewardIn, AdvertSkipIn, AdvertRewardEarned,
-    WindowTitle,   SettingsVersion};
+    NotEnoughGold,  NotEnoughPower, BackAgainToQuit,    ArmyLevel,   UnitNames[0],
+    UnitNames[1],   UnitNames[2],   UnitNames[3],       HomeLevel,   UnitUnlock,
+    ResultTip,      SettingsOn,     SettingsOff,        AdvertBadge, AdvertSkip,
+    AdvertRewardIn, AdvertSkipIn,   AdvertRewardEarned, WindowTitle, SettingsVersion};
 
 // The browser page's texts (app/web/index.html; the web platform stops with the last two).
 inline constexpr std::array<std::string_view, 8> kUsedByPage = {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/content_error.h"
+#include "engine/content_limits.h"
 #include "engine/render/font.h"
 #include "game/data/string_tables.h"
 #include "game/data/text_keys.h"
@@ -19,10 +20,11 @@ struct Use {
     std::string key, file, where, field;
 };
 
-// Text keys and literal texts of one package's node tree.
+// Text keys and literal texts of one package's node tree. Nodes nested past the kit's limit are left
+// to the package checks, which name them: walking them would overflow the stack.
 void walkNode(const json& node, const std::string& file, const std::string& path, std::vector<Use>& keys,
-              std::vector<std::string>& literals) {
-    if (!node.is_object()) return;
+              std::vector<std::string>& literals, int depth = 0) {
+    if (!node.is_object() || depth > engine::limits::kMaxNesting) return;
     if (auto k = node.find("textKey"); k != node.end() && k->is_string())
         keys.push_back({k->get<std::string>(), file, path, "textKey"});
     if (auto t = node.find("text"); t != node.end() && t->is_string())
@@ -33,7 +35,7 @@ void walkNode(const json& node, const std::string& file, const std::string& path
             std::string name = child.is_object() && child.contains("name") && child["name"].is_string()
                                    ? child["name"].get<std::string>()
                                    : "#" + std::to_string(i);
-            walkNode(child, file, path + "/" + name, keys, literals);
+            walkNode(child, file, path + "/" + name, keys, literals, depth + 1);
         }
 }
 

@@ -86,7 +86,8 @@ rules::GameModel& MainPanel::model() const {
 
 void MainPanel::showProgress() {
     if (!isShowing()) return;
-    if (txt_Level) txt_Level->setTextKey(std::string(data::text::HomeLevel), {std::to_string(model().level())});
+    if (txt_Level)
+        txt_Level->setTextKey(std::string(data::text::HomeLevel), {std::to_string(model().level())});
     total_gold = model().gold();
     if (btn_gold) btn_gold->setTitle(std::to_string(total_gold));
     showAttributes();

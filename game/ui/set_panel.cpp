@@ -28,7 +28,8 @@ const std::vector<SetPanel::Switch>& SetPanel::switches() {
          &SetPanel::onSoundSwitches},
         {"btn_vitate", &data::SavedState::vibrationOn, &data::SavedState::setVibrationOn,
          &SetPanel::onVibration},
-        {"btn_framing", &data::SavedState::framingOn, &data::SavedState::setFramingOn, &SetPanel::showSwitches},
+        {"btn_framing", &data::SavedState::framingOn, &data::SavedState::setFramingOn,
+         &SetPanel::showSwitches},
         {"btn_large_text", &data::SavedState::largeText, &data::SavedState::setLargeText,
          &SetPanel::onLargeText},
     };

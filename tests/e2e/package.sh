@@ -17,6 +17,7 @@ tgz=$(ls "$tmp"/out/tinyfront-"$version"-linux-*.tar.gz 2>/dev/null | head -1)
 
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$tmp/files"
 for f in /usr/bin/tinyfront /usr/share/tinyfront/Configs/LevelBase.json /usr/share/tinyfront/UI/SetPanel.json \
+         /usr/share/tinyfront/Fonts/DejaVuSans.ttf /usr/share/tinyfront/Fonts/DroidSansFallback.ttf \
          /usr/share/applications/org.tinyfront.Tinyfront.desktop /usr/share/icons/hicolor/48x48/apps/tinyfront.png \
          /usr/share/icons/hicolor/scalable/apps/tinyfront.svg /usr/share/metainfo/org.tinyfront.Tinyfront.metainfo.xml \
          /usr/share/man/man6/tinyfront.6 /usr/share/doc/tinyfront/copyright /usr/share/doc/tinyfront/LICENSE \
@@ -25,9 +26,11 @@ for f in /usr/bin/tinyfront /usr/share/tinyfront/Configs/LevelBase.json /usr/sha
 done
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the .deb's version: $(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsdl2 libopenal fonts-dejavu-core; do
+for lib in libsdl2 libopenal; do
   [[ "$depends" == *"$lib"* ]] || fail "the .deb does not depend on $lib: $depends"
 done
+# Its fonts are its own.
+[[ "$depends" != *fonts-* ]] || fail "the .deb depends on system fonts: $depends"
 
 # dpkg itself installs it into a scratch root of its own (the libraries it depends on are this
 # machine's, not the scratch root's, so their check is left out).

@@ -40,8 +40,10 @@ TEST(Utf8, DecodesChineseAndSurvivesBrokenBytes) {
 }
 
 TEST(DefaultFont, MeasuresLatinAndChinese) {
+    // The faces the assets ship (a Latin one, then a CJK one), whatever the machine has installed.
     const render::Font* font = render::Font::shared();
-    if (!font) GTEST_SKIP() << "no CJK font installed";
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->faceCount(), 2u);
     // Both scripts have real glyphs: the chain falls back from the Latin face to the CJK one.
     EXPECT_TRUE(font->hasGlyph(U'胜'));
     EXPECT_TRUE(font->hasGlyph(U'V'));
@@ -51,6 +53,9 @@ TEST(DefaultFont, MeasuresLatinAndChinese) {
     Vec2 one = font->measure("胜", 32), two = font->measure("胜利", 32);
     EXPECT_NEAR(two.x, 2 * one.x, 0.01f);
     EXPECT_NEAR(two.y, line, 0.01f);
+    // The Latin face's pair kerning survives the cut: "AV" is narrower than its two letters.
+    EXPECT_LT(font->kerning(U'A', U'V', 32), 0);
+    EXPECT_LT(font->measure("AV", 32).x, font->advance(U'A', 32) + font->advance(U'V', 32));
     Vec2 lines = font->measure("ab\nabc", 32);
     EXPECT_NEAR(lines.y, 2 * line, 0.01f);
     EXPECT_NEAR(lines.x, font->measure("abc", 32).x, 0.01f);

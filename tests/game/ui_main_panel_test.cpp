@@ -95,7 +95,7 @@ TEST_F(HomePanel, BuyingWithExactlyThePriceLeavesNoGoldAndThenTheTipBox) {
     ASSERT_TRUE(button(kHome, "btn_power/btn_up")->enabled());
     EXPECT_FALSE(button(kHome, "btn_power/btn_up")->grayed());
     // What the upgrade will give, and the step the army stands at.
-    EXPECT_EQ(textOf(kHome, "btn_power/txt_upcount"), "LV 1");
+    EXPECT_EQ(textOf(kHome, "btn_power/txt_upcount"), "等级 1");
     const std::string gain = textOf(kHome, "btn_power/txt_gongji_up");
     click(kHome, "btn_power/btn_up");
     EXPECT_EQ(prefs(DataEvents::Data_Total_Gold), 0);
@@ -105,7 +105,7 @@ TEST_F(HomePanel, BuyingWithExactlyThePriceLeavesNoGoldAndThenTheTipBox) {
     EXPECT_EQ(button(kHome, "btn_power/btn_up")->title(), "40");  // row 3's price
     EXPECT_EQ(textOf(kHome, "btn_power/txt_gongji"), "65");
     EXPECT_EQ(gain, "+4") << "61 before, 65 after";
-    EXPECT_EQ(textOf(kHome, "btn_power/txt_upcount"), "LV 2");
+    EXPECT_EQ(textOf(kHome, "btn_power/txt_upcount"), "等级 2");
     // Short now, past the grace: page 1 at once, greyed, the button still takes the tap and says
     // why not in the screen's language.
     EXPECT_EQ(page(kHome, "c_state", "btn_power"), MainPanel::kPageShort);
