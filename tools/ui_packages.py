@@ -780,18 +780,18 @@ def replay_row(i, x, y, w, h):
         rect("", 0, 0, w, h - 10, "#ede6d8", 40, border=(4, WHITE)),
         # The verdict as a badge, the level under it.
         rect("", 20, 18, 290, 84, grad("#ffe680", GOLD_D), 42, border=(4, WHITE), gears=verdict("victory")),
-        text("", 20, 18, 290, 84, "VICTORY", 46, outline=(4, "#7a3b00"), gears=verdict("victory")),
+        text("", 20, 18, 290, 84, "@replays.victory", 46, outline=(4, "#7a3b00"), gears=verdict("victory")),
         rect("", 20, 18, 290, 84, grad("#c9d3e0", GREY_D), 42, border=(4, WHITE), gears=verdict("defeat")),
-        text("", 20, 18, 290, 84, "DEFEAT", 46, outline=(4, INK), gears=verdict("defeat")),
+        text("", 20, 18, 290, 84, "@replays.defeat", 46, outline=(4, INK), gears=verdict("defeat")),
         rect("", 20, 18, 290, 84, grad("#ffc36a", ORANGE_D), 42, border=(4, WHITE), gears=verdict("timeout")),
-        text("", 20, 18, 290, 84, "TIME UP", 46, outline=(4, ORANGE_D), gears=verdict("timeout")),
-        text("", 20, 108, 150, 56, "LEVEL", 36, color="#8a8fa8", align="right", shadow=False),
+        text("", 20, 18, 290, 84, "@replays.time_up", 46, outline=(4, ORANGE_D), gears=verdict("timeout")),
+        text("", 20, 108, 150, 56, "@replays.level", 36, color="#8a8fa8", align="right", shadow=False),
         text("txt_level", 180, 104, 130, 64, "1", 50, color=INK, align="left", shadow=False),
         # When it was fought.
         text("txt_day", 340, 18, 440, 76, "", 50, color=INK, align="left", shadow=False),
         text("txt_time", 340, 98, 440, 66, "", 40, color="#8a8fa8", align="left", shadow=False, gears=playable),
         # Another version of the game's content fought it: it cannot be fought again here.
-        text("", 340, 98, 580, 66, "OTHER GAME VERSION", 36, color=RED_D, align="left", shadow=False, gears=other),
+        text("", 340, 98, 580, 66, "@replays.other_version", 36, color=RED_D, align="left", shadow=False, gears=other),
         ellipse("", w - 140, 24, 116, 116, grad("#7cc0ff", BLUE), border=(5, WHITE), gears=playable),
         poly("", [(w - 100, 52), (w - 100, 112), (w - 50, 82)], WHITE, gears=playable),
         icon("IconLock", w - 132, 24, 100, gears=other),
@@ -812,12 +812,12 @@ def page_button(name, x, y, left):
 def replays_panel():
     x, y, w, h = 60, 300, 1080, 1900
     rw, rh, gap = w - 80, 176, 16
-    kids = card(x, y, w, h, "BATTLES", BLUE, BLUE_D)
+    kids = card(x, y, w, h, "@replays.title", BLUE, BLUE_D)
     for i in range(REPLAY_ROWS):
         kids.append(replay_row(i, x + 40, y + 100 + i * (rh + gap), rw, rh))
     by = y + 100 + REPLAY_ROWS * (rh + gap) + 10
     kids += [
-        text("txt_empty", x + 60, y + 300, w - 120, 400, "No battles yet.\nFight one, then watch it here.", 56,
+        text("txt_empty", x + 60, y + 300, w - 120, 400, "@replays.empty", 56,
              color="#8a8fa8", shadow=False, wrap=True, visible=False),
         page_button("btn_newer", x + 60, by, True),
         text("txt_page", x + 300, by, w - 600, 110, "1 / 1", 50, color=INK, shadow=False),
