@@ -4,6 +4,8 @@
 # (a module may include those before it, never those after). The one arrow still pointing back
 # is the game manager's header, which the soldiers, sounds and panels reach for the shared manager
 # (Instance, its audio manager and cameras); nothing else of game/shell may be included from below.
+# Above game/data nothing reads or writes the preference store itself: the saved keys are known to
+# game/data/saved_state alone (a module hands it the world's store, no more).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root/game"
@@ -34,4 +36,9 @@ for dir in */; do
     fi
   done < <(grep -rnE '^#include "game/[a-z_]+/' "$module" --include='*.h' --include='*.cpp' || true)
 done
+while IFS=: read -r file line _; do
+  echo "game/$file:$line: only game/data reads or writes the preference store (use game/data/saved_state.h)"
+  status=1
+done < <(grep -rnE 'prefs\(\)[[:space:]]*\.|prefs_[[:space:]]*\.|engine/preferences\.h|Preferences[[:space:]]*&' \
+           --include='*.h' --include='*.cpp' "${order[@]:1}" || true)
 exit $status
