@@ -236,7 +236,7 @@ int runBattle(const BattleOptions& a, const fs::path& assets, std::ostream& out,
     line["lan_left"] = lanLeft;
     line["hong_left"] = hongLeft;
     line["battlefield"] = manager->builtScene();
-    if (recorder.lastReplay()) line["hash"] = recorder.lastReplay()->hash;
+    if (std::string hash = recorder.lastHash(); !hash.empty()) line["hash"] = hash;
     if (!a.record.empty()) {
         std::string why;
         std::optional<game::battle::Replay> replay = recorder.lastReplay();

@@ -152,7 +152,7 @@ void DrawEnergys::GetAttackBlood(int _type, engine::SceneObject* _go) {
     People* people = _go->getComponent<People>();
     if (!people) return;
     int step = rules::GameModel::Of(world()).saved().totalUpgrades();
-    data::UnitStats stats = data::UpgradeStats(DataManager::UpgradeByTotal(step), _type);
+    data::UnitStats stats = DataManager::UpgradeUnitStats(step, _type);
     people->attack = stats.attack;
     people->blood = stats.blood;
 }

@@ -81,7 +81,8 @@ void ReplayRecorder::battleBegun(GameManager& manager) {
     const int64_t begin = frameNow();
     current_ = Replay{};
     current_.recorded = utcNow();
-    current_.content = ContentHash(world_.resources().root());
+    // The content's hash (every fight-shaping asset read and hashed) is taken when a replay is
+    // asked for: a battle command that keeps none never pays for it.
     current_.level = manager.game_Level;
     current_.battlefield = manager.builtScene();
     current_.seed = world_.seed();
@@ -150,7 +151,13 @@ void ReplayRecorder::finish(const std::string& outcome) {
     if (folder_) write();
 }
 
+const std::optional<Replay>& ReplayRecorder::lastReplay() {
+    if (last_ && last_->content.empty()) last_->content = ContentHash(world_.resources().root());
+    return last_;
+}
+
 void ReplayRecorder::write() {
+    lastReplay();  // with its content's hash
     std::filesystem::path file = NewReplayFile(*folder_, last_->recorded);
     std::string error;
     if (!SaveReplay(*last_, file, error)) {

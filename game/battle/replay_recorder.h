@@ -54,7 +54,9 @@ public:
     // The file the last finished battle went to (empty when none was written), for the dump.
     const std::filesystem::path& lastFile() const { return lastFile_; }
     // The last finished battle, written or not.
-    const std::optional<Replay>& lastReplay() const { return last_; }
+    const std::optional<Replay>& lastReplay();
+    // Its end hash (empty when no battle finished): all the battle command's line needs.
+    std::string lastHash() const { return last_ ? last_->hash : std::string(); }
     bool recording() const { return state_ == State::Battle; }
     // Why the last write failed; empty once one works.
     const std::string& lastError() const { return lastError_; }

@@ -93,7 +93,7 @@ void SceneManage::GetAttackBlood(int _level, int _type, engine::SceneObject* _go
     if (!data::StatPairKey(_type) || !_go) return;
     People* people = _go->getComponent<People>();
     if (!people) return;
-    data::UnitStats stats = data::LevelStats(DataManager::LevelRecord(_level), _type);
+    data::UnitStats stats = DataManager::LevelUnitStats(_level, _type);
     people->attack = stats.attack;
     people->blood = stats.blood;
 }

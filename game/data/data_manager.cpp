@@ -3,11 +3,14 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "engine/content_error.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/data/data_events.h"
+#include "game/data/formats.h"
 #include "game/data/haptics.h"
 #include "game/data/res_path.h"
 #include "game/data/saved_state.h"
@@ -31,10 +34,29 @@ struct ConfigTables {
     Table<PlayerUpBase> upgradesByTotal;
     Table<PlayerUpBase> upgradesByGold;
     Table<GameTips> tips;
+    // Stat pairs already parsed, by record and unit type: an army places dozens of soldiers of one
+    // record. Emptied with the tables, whose records are the keys.
+    std::map<std::pair<const void*, int32_t>, UnitStats> stats;
 };
 
 ConfigTables& tables() {
     return world().service<ConfigTables>();
+}
+
+// The parsed stat pair of `record` for a unit type; a malformed one throws on every call.
+template <class Record>
+UnitStats parsedStats(const Record& record, int32_t bing_type) {
+    auto& known = tables().stats;
+    const auto key = std::make_pair(static_cast<const void*>(&record), bing_type);
+    if (auto it = known.find(key); it != known.end()) return it->second;
+    UnitStats parsed = [&] {
+        if constexpr (std::is_same_v<Record, LevelBase>)
+            return data::LevelStats(record, bing_type);
+        else
+            return data::UpgradeStats(record, bing_type);
+    }();
+    known.emplace(key, parsed);
+    return parsed;
 }
 
 template <class Record>
@@ -157,6 +179,14 @@ void DataManager::OnVibrate() {
 const LevelBase& DataManager::LevelRecord(int32_t level) {
     if (level < 1) throw engine::ContentError("Level " + std::to_string(level) + ": levels start at 1");
     return clampedLookup(cfg_LevelBase_list(), level, "Level");
+}
+
+UnitStats DataManager::LevelUnitStats(int32_t level, int32_t bing_type) {
+    return parsedStats(LevelRecord(level), bing_type);
+}
+
+UnitStats DataManager::UpgradeUnitStats(int32_t total, int32_t bing_type) {
+    return parsedStats(UpgradeByTotal(total), bing_type);
 }
 
 const BingLockBase& DataManager::BingRecord(int32_t bing_type) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "game/data/formats.h"
 #include "game/data/records.h"
 
 namespace game::data {
@@ -46,6 +47,10 @@ public:
     static const PlayerUpBase& UpgradeByTotal(int32_t total);
     static const PlayerUpBase& UpgradeByGold(int32_t goldNumber);
     static const GameTips& TipRecord(int32_t id);
+    // The hit points and attack of a unit type at a level (red) or an upgrade total (blue), each
+    // record's stat pair parsed once.
+    static UnitStats LevelUnitStats(int32_t level, int32_t bing_type);
+    static UnitStats UpgradeUnitStats(int32_t total, int32_t bing_type);
 
 private:
     static bool OnJsonInit();
