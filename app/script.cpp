@@ -31,6 +31,7 @@ const std::map<std::string, Shape>& shapes() {
         {"frames", {1, 0, "frames N"}},
         {"key", {1, 1, "key NAME"}},
         {"pointer", {0, 1, "pointer down X Y | pointer move X Y | pointer up"}},
+        {"finger", {0, 1, "finger down N X Y | finger move N X Y | finger up N"}},
         {"tap", {2, 0, "tap X Y"}},
         {"touch-world", {3, 1, "touch-world down|move|up X Z"}},
         {"dump", {1, 1, "dump FILE"}},
@@ -80,12 +81,14 @@ bool ScriptRunner::parse(const std::filesystem::path& file, const std::string& t
             }
         const Shape& shape = it->second;
         size_t want = shape.words;
-        if (c.name == "pointer") {
+        if (c.name == "pointer" || c.name == "finger") {
+            // A finger names itself by a number first.
+            const size_t finger = c.name == "finger" ? 1 : 0;
             std::string sub = c.args.empty() ? "" : c.args[0];
             if (sub == "down" || sub == "move")
-                want = 3;
+                want = 3 + finger;
             else if (sub == "up")
-                want = 1;
+                want = 1 + finger;
             else {
                 error = where + "expected " + shape.synopsis;
                 return false;
@@ -128,7 +131,9 @@ bool ScriptRunner::parse(const std::filesystem::path& file, const std::string& t
         }
         bool negative = false;
         for (double v : c.numbers) negative |= v < 0;
-        if ((c.name == "wait" || c.name == "frames" || c.name == "tap" || c.name == "pointer") && negative) {
+        if ((c.name == "wait" || c.name == "frames" || c.name == "tap" || c.name == "pointer" ||
+             c.name == "finger") &&
+            negative) {
             error = where + "negative value (expected " + shape.synopsis + ")";
             return false;
         }
@@ -186,6 +191,14 @@ bool ScriptRunner::run(const ScriptCommand& c, engine::World& world) {
             input.pointerMove({float(c.numbers[0]), float(c.numbers[1])});
         else
             input.pointerRelease();
+    } else if (c.name == "finger") {
+        const auto id = int64_t(c.numbers[0]);
+        if (c.args[0] == "down")
+            input.touchDown(id, {float(c.numbers[1]), float(c.numbers[2])});
+        else if (c.args[0] == "move")
+            input.touchMove(id, {float(c.numbers[1]), float(c.numbers[2])});
+        else
+            input.touchUp(id);
     } else if (c.name == "tap") {
         input.pointerPress({float(c.numbers[0]), float(c.numbers[1])});
         releasePointer_ = true;

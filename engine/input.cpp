@@ -32,6 +32,37 @@ void Input::pointerRelease() {
     pointerHeld_ = false;
 }
 
+void Input::touchDown(int64_t id, Vec2 at) {
+    for (Touch& t : touches_)
+        if (t.id == id) return touchMove(id, at);
+    touches_.push_back({id, at});
+    if (pointerHeld_) return;
+    pointerByTouch_ = true;
+    pointerTouch_ = id;
+    pointerPress(at);
+}
+
+void Input::touchMove(int64_t id, Vec2 at) {
+    for (Touch& t : touches_)
+        if (t.id == id) t.at = at;
+    if (pointerByTouch_ && id == pointerTouch_) pointerMove(at);
+}
+
+void Input::touchUp(int64_t id) {
+    std::erase_if(touches_, [id](const Touch& t) { return t.id == id; });
+    if (!pointerByTouch_ || id != pointerTouch_) return;
+    pointerByTouch_ = false;
+    pointerTouch_ = -1;
+    pointerRelease();
+}
+
+void Input::releaseTouches() {
+    touches_.clear();
+    if (pointerByTouch_) pointerRelease();
+    pointerByTouch_ = false;
+    pointerTouch_ = -1;
+}
+
 void Input::endFrame() {
     down_.clear();
     pointerDown_ = pointerUp_ = false;

@@ -1,10 +1,13 @@
 #pragma once
-// What the player does this frame: keys by name ("Escape", "A", "F3"...), and the primary pointer
-// (the first touch or the left mouse button) in screen pixels, origin top left.
+// What the player does this frame: keys by name ("Escape", "A", "F3"...), the primary pointer (the
+// first touch or the left mouse button) and every finger on the screen, in screen pixels, origin
+// top left.
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/math.h"
 
@@ -26,6 +29,14 @@ public:
     // the updates, and forgotten at the end of each frame. An input system that finds the pointer
     // already claimed by one that ran before it (a full-screen advert above the UI) leaves it alone.
     bool pointerOverUI() const { return pointerOverUI_; }
+
+    // The fingers on the screen, in the order they came down. The first one to come down while the
+    // pointer was free is the pointer too; the others are only here (a pinch's second finger).
+    struct Touch {
+        int64_t id = 0;
+        Vec2 at{};
+    };
+    const std::vector<Touch>& touches() const { return touches_; }
     void setPointerOverUI(bool over) { pointerOverUI_ = over; }
 
     // Feeding, by the platform back end or an automation script, before the frame steps.
@@ -35,6 +46,12 @@ public:
     void pointerMove(Vec2 at);
     void pointerRelease();
     void scroll(float notches) { wheel_ += notches; }
+    // A finger by the platform's id: down (again: a move), moved, lifted; lifting every finger at
+    // once (the window hidden) releases the pointer too when a finger held it.
+    void touchDown(int64_t id, Vec2 at);
+    void touchMove(int64_t id, Vec2 at);
+    void touchUp(int64_t id);
+    void releaseTouches();
     // Called once the frame has stepped: this frame's edges are forgotten.
     void endFrame();
 
@@ -44,6 +61,9 @@ private:
     bool pointerOverUI_ = false;
     Vec2 pointer_{};
     float wheel_ = 0;
+    std::vector<Touch> touches_;
+    int64_t pointerTouch_ = -1;  // the finger that holds the pointer; -1: none does
+    bool pointerByTouch_ = false;
 };
 
 // The drawable surface in pixels; headless runs keep a portrait phone size for ray casts.

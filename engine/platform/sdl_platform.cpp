@@ -23,6 +23,11 @@ std::string keyName(SDL_Keycode key) {
     return SDL_GetKeyName(key);
 }
 
+// While a finger touches the screen the mouse is left alone (SDL imitates touches as a mouse too).
+bool fingerDown(const Input& input) {
+    return !input.touches().empty();
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform(const PlatformConfig& config, std::unique_ptr<GlSurface> surface,
@@ -60,9 +65,8 @@ Vec2 SdlPlatform::toScreen(float windowX, float windowY) const {
 void SdlPlatform::releaseEverything(Input& input) {
     for (const std::string& k : heldKeys_) input.releaseKey(k);
     heldKeys_.clear();
+    input.releaseTouches();
     if (input.pointerHeld()) input.pointerRelease();
-    fingerDown_ = false;
-    primaryFinger_ = -1;
 }
 
 bool SdlPlatform::pollEvents(Input& input, Screen& screen) {
@@ -125,12 +129,14 @@ bool SdlPlatform::pollEvents(Input& input, Screen& screen) {
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_)
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                    fingerDown(input))
                     break;
                 input.pointerPress(toScreen(float(e.button.x), float(e.button.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_)
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                    fingerDown(input))
                     break;
                 input.pointerMove(toScreen(float(e.button.x), float(e.button.y)));
                 input.pointerRelease();
@@ -139,29 +145,22 @@ bool SdlPlatform::pollEvents(Input& input, Screen& screen) {
                 input.scroll(float(e.wheel.y));
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown_) break;
+                if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown(input)) break;
                 input.pointerMove(toScreen(float(e.motion.x), float(e.motion.y)));
                 break;
             case SDL_FINGERDOWN:
-                // The first finger is the pointer; others are ignored until it lifts.
-                if (fingerDown_) break;
-                fingerDown_ = true;
-                primaryFinger_ = int64_t(e.tfinger.fingerId);
-                input.pointerPress(
-                    {e.tfinger.x * float(drawableWidth_), e.tfinger.y * float(drawableHeight_)});
+                // The first finger is the pointer too; every finger is a touch (a pinch takes two).
+                input.touchDown(int64_t(e.tfinger.fingerId),
+                                {e.tfinger.x * float(drawableWidth_), e.tfinger.y * float(drawableHeight_)});
                 break;
             case SDL_FINGERMOTION:
-                if (!fingerDown_ || int64_t(e.tfinger.fingerId) != primaryFinger_) break;
-                input.pointerMove(
-                    {e.tfinger.x * float(drawableWidth_), e.tfinger.y * float(drawableHeight_)});
+                input.touchMove(int64_t(e.tfinger.fingerId),
+                                {e.tfinger.x * float(drawableWidth_), e.tfinger.y * float(drawableHeight_)});
                 break;
             case SDL_FINGERUP:
-                if (!fingerDown_ || int64_t(e.tfinger.fingerId) != primaryFinger_) break;
-                input.pointerMove(
-                    {e.tfinger.x * float(drawableWidth_), e.tfinger.y * float(drawableHeight_)});
-                input.pointerRelease();
-                fingerDown_ = false;
-                primaryFinger_ = -1;
+                input.touchMove(int64_t(e.tfinger.fingerId),
+                                {e.tfinger.x * float(drawableWidth_), e.tfinger.y * float(drawableHeight_)});
+                input.touchUp(int64_t(e.tfinger.fingerId));
                 break;
             default:
                 break;

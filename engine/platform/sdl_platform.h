@@ -44,8 +44,6 @@ private:
     int drawableWidth_ = 0, drawableHeight_ = 0;
     bool hidden_ = false, focused_ = true;
     std::string shownTitle_ = "Tinyfront";
-    int64_t primaryFinger_ = -1;
-    bool fingerDown_ = false;
     std::set<std::string> heldKeys_;
     uint64_t lastCounter_ = 0;
     bool clockRunning_ = false;

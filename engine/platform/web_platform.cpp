@@ -119,19 +119,17 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
         double x = double(t.targetX), y = double(t.targetY);
+        // Every finger is a touch; the first one is the pointer too (a pinch takes two).
+        const long id = long(t.identifier);
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-            // The first finger is the pointer; others are ignored until it lifts.
-            if (self->pointerFromTouch) continue;
-            self->pointerFromTouch = true;
-            self->primaryTouch = t.identifier;
-            self->queuePointer(WebPlatform::PointerEvent::Press, x, y);
-        } else if (t.identifier == self->primaryTouch && self->pointerFromTouch) {
+            self->fingers.insert(id);
+            self->queuePointer(WebPlatform::PointerEvent::Press, x, y, id);
+        } else if (self->fingers.count(id)) {
             if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-                self->queuePointer(WebPlatform::PointerEvent::Move, x, y);
+                self->queuePointer(WebPlatform::PointerEvent::Move, x, y, id);
             } else {
-                self->queuePointer(WebPlatform::PointerEvent::Release, x, y);
-                self->pointerFromTouch = false;
-                self->primaryTouch = -1;
+                self->queuePointer(WebPlatform::PointerEvent::Release, x, y, id);
+                self->fingers.erase(id);
             }
         }
     }
@@ -147,7 +145,7 @@ EM_BOOL onWheel(int, const EmscriptenWheelEvent* e, void* user) {
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
     auto* self = static_cast<WebPlatform*>(user);
-    if (self->pointerFromTouch) return EM_TRUE;
+    if (!self->fingers.empty()) return EM_TRUE;
     double x = double(e->targetX), y = double(e->targetY);
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
@@ -294,8 +292,9 @@ void WebPlatform::fitCanvas() {
     }
 }
 
-void WebPlatform::queuePointer(PointerEvent kind, double cssX, double cssY) {
+void WebPlatform::queuePointer(PointerEvent kind, double cssX, double cssY, long touch) {
     Queued q;
+    q.touch = touch;
     q.kind = kind == PointerEvent::Press     ? Queued::Kind::Press
              : kind == PointerEvent::Release ? Queued::Kind::Release
                                              : Queued::Kind::Move;
@@ -317,8 +316,7 @@ void WebPlatform::setHidden(bool hidden) {
 }
 
 void WebPlatform::releaseEverything() {
-    pointerFromTouch = false;
-    primaryTouch = -1;
+    fingers.clear();
     Queued q;
     q.kind = Queued::Kind::ReleaseAll;
     queued_.push_back(std::move(q));
@@ -339,14 +337,23 @@ bool WebPlatform::pollEvents(Input& input, Screen& screen) {
             case Queued::Kind::Press:
             case Queued::Kind::Release:
                 if (q.kind == Queued::Kind::Press) {
-                    input.pointerPress(q.at);
+                    if (q.touch >= 0)
+                        input.touchDown(q.touch, q.at);
+                    else
+                        input.pointerPress(q.at);
+                } else if (q.touch >= 0) {
+                    input.touchMove(q.touch, q.at);
+                    input.touchUp(q.touch);
                 } else {
                     input.pointerMove(q.at);
                     input.pointerRelease();
                 }
                 break;
             case Queued::Kind::Move:
-                input.pointerMove(q.at);
+                if (q.touch >= 0)
+                    input.touchMove(q.touch, q.at);
+                else
+                    input.pointerMove(q.at);
                 break;
             case Queued::Kind::KeyDown:
                 if (q.key == "F3") renderer_->setStatsVisible(!renderer_->statsVisible());
@@ -360,6 +367,7 @@ bool WebPlatform::pollEvents(Input& input, Screen& screen) {
             case Queued::Kind::ReleaseAll:
                 for (const std::string& k : heldKeys_) input.releaseKey(k);
                 heldKeys_.clear();
+                input.releaseTouches();
                 if (input.pointerHeld()) input.pointerRelease();
                 break;
         }

@@ -30,18 +30,18 @@ public:
     // Returns at once: the browser calls `frame` from each animation frame until it returns false.
     void run(std::function<bool()> frame) override;
 
-    // Fed by the page's event callbacks, between frames. Positions are CSS pixels on the canvas.
+    // Fed by the page's event callbacks, between frames. Positions are CSS pixels on the canvas;
+    // `touch` is the finger's identifier, -1 for the mouse.
     enum class PointerEvent { Press, Move, Release };
-    void queuePointer(PointerEvent kind, double cssX, double cssY);
+    void queuePointer(PointerEvent kind, double cssX, double cssY, long touch = -1);
     void queueKey(const std::string& name, bool down);
     void setHidden(bool hidden);
     void releaseEverything();
     // Ends the frame loop and tells the page why (it offers a reload).
     void stop(const std::string& why);
-    bool pointerFromTouch = false;
-    float wheel = 0;  // notches since the last frame  // a finger holds the pointer: the mouse is ignored
-                      // until it lifts
-    long primaryTouch = -1;
+    float wheel = 0;  // notches since the last frame
+    // The fingers on the canvas: while there is one the mouse is ignored (the browser imitates it).
+    std::set<long> fingers;
 
 private:
     WebPlatform(const PlatformConfig& config, int context);
@@ -51,6 +51,7 @@ private:
     struct Queued {
         enum class Kind { Press, Move, Release, KeyDown, KeyUp, ReleaseAll } kind;
         Vec2 at{};
+        long touch = -1;
         std::string key;
     };
 

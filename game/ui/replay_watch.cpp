@@ -164,6 +164,11 @@ std::optional<float> ReplayWatch::next(float frameSeconds, int index) {
             step = player_->nextStep();
         } else if (index == kMostStepsPerFrame) {
             credit_ = 0;  // behind: the rest is dropped, not caught up later
+        } else if (index == 0) {
+            // A frame that owes the battle no step (a display faster than the steps, or half
+            // speed) still takes one without time, as a pause does: a tap on the controls is
+            // answered in the frame it came, not lost between two steps.
+            step = 0.0f;
         }
     }
     // The camera follows the finger after the frame's steps (and any tween of them).
@@ -176,8 +181,19 @@ void ReplayWatch::steerCamera(float /*frameSeconds*/) {
     if (!camera || !player_ || player_->fightStartFrame() < 0) return;
     engine::Input& input = world_.input();
     const engine::Screen& screen = world_.screen();
+    const auto& touches = input.touches();
     const engine::Vec2 at = input.pointerPosition();
-    if (input.pointerHeld()) {
+    if (touches.size() >= 2) {
+        // Two fingers pinch: apart comes closer, together goes away; a turn starts afresh after.
+        const float spread = std::hypot(touches[0].at.x - touches[1].at.x, touches[0].at.y - touches[1].at.y);
+        if (pinchSpread_ > 0 && spread > 0) {
+            distance_ = std::clamp(distance_ * pinchSpread_ / spread, kNearest, kFarthest);
+            steered_ = true;
+        }
+        pinchSpread_ = spread;
+        dragging_ = false;
+    } else if (pinchSpread_ = 0; input.pointerHeld()) {
+        // One finger (or the mouse) turns the camera.
         if (!dragging_ && at.y < kControlsTop * float(screen.height)) {
             dragging_ = true;
             dragX_ = at.x;
@@ -216,6 +232,7 @@ nlohmann::json ReplayWatch::dump() const {
     out["paused"] = paused_;
     out["speed"] = speed_;
     out["camera"] = {{"yaw", yaw_}, {"pitch", pitch_}, {"distance", distance_}};
+    out["fingers"] = world_.input().touches().size();
     if (player_->phase() == battle::ReplayPlayer::Phase::Done) {
         out["outcome"] = player_->outcome();
         out["hash"] = player_->hash();

@@ -72,6 +72,7 @@ private:
     float yaw_ = 0, pitch_ = 54, distance_ = 40;
     bool dragging_ = false;
     float dragX_ = 0, dragY_ = 0;
+    float pinchSpread_ = 0;  // pixels between the two fingers last frame; 0: no pinch
     bool steered_ = false;
 };
 

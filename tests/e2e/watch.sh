@@ -36,6 +36,22 @@ say("frames 10")
 say("dump %s/paused1.json" % tmp)
 say("frames 30")
 say("dump %s/paused2.json" % tmp)
+# Two fingers twice as far apart: the camera comes half the way closer; then the first one alone
+# turns it (100 pixels to the right: 30 degrees).
+say("finger down 1 270 300")
+say("finger down 2 270 500")
+say("frames 2")
+say("finger move 1 270 200")
+say("finger move 2 270 600")
+say("frames 2")
+say("dump %s/pinched.json" % tmp)
+say("finger up 2")
+say("frames 1")
+say("finger move 1 370 200")
+say("frames 2")
+say("finger up 1")
+say("frames 1")
+say("dump %s/turned.json" % tmp)
 say("tap-ui WatchPanel/btn_x4")
 say("wait 12")
 say("dump %s/done.json" % tmp)
@@ -55,10 +71,17 @@ import json, os, sys
 tmp = sys.argv[1]
 d = lambda n: json.load(open(os.path.join(tmp, n + ".json")))
 result, p1, p2, done, back, home = (d(n) for n in ("result", "paused1", "paused2", "done", "back", "home"))
+pinched, turned = d("pinched")["watch"], d("turned")["watch"]
 saved = lambda s: {k: s["prefs"].get(k) for k in ("Data_Total_Gold", "Data_Game_Level", "Data_GameOver_Number")}
 
 assert p1["watch"]["watching"] and p1["watch"]["paused"], p1["watch"]
 assert p1["watch"]["frame"] == p2["watch"]["frame"] > p1["watch"]["fight_start"], (p1["watch"], p2["watch"])
+before = p2["watch"]["camera"]
+assert pinched["fingers"] == 2 and turned["fingers"] == 0, (pinched, turned)
+assert abs(pinched["camera"]["distance"] - before["distance"] / 2) < 1e-3, (pinched["camera"], before)
+assert pinched["camera"]["yaw"] == before["yaw"] and pinched["frame"] == p2["watch"]["frame"], pinched
+assert abs(turned["camera"]["yaw"] - (before["yaw"] + 30)) < 1e-3, (turned["camera"], before)
+assert turned["camera"]["distance"] == pinched["camera"]["distance"], turned["camera"]
 assert done["watch"]["phase"] == "done" and done["watch"]["speed"] == 4, done["watch"]
 assert done["watch"]["matches"] and done["watch"]["hash"] == result["replay"]["last_hash"], (done["watch"], result["replay"])
 assert done["watch"]["outcome"] == result["replay"]["last_outcome"], done["watch"]

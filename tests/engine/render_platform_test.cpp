@@ -60,9 +60,11 @@ protected:
 
 TEST_F(PlatformEvents, FirstFingerIsThePointerInScreenPixels) {
     finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
-    finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);  // a second finger changes nothing
+    finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);  // a second finger is a touch only
     ASSERT_TRUE(poll());
     EXPECT_TRUE(input_.pointerDown());
+    ASSERT_EQ(input_.touches().size(), 2u);
+    EXPECT_FLOAT_EQ(input_.touches()[1].at.x, 180);
     EXPECT_FLOAT_EQ(input_.pointerPosition().x, 100);
     EXPECT_FLOAT_EQ(input_.pointerPosition().y, 100);
 
@@ -72,6 +74,7 @@ TEST_F(PlatformEvents, FirstFingerIsThePointerInScreenPixels) {
     ASSERT_TRUE(poll());
     EXPECT_TRUE(input_.pointerHeld());
     EXPECT_FLOAT_EQ(input_.pointerPosition().x, 100);
+    EXPECT_EQ(input_.touches().size(), 1u);
 
     finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f);
     finger(SDL_FINGERUP, 7, 0.25f, 0.5f);

@@ -213,6 +213,26 @@ test('level 1 is played by touch from home to the reward; a reload keeps the lev
     const won = await fightLevelOne(page, context, { keepShots: true });
     assert.equal(won.game.Over_State, 1, `armies ${JSON.stringify(won.armies)}`);
 
+    // Watched again: two fingers moved twice as far apart bring the camera twice as close. (Not
+    // paused: the page's script dumps the state on game time, which a pause stops.)
+    await tapUi(page, 'OverPanel/btn_replay');
+    const watching = await state(page, (s) => s.watch && s.watch.watching && s.watch.fight_start >= 0, 'the watch');
+    const cdp = await context.newCDPSession(page);
+    const fingers = (type, spread) => cdp.send('Input.dispatchTouchEvent', {
+      type, touchPoints: spread ? [{ x: 180, y: 300 - spread / 2, id: 1 }, { x: 180, y: 300 + spread / 2, id: 2 }] : [] });
+    await fingers('touchStart', 100);
+    await page.waitForTimeout(200);
+    for (let spread = 125; spread <= 200; spread += 25) {
+      await fingers('touchMove', spread);
+      await page.waitForTimeout(100);
+    }
+    const near = watching.watch.camera.distance / 2;
+    await state(page, (s) => s.watch.fingers === 2 && Math.abs(s.watch.camera.distance - near) < 0.01,
+      `the camera pinched to ${near}`);
+    await fingers('touchEnd');
+    await tapUi(page, 'WatchPanel/btn_back');
+    await state(page, (s) => !s.watch.watching && shown('OverPanel')(s), 'the result again');
+
     await tapUi(page, 'OverPanel/btn_get');
     const home = await state(page, (s) => s.prefs.Data_Game_Level === 2 && shown('MainPanel')(s), 'home on level 2');
     assert.equal(home.prefs.Data_Total_Gold, levels[1].GoldSucc);
