@@ -4,6 +4,7 @@
 # touch runs the jingle rules. No sound card needed.
 set -u
 bin=$1
+root=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -37,9 +38,11 @@ PY
 # One battle, by touch: the start jingle silences the music until the battle music takes over at
 # 98 % of it, the fight's cue and sounds play over it, victory silences it until the return home,
 # which restarts the home music from its beginning.
-python3 - "$tmp" > "$tmp/b.txt" <<'PY'
+python3 - "$tmp" "$root" > "$tmp/b.txt" <<'PY'
 import sys
 tmp = sys.argv[1]
+sys.path.insert(0, sys.argv[2] + "/tests/e2e/lib")
+import finger
 say = print
 say("wait 2.5")
 say("tap-ui MainPanel/btn_stargame")
@@ -47,14 +50,7 @@ say("frames 2")
 say("dump %s/start.json" % tmp)
 say("wait 2.2")
 say("dump %s/battle.json" % tmp)
-say("touch-world down -6 -3")
-say("frames 2")
-x = -6.0
-while x < 6.0:
-    x += 0.25
-    say("touch-world move %.2f -3" % x)
-    say("frames 1")
-say("touch-world up 6 -3")
+finger.stroke(say)
 say("wait 0.3")
 say("tap-ui FirePanel/btn_stargame")
 say("frames 2")

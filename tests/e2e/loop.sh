@@ -9,9 +9,11 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-python3 - "$tmp" > "$tmp/loop.txt" <<'PY'
+python3 - "$tmp" "$root" > "$tmp/loop.txt" <<'PY'
 import sys
 tmp = sys.argv[1]
+sys.path.insert(0, sys.argv[2] + "/tests/e2e/lib")
+import finger
 out = []
 say = out.append
 say("wait 2.5")
@@ -20,14 +22,7 @@ say("tap-ui MainPanel/btn_stargame")
 say("wait 1.2")
 say("dump %s/drawing.json" % tmp)
 # One stroke across the player's half: a soldier every 1.5 units until the budget runs out.
-say("touch-world down -6 -3")
-say("frames 2")
-x = -6.0
-while x < 6.0:
-    x += 0.25
-    say("touch-world move %.2f -3" % x)
-    say("frames 1")
-say("touch-world up 6 -3")
+finger.stroke(say)
 say("wait 0.3")
 say("dump %s/drawn.json" % tmp)
 say("tap-ui FirePanel/btn_stargame")

@@ -5,25 +5,21 @@
 # no new replay is written.
 set -u
 bin=$1
+root=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-python3 - "$tmp" > "$tmp/watch.txt" <<'PY'
+python3 - "$tmp" "$root" > "$tmp/watch.txt" <<'PY'
 import sys
 tmp = sys.argv[1]
+sys.path.insert(0, sys.argv[2] + "/tests/e2e/lib")
+import finger
 say = print
 say("wait 2.5")
 say("tap-ui MainPanel/btn_stargame")
 say("wait 1.2")
-say("touch-world down -6 -3")
-say("frames 2")
-x = -6.0
-while x < 6.0:
-    x += 0.25
-    say("touch-world move %.2f -3" % x)
-    say("frames 1")
-say("touch-world up 6 -3")
+finger.stroke(say)
 say("wait 0.3")
 say("tap-ui FirePanel/btn_stargame")
 say("wait 25")
