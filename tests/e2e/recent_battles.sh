@@ -31,13 +31,7 @@ tmp, root = sys.argv[1], sys.argv[2]
 sys.path.insert(0, root + "/tests/e2e/lib")
 import finger
 say = print
-say("wait 2.5")
-say("tap-ui MainPanel/btn_stargame")
-say("wait 1.2")
-finger.stroke(say)
-say("wait 0.3")
-say("tap-ui FirePanel/btn_stargame")
-say("wait 25")
+finger.first_battle(say)
 say("tap-ui OverPanel/btn_get")
 say("wait 1.5")
 say("dump %s/home.json" % tmp)

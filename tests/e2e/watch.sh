@@ -16,13 +16,7 @@ tmp = sys.argv[1]
 sys.path.insert(0, sys.argv[2] + "/tests/e2e/lib")
 import finger
 say = print
-say("wait 2.5")
-say("tap-ui MainPanel/btn_stargame")
-say("wait 1.2")
-finger.stroke(say)
-say("wait 0.3")
-say("tap-ui FirePanel/btn_stargame")
-say("wait 25")
+finger.first_battle(say)
 say("dump %s/result.json" % tmp)
 say("tap-ui OverPanel/btn_replay")
 say("wait 0.5")
