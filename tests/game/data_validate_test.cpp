@@ -14,6 +14,14 @@ using nlohmann::json;
 
 namespace {
 
+// A broken copy of the small content and the one line validate must print for it.
+using Files = std::map<std::string, json>;
+struct FaultCase {
+    const char* name;
+    std::function<void(Files&)> breakIt;
+    const char* line;
+};
+
 // The smallest content the game accepts: two levels, four unit types, three upgrade rows, two tips,
 // and six battlefields of three spawn points each (scene3 takes its points from an included template).
 std::map<std::string, json> soundContent() {
@@ -130,14 +138,8 @@ TEST(Validate, TheShippedContentPasses) {
 }
 
 TEST(Validate, EachFaultIsOneLineNamingFileRecordAndField) {
-    using Files = std::map<std::string, json>;
-    struct Case {
-        const char* name;
-        std::function<void(Files&)> breakIt;
-        const char* line;
-    };
     auto levels = [](Files& f) -> json& { return f["Configs/LevelBase"]["LevelBase"]; };
-    const Case cases[] = {
+    const FaultCase cases[] = {
         {"empty layout element", [&](Files& f) { levels(f)[1]["AllPos"] = "1,,2"; },
          "Configs/LevelBase.json: LevelBase[1] (Level 2): AllPos: element 1 is empty"},
         {"gap in levels", [&](Files& f) { levels(f)[1]["Level"] = 3; },
@@ -220,7 +222,7 @@ TEST(Validate, EachFaultIsOneLineNamingFileRecordAndField) {
          [](Files& f) { f["Scenes/Launch"]["objects"].back()["components"] = json::array(); },
          "Scenes/Launch.json: -: StepGame: the game needs an active object with a StepGame component"},
     };
-    for (const Case& c : cases) {
+    for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
         Files files = soundContent();
         c.breakIt(files);
@@ -232,14 +234,8 @@ TEST(Validate, EachFaultIsOneLineNamingFileRecordAndField) {
 }
 
 TEST(Validate, PlayerTextsNeedTheirKeyInEveryTableAndAGlyphForEveryCharacter) {
-    using Files = std::map<std::string, json>;
-    struct Case {
-        const char* name;
-        std::function<void(Files&)> breakIt;
-        const char* line;
-    };
     auto zh = [](Files& f) -> json& { return f["Strings/zh"]["texts"]; };
-    const Case cases[] = {
+    const FaultCase cases[] = {
         {"a package's key missing from one table", [&](Files& f) { zh(f).erase("home.battle"); },
          "UI/MainPanel.json: Main/btn_stargame/title: textKey: 'home.battle' is missing from "
          "Strings/zh.json"},
@@ -254,7 +250,7 @@ TEST(Validate, PlayerTextsNeedTheirKeyInEveryTableAndAGlyphForEveryCharacter) {
         {"two tables of one language", [](Files& f) { f["Strings/zh2"] = f["Strings/zh"]; },
          "Strings/zh2: language: 'zh' has another table already"},
     };
-    for (const Case& c : cases) {
+    for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
         Files files = soundContent();
         c.breakIt(files);
