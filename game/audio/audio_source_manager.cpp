@@ -4,7 +4,6 @@
 #include "engine/world.h"
 #include "game/data/saved_state.h"
 #include "game/rules/game_model.h"
-#include "game/shell/game_manager.h"
 #include "uikit/stage.h"
 
 namespace game {
@@ -22,7 +21,7 @@ std::string lastPart(const std::string& path) {
 
 }  // namespace
 
-AudioSourceManager::AudioSourceManager(GameManager* gameManager) : _gameManager(gameManager) {
+AudioSourceManager::AudioSourceManager(audio::MusicDeck* gameManager) : _gameManager(gameManager) {
     engine::World& w = gameManager ? gameManager->world() : theWorld();
     engine::SceneObject* audios = w.createObject("Audios");
     // It lives as long as the manager that owns it, across scene loads.
@@ -31,8 +30,8 @@ AudioSourceManager::AudioSourceManager(GameManager* gameManager) : _gameManager(
 }
 
 engine::AudioSource* AudioSourceManager::music() const {
-    GameManager* gm = _gameManager.get();
-    return gm ? gm->audioSource.get() : nullptr;
+    audio::MusicDeck* deck = _gameManager.get();
+    return deck ? deck->musicSource() : nullptr;
 }
 
 void AudioSourceManager::ReadAudioState() {
@@ -58,8 +57,7 @@ void AudioSourceManager::ApplySwitches() {
     if (engine::AudioSource* clip = audioSourceClip.get()) clip->volume = saved.effectsOn() ? clipVolume_ : 0;
     engine::AudioSource* m = music();
     const bool sounding = m && m->isPlaying();
-    theWorld().service<uikit::Stage>().setSoundVolume(
-        sounding && saved.effectsOn() ? GameManager::kClickVolume : 0);
+    theWorld().service<uikit::Stage>().setSoundVolume(sounding && saved.effectsOn() ? kClickVolume : 0);
 }
 
 void AudioSourceManager::StopAudio() {
@@ -77,18 +75,19 @@ void AudioSourceManager::ChangeVolume(int value) {
 }
 
 void AudioSourceManager::ChangeBGM(int _index, int value) {
-    GameManager* gm = _gameManager.get();
+    audio::MusicDeck* deck = _gameManager.get();
     engine::AudioSource* m = music();
-    if (!gm || !m || gm->AudioClips.empty()) return;
-    if (_index < 0 || size_t(_index) >= gm->AudioClips.size()) {
+    if (!deck || !m || deck->musicTracks().empty()) return;
+    const std::vector<std::string>& tracks = deck->musicTracks();
+    if (_index < 0 || size_t(_index) >= tracks.size()) {
         engine::log::error("GameManager: no music track " + std::to_string(_index) + " in AudioClips (" +
-                           std::to_string(gm->AudioClips.size()) + " tracks)");
+                           std::to_string(tracks.size()) + " tracks)");
         return;
     }
     ChangeVolume(value);
     m->setEnabled(true);
     startJingleSilenced_ = false;
-    m->clip = gm->AudioClips[size_t(_index)];
+    m->clip = tracks[size_t(_index)];
     m->loop = true;
     m->stop();
     m->play();
@@ -127,12 +126,14 @@ void AudioSourceManager::GetAudioName(const std::string& _name, float _time) {
         startJingleSilenced_ = true;
         // Real time: the battle music comes in on the jingle's last beat whatever the time scale,
         // unless the battle was decided meanwhile: then the music stays silent until home.
-        engine::Ref<GameManager> gm = _gameManager;
+        engine::InterfaceRef<audio::MusicDeck> deck = _gameManager;
         theWorld().delayedCall(
             _time,
-            [gm] {
-                if (GameManager* g = gm.get())
-                    if (g->audioSourceManager && !g->isPlayerSL) g->audioSourceManager->ChangeBGM(1, 100);
+            [deck] {
+                if (audio::MusicDeck* d = deck.get())
+                    if (AudioSourceManager* a = d->soundManager();
+                        a && rules::GameModel::Of(d->world()).phase() != rules::Phase::Decided)
+                        a->ChangeBGM(1, 100);
             },
             engine::Clock::Real);
     } else if (_name == "shengli" || _name == "shibai") {

@@ -1,6 +1,6 @@
 #pragma once
-// The game's music and one-shot sounds: one looping track at a time on the game manager's music
-// source, each short sound on a temporary source of its own, the jingle rules that silence the
+// The game's music and one-shot sounds: one looping track at a time on the music deck's source (the
+// game manager's), each short sound on a temporary source of its own, the jingle rules that silence the
 // music around them, and the sound switch that pauses everything (the UI's click included).
 
 #include <string>
@@ -8,18 +8,22 @@
 #include "engine/audio_source.h"
 #include "engine/object.h"
 #include "engine/ref.h"
+#include "engine/shared_interface.h"
+#include "game/audio/music_deck.h"
 
 namespace game {
 
-class GameManager;
-
 class AudioSourceManager {
 public:
-    explicit AudioSourceManager(GameManager* gameManager);
+    // Its UI click volume while the sound plays.
+    static constexpr float kClickVolume = 0.3f;
+
+    // `gameManager` is the deck it plays on: the game manager.
+    explicit AudioSourceManager(audio::MusicDeck* gameManager);
 
     // The scene object "Audios": every one-shot clip's object is placed under it.
     engine::ObjectRef parent;
-    engine::Ref<GameManager> _gameManager;
+    engine::InterfaceRef<audio::MusicDeck> _gameManager;
     // The latest one-shot clip's source; null before the first, and once its object is gone.
     engine::Ref<engine::AudioSource> audioSourceClip;
 

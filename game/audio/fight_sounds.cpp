@@ -1,8 +1,8 @@
 #include "game/audio/fight_sounds.h"
 
 #include "engine/world.h"
+#include "game/audio/music_deck.h"
 #include "game/rules/game_model.h"
-#include "game/shell/game_manager.h"
 
 namespace game {
 
@@ -52,7 +52,7 @@ engine::AudioSource* FightSounds::freeVoice() {
 
 bool FightSounds::play(FightSound sound) {
     const rules::GameModel& model = rules::GameModel::Of(world_);
-    if (!GameManager::Instance() || model.phase() != rules::Phase::Fighting) return false;
+    if (!audio::MusicDeck::Current() || model.phase() != rules::Phase::Fighting) return false;
     if (!model.saved().soundOn() || !model.saved().effectsOn()) return false;
     engine::AudioSource* s = freeVoice();
     if (!s) {

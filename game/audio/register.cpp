@@ -7,21 +7,22 @@
 #include "engine/world.h"
 #include "game/audio/audio_source_manager.h"
 #include "game/audio/fight_sounds.h"
+#include "game/audio/music_deck.h"
 #include "game/audio/vibration_controller.h"
 #include "game/rules/game_model.h"
-#include "game/shell/game_manager.h"
 #include "uikit/stage.h"
 
 namespace game::audio {
 
 namespace {
 
-nlohmann::json musicJson(const GameManager& gm) {
-    const engine::AudioSource* m = gm.audioSource.get();
+nlohmann::json musicJson(const MusicDeck& deck) {
+    const engine::AudioSource* m = deck.musicSource();
     if (!m) return nullptr;
     nlohmann::json track = nullptr;
-    for (size_t i = 0; i < gm.AudioClips.size(); ++i)
-        if (gm.AudioClips[i] == m->clip) track = i;
+    const std::vector<std::string>& tracks = deck.musicTracks();
+    for (size_t i = 0; i < tracks.size(); ++i)
+        if (tracks[i] == m->clip) track = i;
     return {{"enabled", m->enabled()}, {"playing", m->isPlaying()}, {"paused", m->isPaused()},
             {"track", track},          {"volume", m->volume},       {"position", m->time()}};
 }
@@ -29,9 +30,9 @@ nlohmann::json musicJson(const GameManager& gm) {
 nlohmann::json dumpAudio(engine::World& world) {
     engine::audio::AudioSystem& system = world.service<engine::audio::AudioSystem>();
     nlohmann::json out = nlohmann::json::object();
-    GameManager* gm = GameManager::Instance();
-    AudioSourceManager* manager = gm ? gm->audioSourceManager.get() : nullptr;
-    out["music"] = gm ? musicJson(*gm) : nlohmann::json(nullptr);
+    MusicDeck* deck = MusicDeck::Current();
+    AudioSourceManager* manager = deck ? deck->soundManager() : nullptr;
+    out["music"] = deck ? musicJson(*deck) : nlohmann::json(nullptr);
     out["clip"] = nullptr;
     out["clips"] = 0;
     if (manager) {

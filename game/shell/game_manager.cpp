@@ -68,6 +68,7 @@ GameManager* GameManager::Instance() {
 
 void GameManager::setInstance(GameManager* manager) {
     _instance = manager;
+    audio::MusicDeck::setCurrent(manager);
 }
 
 void GameManager::load(const nlohmann::json& properties) {

@@ -1,6 +1,8 @@
 #pragma once
 // The one persistent game manager: it builds the battlefields, moves the camera between the start
-// and the fight view, and carries the battle state the soldiers and panels share.
+// and the fight view, and carries the battle state the soldiers and panels share. The modules below
+// the shell reach it through their own seams, which it implements and registers in its world: the
+// sounds' music deck.
 
 #include <cstdint>
 #include <memory>
@@ -12,20 +14,22 @@
 #include "engine/math.h"
 #include "engine/ref.h"
 #include "engine/shared_instance.h"
+#include "game/audio/audio_source_manager.h"
+#include "game/audio/music_deck.h"
 #include "game/rules/model_field.h"
 
 namespace game {
 
 // Owned by the manager.
 class UIManager;
-class AudioSourceManager;
 
-class GameManager : public engine::Component {
+class GameManager : public engine::Component, public audio::MusicDeck {
 public:
     static constexpr const char* kTypeName = "GameManager";
 
     // The manager, or null while there is none (not yet created, or destroyed with its world).
     static GameManager* Instance();
+    // Registers `manager` (or none) as the current world's, and as its seams.
     static void setInstance(GameManager* manager);
 
     GameManager();
@@ -48,6 +52,7 @@ public:
     rules::ModelField<bool, GameManager> isPlayerSL;      // the battle is decided
     int32_t scene_test = 0;
 
+    engine::World& world() const override { return Component::world(); }
     rules::GameModel& model() const;
 
     void load(const nlohmann::json& properties) override;
@@ -68,10 +73,15 @@ public:
     // Number (1..6) of the battlefield standing now; 0 while none is built.
     int builtScene() const;
 
+    // The sounds' deck: the music source and AudioClips.
+    engine::AudioSource* musicSource() const override { return audioSource.get(); }
+    const std::vector<std::string>& musicTracks() const override { return AudioClips; }
+    AudioSourceManager* soundManager() const override { return audioSourceManager.get(); }
+
     static constexpr int kBattlefieldCount = 6;
     // The UI is laid out for a 1200 x 2400 portrait screen and scaled to keep all of it in view.
     static constexpr float kDesignWidth = 1200, kDesignHeight = 2400;
-    static constexpr float kClickVolume = 0.3f;
+    static constexpr float kClickVolume = AudioSourceManager::kClickVolume;
     static constexpr float kCameraMoveSeconds = 1.0f;
     static inline const engine::Vec3 kStartViewPosition{0, 4.2f, -10.6f};
     static inline const engine::Vec3 kStartViewEuler{22, 0, 0};

@@ -6,6 +6,7 @@
 
 #include "engine/component.h"
 #include "engine/object.h"
+#include "engine/shared_interface.h"
 #include "engine/world.h"
 
 using namespace engine;
@@ -105,4 +106,49 @@ TEST(WorldServices, TheCurrentWorldIsTheOneAtWorkElseTheOneUsedLast) {
     EXPECT_EQ(World::current(), a.get());
     a.reset();
     EXPECT_EQ(World::current(), nullptr);
+}
+
+namespace {
+
+// An interface a lower layer would declare, and the component of a higher one that implements it.
+struct Greets {
+    virtual ~Greets() = default;
+    virtual int greeting() const = 0;
+};
+
+struct Greeter : Component, Greets {
+    static constexpr const char* kTypeName = "Greeter";
+    int greeting() const override { return 5; }
+};
+
+struct NotAComponent : Greets {
+    int greeting() const override { return 1; }
+};
+
+}  // namespace
+
+// An interface registered by its component is that world's alone, and reads as null once the
+// component has gone, as a Ref does; an implementation that is no component is never held.
+TEST(WorldServices, ASharedInterfaceIsItsComponentsWorldsAndGoesWithIt) {
+    SharedInterface<Greets> shared;
+    auto a = std::make_unique<World>(WorldConfig{});
+    Greeter* greeter = a->createObject("greeter")->addComponent<Greeter>();
+    shared = greeter;
+    InterfaceRef<Greets> weak(greeter);
+    ASSERT_EQ(shared.get(), static_cast<Greets*>(greeter));
+    EXPECT_EQ(weak->greeting(), 5);
+    EXPECT_EQ(weak.owner(), static_cast<Component*>(greeter));
+
+    auto b = std::make_unique<World>(WorldConfig{});
+    EXPECT_EQ(World::current(), b.get());
+    EXPECT_EQ(shared.get(), nullptr) << "another world sees none";
+    b.reset();
+    ASSERT_EQ(World::current(), a.get());
+
+    NotAComponent plain;
+    EXPECT_FALSE(InterfaceRef<Greets>(&plain));
+    a->destroy(&greeter->object());
+    a->step(0.1f);
+    EXPECT_FALSE(weak);
+    EXPECT_EQ(shared.get(), nullptr);
 }
