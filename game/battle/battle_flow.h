@@ -4,18 +4,16 @@
 
 #include <functional>
 
-namespace game {
-class GameManager;
-}
-
 namespace game::battle {
 
+class BattleStage;
+
 // The home panel's level refresh: the power budget of the next battle is the level's Power.
-void ResetPower(GameManager& manager);
+void ResetPower(BattleStage& stage);
 
 // The home panel's start: no outcome yet, and the camera moves to the fight view. (The panel swaps
 // its panels in between.)
-void BeginBattle(GameManager& manager);
+void BeginBattle(BattleStage& stage);
 
 // The battle panel comes on screen: drawing is allowed.
 void OpenDrawing();
@@ -23,6 +21,6 @@ void OpenDrawing();
 // The battle panel's fight button: on a screen wider than 9:16.1 the camera comes closer; then
 // `beforeFight` (the panel's cue and page), then drawing ends and the fight runs. A battle already
 // decided is not started again.
-void StartFight(GameManager& manager, const std::function<void()>& beforeFight = {});
+void StartFight(BattleStage& stage, const std::function<void()>& beforeFight = {});
 
 }  // namespace game::battle

@@ -7,11 +7,9 @@
 
 #include "game/rules/battle_phase.h"
 
-namespace game {
-class GameManager;
-}
-
 namespace game::battle {
+
+class BattleStage;
 
 using Verdict = rules::Verdict;
 
@@ -28,10 +26,10 @@ struct WatchHooks {
 // side has one), victory when only the red army is gone. Either decides the battle in the model
 // and, 2 seconds later, gives its outcome (Over_State 1 victory, 2 defeat). Returns what it decided
 // this frame.
-Verdict WatchFight(GameManager& manager, size_t lanCount, size_t hongCount, const WatchHooks& hooks = {});
+Verdict WatchFight(BattleStage& stage, size_t lanCount, size_t hongCount, const WatchHooks& hooks = {});
 
 // The same, counting the direct children of "Lan" and "Hong" of the live drawing and enemy-army
 // components (an absent parent counts as an empty army).
-Verdict WatchFight(GameManager& manager, const WatchHooks& hooks = {});
+Verdict WatchFight(BattleStage& stage, const WatchHooks& hooks = {});
 
 }  // namespace game::battle

@@ -8,12 +8,12 @@
 #include "engine/object.h"
 #include "engine/physics/physics.h"
 #include "engine/world.h"
+#include "game/battle/battle_stage.h"
 #include "game/battle/people.h"
 #include "game/battle/replay_recorder.h"
 #include "game/data/data_events.h"
 #include "game/data/data_manager.h"
 #include "game/data/formats.h"
-#include "game/shell/game_manager.h"
 
 namespace game {
 
@@ -105,7 +105,7 @@ void DrawEnergys::OnCreatePeople(const engine::Vec3& pos) {
 void DrawEnergys::placeSoldier(const engine::Vec3& pos) {
     if (prefab_ren.empty()) return;
     rules::GameModel& model = rules::GameModel::Of(world());
-    if (!GameManager::Instance()) return;
+    if (!battle::BattleStage::Current()) return;
     if (model.power() < needPower) {
         ++shortOfPower;
         return;
@@ -134,7 +134,7 @@ void DrawEnergys::BackLast() {
     if (lan_people_list.empty()) return;
     engine::SceneObject* last = lan_people_list.back().get();
     People* people = last->getComponent<People>();
-    if (GameManager::Instance() && people)
+    if (battle::BattleStage::Current() && people)
         rules::GameModel::Of(world()).refundPower(DataManager::BingRecord(people->bing_type).Power);
     world().destroy(last);
     lan_people_list.pop_back();

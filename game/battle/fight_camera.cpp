@@ -6,10 +6,11 @@
 #include "engine/camera.h"
 #include "engine/object.h"
 #include "engine/world.h"
+#include "game/battle/battle_stage.h"
 #include "game/battle/draw_energys.h"
 #include "game/battle/scene_manage.h"
 #include "game/data/saved_state.h"
-#include "game/shell/game_manager.h"
+#include "game/rules/game_model.h"
 
 namespace game {
 
@@ -82,19 +83,20 @@ void FightCamera::Impact() {
 
 void FightCamera::step() {
     if (!world_.drawn() || world_.time().paused) return;
-    GameManager* gm = GameManager::Instance();
+    battle::BattleStage* stage = battle::BattleStage::Current();
     engine::Camera* camera = world_.mainCamera();
-    if (!gm || !camera) return;
+    if (!stage || !camera) return;
+    const rules::Phase phase = stage->model().phase();
     const float dt = world_.time().unscaledDeltaTime;
     engine::SceneObject& o = camera->object();
 
     // The last enemy's fall: a victory decided while the red army still stood a frame ago.
     const size_t red = SceneManage::Instance ? childCount(SceneManage::Instance->HongParent) : 0;
-    if (fighting_ && gm->isPlayerSL && red == 0 && redBefore_ > 0) {
+    if (fighting_ && phase == rules::Phase::Decided && red == 0 && redBefore_ > 0) {
         slowLeft_ = kSlowSeconds;
         world_.time().timeScale = kSlowScale;
     }
-    fighting_ = gm->isFireGame && !gm->isPlayerSL;
+    fighting_ = phase == rules::Phase::Fighting;
     redBefore_ = red;
     slowMotion(dt);
 

@@ -7,12 +7,12 @@
 #include "engine/object.h"
 #include "engine/world.h"
 #include "game/audio/fight_sounds.h"
+#include "game/battle/battle_stage.h"
 #include "game/battle/draw_energys.h"
 #include "game/battle/missile.h"
 #include "game/battle/target_index.h"
 #include "game/data/data_manager.h"
 #include "game/rules/game_model.h"
-#include "game/shell/game_manager.h"
 
 namespace game {
 
@@ -83,7 +83,7 @@ const rules::GameModel& People::model() const {
 }
 
 bool People::fightRunning() const {
-    return GameManager::Instance() && model().phase() == rules::Phase::Fighting;
+    return battle::BattleStage::Current() && model().phase() == rules::Phase::Fighting;
 }
 
 void People::writeState(int value) {
@@ -191,7 +191,7 @@ void People::update() {
 
     if ((blood <= 0 || object().position().y < kDeathHeight) && !object().destroyPending()) die();
 
-    if (GameManager::Instance() && model().phase() == rules::Phase::Decided) {
+    if (battle::BattleStage::Current() && model().phase() == rules::Phase::Decided) {
         writeState(3);
         setEnabled(false);
     }

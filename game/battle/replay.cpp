@@ -8,8 +8,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "game/battle/battle_stage.h"
 #include "game/data/level_range.h"
-#include "game/shell/game_manager.h"
 
 namespace game::battle {
 
@@ -124,7 +124,7 @@ Replay parse(const ordered_json& j) {
     r.content = text(field(j, "content"), "\"content\"");
     if (!isHash(r.content)) throw Bad{"\"content\" must be 16 hexadecimal digits"};
     r.level = int(whole(field(j, "level"), "\"level\"", data::kFirstLevel, data::kLastLevel));
-    r.battlefield = int(whole(field(j, "battlefield"), "\"battlefield\"", 1, GameManager::kBattlefieldCount));
+    r.battlefield = int(whole(field(j, "battlefield"), "\"battlefield\"", 1, BattleStage::kBattlefieldCount));
     r.seed = uint64_t(whole(field(j, "seed"), "\"seed\"", 0, INT64_MAX));
     r.upgrade = int(whole(field(j, "upgrade"), "\"upgrade\"", 1, INT32_MAX));
     r.power = int(whole(field(j, "power"), "\"power\"", INT32_MIN, INT32_MAX));

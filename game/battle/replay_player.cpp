@@ -2,6 +2,7 @@
 
 #include "engine/world.h"
 #include "game/battle/battle_flow.h"
+#include "game/battle/battle_stage.h"
 #include "game/battle/draw_energys.h"
 #include "game/battle/fight_hash.h"
 #include "game/battle/people.h"
@@ -9,7 +10,7 @@
 #include "game/battle/sandbox.h"
 #include "game/battle/scene_manage.h"
 #include "game/battle/target_index.h"
-#include "game/shell/game_manager.h"
+#include "game/rules/game_model.h"
 
 namespace game::battle {
 
@@ -36,14 +37,14 @@ ReplayPlayer::ReplayPlayer(engine::World& world, Replay replay)
 }
 
 void ReplayPlayer::watch() {
-    GameManager* manager = GameManager::Instance();
-    if (!manager || verdict_ != Verdict::None) return;
+    BattleStage* stage = BattleStage::Current();
+    if (!stage || verdict_ != Verdict::None) return;
     size_t lan = 0, hong = 0;
     if (DrawEnergys* drawing = DrawEnergys::Instance())
         if (engine::SceneObject* parent = drawing->LanParent.get()) lan = parent->childCount();
     if (SceneManage* enemy = SceneManage::Instance.get())
         if (engine::SceneObject* parent = enemy->HongParent.get()) hong = parent->childCount();
-    verdict_ = WatchFight(*manager, lan, hong, hooks_);
+    verdict_ = WatchFight(*stage, lan, hong, hooks_);
 }
 
 ReplayPlayer::~ReplayPlayer() {
@@ -53,18 +54,19 @@ ReplayPlayer::~ReplayPlayer() {
 bool ReplayPlayer::begin(std::string& error, const WatchHooks& hooks) {
     hooks_ = hooks;
     hooks_.replay = true;
-    GameManager* manager = GameManager::Instance();
+    BattleStage* stage = BattleStage::Current();
     DrawEnergys* drawing = DrawEnergys::Instance();
-    if (!manager || !drawing) {
+    if (!stage || !drawing) {
         error = "the game is not running";
         return false;
     }
     world_.service<TargetIndex>().mode = replay_.literalTargeting ? Targeting::Literal : Targeting::Indexed;
     bool built = world_.runGuarded("replay set-up", [&] {
         drawing->OnCleanList();
-        manager->isFireGame = false;
-        manager->game_Level = replay_.level;
-        manager->OnCreateScene(replay_.battlefield);
+        rules::GameModel& model = stage->model();
+        model.stopFight();
+        model.setLevel(replay_.level);
+        stage->OnCreateScene(replay_.battlefield);
     });
     if (!built) {
         error = "battlefield " + std::to_string(replay_.battlefield) + " could not be built";
@@ -108,20 +110,20 @@ std::optional<float> ReplayPlayer::nextStep() {
 void ReplayPlayer::startBattle() {
     phase_ = Phase::Battle;
     frame_ = 0;
-    GameManager* manager = GameManager::Instance();
-    if (!manager) return;
+    BattleStage* stage = BattleStage::Current();
+    if (!stage) return;
     world_.runGuarded("replay: the battle's start", [&] {
-        manager->game_power = replay_.power;
-        BeginBattle(*manager);
+        stage->model().setPower(replay_.power);
+        BeginBattle(*stage);
         OpenDrawing();
     });
 }
 
 void ReplayPlayer::apply(const ReplayEvent& e) {
-    GameManager* manager = GameManager::Instance();
+    BattleStage* stage = BattleStage::Current();
     DrawEnergys* drawing = DrawEnergys::Instance();
     SceneManage* enemy = SceneManage::Instance.get();
-    if (!manager || !drawing) return;
+    if (!stage || !drawing) return;
     world_.runGuarded("replay input", [&] {
         switch (e.kind) {
             case ReplayEvent::Kind::Place: {
@@ -143,10 +145,10 @@ void ReplayPlayer::apply(const ReplayEvent& e) {
                 break;
             case ReplayEvent::Kind::Fight:
                 fightStart_ = frame_;
-                StartFight(*manager);
+                StartFight(*stage);
                 break;
             case ReplayEvent::Kind::Sandbox:
-                if (enemy) placed_ += PlaceSandbox(*manager, *drawing, *enemy, e.type, replay_.level);
+                if (enemy) placed_ += PlaceSandbox(*stage, *drawing, *enemy, e.type, replay_.level);
                 break;
         }
     });

@@ -6,12 +6,13 @@
 #include "engine/log.h"
 #include "engine/platform/durable_files.h"
 #include "engine/world.h"
+#include "game/battle/battle_stage.h"
 #include "game/battle/battle_watch.h"
 #include "game/battle/content_hash.h"
 #include "game/battle/fight_hash.h"
 #include "game/battle/target_index.h"
 #include "game/data/saved_state.h"
-#include "game/shell/game_manager.h"
+#include "game/rules/game_model.h"
 
 namespace game::battle {
 
@@ -76,18 +77,18 @@ void ReplayRecorder::armyLaidOut(int /*level*/) {
     armyTime_ = completedTime();
 }
 
-void ReplayRecorder::battleBegun(GameManager& manager) {
+void ReplayRecorder::battleBegun(BattleStage& stage) {
     if (paused_ || state_ != State::Armed) return;
     const int64_t begin = frameNow();
     current_ = Replay{};
     current_.recorded = utcNow();
     // The content's hash (every fight-shaping asset read and hashed) is taken when a replay is
     // asked for: a battle command that keeps none never pays for it.
-    current_.level = manager.game_Level;
-    current_.battlefield = manager.builtScene();
+    current_.level = stage.model().level();
+    current_.battlefield = stage.builtScene();
     current_.seed = world_.seed();
     current_.upgrade = data::SavedState(world_.prefs()).totalUpgrades();
-    current_.power = manager.game_power;
+    current_.power = stage.model().power();
     current_.literalTargeting = world_.service<TargetIndex>().mode == Targeting::Literal;
     current_.warmupFrames = begin - armyFrame_;
     current_.warmupSeconds = completedTime() - armyTime_;

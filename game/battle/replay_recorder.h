@@ -15,10 +15,6 @@ class World;
 struct Vec3;
 }  // namespace engine
 
-namespace game {
-class GameManager;
-}
-
 namespace game::rules {
 enum class Verdict;
 }
@@ -26,6 +22,8 @@ enum class Verdict;
 namespace game::battle {
 
 using Verdict = rules::Verdict;
+
+class BattleStage;
 
 class ReplayRecorder {
 public:
@@ -42,7 +40,7 @@ public:
 
     // The battle's steps tell it what happened.
     void armyLaidOut(int level);
-    void battleBegun(GameManager& manager);
+    void battleBegun(BattleStage& stage);
     void placed(int type, const engine::Vec3& at, float attack, float blood);
     void undone();
     void sandbox(int perSide);

@@ -5,11 +5,12 @@
 
 #include "engine/object.h"
 #include "engine/world.h"
+#include "game/battle/battle_stage.h"
 #include "game/battle/draw_energys.h"
 #include "game/battle/replay_recorder.h"
 #include "game/battle/scene_manage.h"
 #include "game/data/data_manager.h"
-#include "game/shell/game_manager.h"
+#include "game/rules/game_model.h"
 
 namespace game {
 
@@ -57,9 +58,10 @@ std::vector<std::pair<int, Vec3>> SandboxArmy(int perSide, bool red) {
     return out;
 }
 
-int PlaceSandbox(GameManager& manager, DrawEnergys& drawing, SceneManage& enemy, int perSide, int level) {
+int PlaceSandbox(battle::BattleStage& stage, DrawEnergys& drawing, SceneManage& enemy, int perSide,
+                 int level) {
     // One input of the battle: a replay places both armies again, not each soldier.
-    battle::ReplayRecorder& recorder = manager.world().service<battle::ReplayRecorder>();
+    battle::ReplayRecorder& recorder = stage.world().service<battle::ReplayRecorder>();
     recorder.sandbox(perSide);
     recorder.mute(true);
     const auto red = SandboxArmy(perSide, true);
@@ -70,7 +72,7 @@ int PlaceSandbox(GameManager& manager, DrawEnergys& drawing, SceneManage& enemy,
     drawing.OnCleanList();
     int budget = 0;
     for (const auto& [type, at] : blue) budget += DataManager::BingRecord(type).Power;
-    manager.game_power = budget;
+    stage.model().setPower(budget);
     int placed = 0;
     for (const auto& [type, at] : blue) {
         size_t before = drawing.lan_people_list.size();
@@ -81,7 +83,7 @@ int PlaceSandbox(GameManager& manager, DrawEnergys& drawing, SceneManage& enemy,
     recorder.mute(false);
 
     // Stretch the ground (the battlefield's "ground" child) under both armies.
-    if (engine::SceneObject* field = manager.game_scene.get())
+    if (engine::SceneObject* field = stage.battlefield())
         if (engine::SceneObject* ground = field->findChild("ground")) {
             float minX = 0, maxX = 0, minZ = kBlueFront, maxZ = kRedFront;
             for (const auto* army : {&red, &blue})

@@ -9,9 +9,12 @@
 
 #include "engine/math.h"
 
+namespace game::battle {
+class BattleStage;
+}
+
 namespace game {
 
-class GameManager;
 class DrawEnergys;
 class SceneManage;
 
@@ -24,6 +27,7 @@ std::vector<std::pair<int, engine::Vec3>> SandboxArmy(int perSide, bool red);
 // Replaces the level's red army (red stats of `level`) and any drawn blue army by two sandbox
 // armies; the blue soldiers are drawn through the drawing component, so they carry the player's
 // upgrade stats. Returns the number of blue soldiers placed.
-int PlaceSandbox(GameManager& manager, DrawEnergys& drawing, SceneManage& enemy, int perSide, int level);
+int PlaceSandbox(battle::BattleStage& stage, DrawEnergys& drawing, SceneManage& enemy, int perSide,
+                 int level);
 
 }  // namespace game

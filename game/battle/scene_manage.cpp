@@ -5,13 +5,13 @@
 #include "engine/object.h"
 #include "engine/physics/collider.h"
 #include "engine/world.h"
+#include "game/battle/battle_stage.h"
 #include "game/battle/people.h"
 #include "game/battle/replay_recorder.h"
 #include "game/data/data_manager.h"
 #include "game/data/formats.h"
 #include "game/data/level_range.h"
 #include "game/rules/game_model.h"
-#include "game/shell/game_manager.h"
 
 namespace game {
 
@@ -40,7 +40,7 @@ void SceneManage::awake() {
 }
 
 void SceneManage::start() {
-    if (GameManager* manager = GameManager::Instance()) OnCreatePeople(manager->game_Level);
+    if (battle::BattleStage* stage = battle::BattleStage::Current()) OnCreatePeople(stage->model().level());
 }
 
 void SceneManage::destroyArmy() {
@@ -99,9 +99,9 @@ void SceneManage::GetAttackBlood(int _level, int _type, engine::SceneObject* _go
 }
 
 void SceneManage::changeLevel(int delta) {
-    GameManager* manager = GameManager::Instance();
-    if (!manager) return;
-    rules::GameModel& model = manager->model();
+    battle::BattleStage* stage = battle::BattleStage::Current();
+    if (!stage) return;
+    rules::GameModel& model = stage->model();
     // The home panel follows the model's announcement.
     if (model.stepLevel(delta)) OnCreatePeople(model.level());
 }

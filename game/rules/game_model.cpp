@@ -136,6 +136,10 @@ bool GameModel::startFight() {
     return true;
 }
 
+void GameModel::stopFight() {
+    if (phase_ == Phase::Fighting) setPhase(Phase::Home);
+}
+
 void GameModel::decide(Verdict v) {
     verdict_ = v;
     phase_ = Phase::Decided;

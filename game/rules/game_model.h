@@ -75,6 +75,9 @@ public:
     void openDrawing();
     // False when the battle is decided already: a decided battle does not start again.
     bool startFight();
+    // A fight stopped without a decision (a result opened early, a replay set up) goes home, not
+    // back to drawing; any other phase stays.
+    void stopFight();
     void decide(Verdict v);
     // A new battlefield: a decided battle is over, and the next one is yet to begin.
     void newBattlefield();

@@ -28,11 +28,10 @@ GameManager::GameManager()
     : isFireGame(
           *this, [](const GameModel& m) { return m.phase() == Phase::Fighting; },
           [](GameModel& m, bool on) {
-              // Stopped without a decision: no fight and no drawing either.
               if (on)
                   m.startFight();
-              else if (m.phase() == Phase::Fighting)
-                  m.setPhase(Phase::Home);
+              else
+                  m.stopFight();
           }),
       game_Level(
           *this, [](const GameModel& m) { return m.level(); },
@@ -69,6 +68,7 @@ GameManager* GameManager::Instance() {
 void GameManager::setInstance(GameManager* manager) {
     _instance = manager;
     audio::MusicDeck::setCurrent(manager);
+    battle::BattleStage::setCurrent(manager);
 }
 
 void GameManager::load(const nlohmann::json& properties) {

@@ -2,7 +2,7 @@
 // The one persistent game manager: it builds the battlefields, moves the camera between the start
 // and the fight view, and carries the battle state the soldiers and panels share. The modules below
 // the shell reach it through their own seams, which it implements and registers in its world: the
-// sounds' music deck.
+// sounds' music deck and the battle's stage.
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +16,7 @@
 #include "engine/shared_instance.h"
 #include "game/audio/audio_source_manager.h"
 #include "game/audio/music_deck.h"
+#include "game/battle/battle_stage.h"
 #include "game/rules/model_field.h"
 
 namespace game {
@@ -23,7 +24,7 @@ namespace game {
 // Owned by the manager.
 class UIManager;
 
-class GameManager : public engine::Component, public audio::MusicDeck {
+class GameManager : public engine::Component, public audio::MusicDeck, public battle::BattleStage {
 public:
     static constexpr const char* kTypeName = "GameManager";
 
@@ -53,7 +54,7 @@ public:
     int32_t scene_test = 0;
 
     engine::World& world() const override { return Component::world(); }
-    rules::GameModel& model() const;
+    rules::GameModel& model() const override;
 
     void load(const nlohmann::json& properties) override;
     void awake() override;
@@ -61,24 +62,27 @@ public:
     void update() override;
 
     // Replaces the battlefield by a random one of the six.
-    void OnCreateScene();
+    void OnCreateScene() override;
     // Replaces the battlefield by battlefield `number` (1..6): a replay's.
-    void OnCreateScene(int number);
+    void OnCreateScene(int number) override;
     // Replaces the battlefield by the next of the cycle 1..6 (a hidden debug button).
-    void OnCreateSceneTest();
+    void OnCreateSceneTest() override;
     // Camera to the start view; a new battlefield means the last battle is no longer decided.
     void OnStartCamera();
-    void OnFightCamera();
+    void OnFightCamera() override;
 
     // Number (1..6) of the battlefield standing now; 0 while none is built.
-    int builtScene() const;
+    int builtScene() const override;
+    engine::SceneObject* battlefield() const override { return game_scene.get(); }
 
     // The sounds' deck: the music source and AudioClips.
     engine::AudioSource* musicSource() const override { return audioSource.get(); }
     const std::vector<std::string>& musicTracks() const override { return AudioClips; }
     AudioSourceManager* soundManager() const override { return audioSourceManager.get(); }
 
-    static constexpr int kBattlefieldCount = 6;
+    // kBattlefieldCount and the fight view (kFightViewPosition, kFightViewEuler, kFightViewFov) are
+    // the battle stage's.
+
     // The UI is laid out for a 1200 x 2400 portrait screen and scaled to keep all of it in view.
     static constexpr float kDesignWidth = 1200, kDesignHeight = 2400;
     static constexpr float kClickVolume = AudioSourceManager::kClickVolume;
@@ -89,9 +93,6 @@ public:
     // blocks (kStartViewEuler when the home panel is not up).
     engine::Vec3 startViewEuler();
     static constexpr float kStartViewFov = 60;
-    static inline const engine::Vec3 kFightViewPosition{0, 32.3f, -23.8f};
-    static inline const engine::Vec3 kFightViewEuler{54, 0, 0};
-    static constexpr float kFightViewFov = 50;
 
 private:
     void destroyScene();

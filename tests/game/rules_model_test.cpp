@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/log.h"
@@ -281,6 +282,18 @@ TEST_F(Rules, ADecidedBattleDoesNotStartAgain) {
     EXPECT_EQ(model().phase(), Phase::Decided);
     model().newBattlefield();
     EXPECT_EQ(model().phase(), Phase::Home);
+}
+
+// Stopping the fight without a decision goes home; a battle still drawn or already decided stays so.
+TEST_F(Rules, AStoppedFightGoesHomeAndNothingElseMoves) {
+    for (auto [before, after] : {std::pair{Phase::Home, Phase::Home},
+                                 {Phase::Drawing, Phase::Drawing},
+                                 {Phase::Fighting, Phase::Home},
+                                 {Phase::Decided, Phase::Decided}}) {
+        model().setPhase(before);
+        model().stopFight();
+        EXPECT_EQ(model().phase(), after) << "from phase " << int(before);
+    }
 }
 
 TEST_F(Rules, TheGoldBonusPaysAndCoolsDown) {
