@@ -617,7 +617,7 @@ def fire_panel():
     kids = [
         power_bar,
         icon("IconBolt", 200, 58, 150, relations=relations("centerX"), gears=drawing),
-        text("", 0, 196, W, 70, "@fire.hint", 48, outline=(5, "#1d2340"),
+        text("txt_hint", 0, 196, W, 70, "@fire.hint", 48, outline=(5, "#1d2340"),
              relations=relations("width"), gears=drawing),
         enemy_bar,
         icon("IconHelmet", 196, 54, 156, relations=relations("centerX"), gears=fighting),

@@ -117,12 +117,13 @@ bool BasePanel::backToHome() {
     return true;
 }
 
-void BasePanel::OnSendTipBoxUI(std::string_view msg) {
+std::shared_ptr<uikit::Component> BasePanel::OnSendTipBoxUI(std::string_view msg) {
     uikit::Stage& stage = uikit::Stage::current();
     std::shared_ptr<uikit::Component> tip = stage.createObject("TipBoxUI", "Main");
     tip->setSortingOrder(10);
     stage.root().addChild(tip);
     if (auto title = tip->child<uikit::TextField>("title")) title->setTextKey(std::string(msg));
+    return tip;
 }
 
 void BasePanel::OnOpenGuide(uikit::Button& guideBtn) {

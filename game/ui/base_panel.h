@@ -42,9 +42,10 @@ public:
     // Shows the panel. One whose content cannot be built whole stays hidden, and one line names
     // the package, the item and the field; returns whether it is shown.
     bool OpenPanel();
-    // A message box in the middle of the screen that goes by itself.
-    // `msg` is the key of the text in the string tables (data/text_keys.h).
-    void OnSendTipBoxUI(std::string_view msg);
+    // A message box in the middle of the screen that goes by itself (returned, so a panel may
+    // move it next to what it is about). `msg` is the key of the text in the string tables
+    // (data/text_keys.h).
+    std::shared_ptr<uikit::Component> OnSendTipBoxUI(std::string_view msg);
     // An overlay framing `guideBtn`; a click on the button closes it.
     void OnOpenGuide(uikit::Button& guideBtn);
 

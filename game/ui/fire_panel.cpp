@@ -208,7 +208,12 @@ void FirePanel::sayShortOfPower() {
         },
         engine::Ease::Linear);
     if (tipWait_ > 0) return;
-    OnSendTipBoxUI(data::text::NotEnoughPower);
+    // Under the bar it is about and the drawing hint, above the field: in the middle of the screen
+    // it would hide the front of the ground the finger is on.
+    std::shared_ptr<uikit::Component> tip = OnSendTipBoxUI(data::text::NotEnoughPower);
+    const uikit::Object& hint = *need<uikit::Object>("txt_hint");
+    const uikit::Rect r = hint.transformRect({0, 0, hint.width(), hint.height()}, &stage.root());
+    tip->setY(r.y + r.height + kTipGap);
     tipWait_ = kTipSeconds;
 }
 

@@ -80,6 +80,7 @@ public:
     static constexpr float kDimmedAlpha = 0.5f;
     static inline const engine::Color kShortCostColour{1.0f, 0.27f, 0.27f, 1.0f};
     static constexpr float kTipSeconds = 1.5f, kShakeSeconds = 0.45f;
+    static constexpr float kTipGap = 8;  // design units between the drawing hint and the power tip
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/camera.h"
 #include "engine/log.h"
 #include "game/data/data_manager.h"
 #include "game/ui/fire_panel.h"
@@ -171,6 +172,38 @@ TEST_F(BattlePanel, TooLittlePowerDimsTheCardsShakesTheBarAndSaysWhy) {
     gm().game_power = infantry;
     frame();
     EXPECT_FLOAT_EQ(faded(1), 1.0f) << "paid for again";
+}
+
+// The tip about power comes under the bar it is about, clear of the field: neither the ground the
+// finger draws on nor the red army it faces lies under it, on phones from 9:16 to 9:20.
+TEST_F(BattlePanel, TheShortOfPowerTipLeavesTheFieldInView) {
+    for (engine::Screen screen :
+         {engine::Screen{360, 720}, engine::Screen{540, 1080}, engine::Screen{486, 1080}}) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        launch();
+        world->screen() = screen;
+        startBattle();
+        run(1.2f);  // the camera settles on the fight pose
+        gm().game_power = 0;
+        drawSoldier();
+        run(0.3f);  // the tip has risen to its place
+        const game::TipBoxUI* tip = nullptr;
+        for (const uikit::Object* o : stage().root().drawOrder())
+            if (auto* t = dynamic_cast<const game::TipBoxUI*>(o)) tip = t;
+        ASSERT_NE(tip, nullptr);
+        const uikit::Rect box = stage().screenRect(*tip);
+        const float bottom = box.y + box.height;
+        const uikit::Rect hint = stage().screenRect(*node(kFire, "txt_hint"));
+        EXPECT_GE(box.y, hint.y + hint.height) << "under the power bar and its hint";
+
+        const engine::Camera& cam = *world->mainCamera();
+        auto onScreen = [&](engine::Vec3 p) { return cam.worldToScreenPoint(p, world->screen()).y; };
+        for (float x : {-6.0f, 0.0f, 6.0f})
+            EXPECT_LT(bottom, onScreen({x, 0, 1.2f})) << "the front of the player's half at x " << x;
+        ASSERT_GT(hong(), 0u);
+        for (const engine::SceneObject* red : game::SceneManage::Instance->HongParent->children())
+            EXPECT_LT(bottom, onScreen(red->position() + engine::Vec3{0, 1.6f, 0})) << "a red soldier's head";
+    }
 }
 
 // The level that opens a unit shows its card once: a tap or a moment sends it away, and the next
