@@ -745,8 +745,9 @@ def watch_panel():
         text("", 0, 30, W, 90, "@watch.title", 72, color=GOLD, outline=(7, "#7a3b00"), relations=relations("width")),
         text("", 380, 120, 260, 60, "@watch.level", 40, align="right", outline=(4, INK), relations=relations("centerX")),
         text("txt_level", 660, 120, 200, 60, "1", 44, align="left", outline=(4, INK), relations=relations("centerX")),
-        text("", 0, 2020, W, 80, "@watch.hint", 38, outline=(4, INK), relations=bottom),
-        rect("", 0, 2120, W, 280, "#0b1020b0", relations=relations("width", "bottom")),
+        # The hint sits on the controls' dark band: over snow or sand a light text alone is lost.
+        rect("", 0, 2010, W, 390, "#0b1020b0", relations=relations("width", "bottom")),
+        text("", 0, 2024, W, 84, "@watch.hint", 46, outline=(4, INK), relations=bottom),
         node("button", "btn_pause", (30, 2150), (170, 150), relations=bottom,
              children=chunky(0, 0, 170, 150, GREEN, GREEN_D, lip=12) + [
                  group("playing", 0, 0, 170, 150, [rect("", 52, 38, 22, 64, WHITE, 6), rect("", 96, 38, 22, 64, WHITE, 6)]),
@@ -785,13 +786,13 @@ def replay_row(i, x, y, w, h):
         text("", 20, 18, 290, 84, "@replays.defeat", 46, outline=(4, INK), gears=verdict("defeat")),
         rect("", 20, 18, 290, 84, grad("#ffc36a", ORANGE_D), 42, border=(4, WHITE), gears=verdict("timeout")),
         text("", 20, 18, 290, 84, "@replays.time_up", 46, outline=(4, ORANGE_D), gears=verdict("timeout")),
-        text("", 20, 108, 150, 56, "@replays.level", 36, color="#8a8fa8", align="right", shadow=False),
+        text("", 10, 106, 160, 60, "@replays.level", 40, color="#8a8fa8", align="right", shadow=False),
         text("txt_level", 180, 104, 130, 64, "1", 50, color=INK, align="left", shadow=False),
         # When it was fought.
         text("txt_day", 340, 18, 440, 76, "", 50, color=INK, align="left", shadow=False),
         text("txt_time", 340, 98, 440, 66, "", 40, color="#8a8fa8", align="left", shadow=False, gears=playable),
         # Another version of the game's content fought it: it cannot be fought again here.
-        text("", 340, 98, 580, 66, "@replays.other_version", 36, color=RED_D, align="left", shadow=False, gears=other),
+        text("", 340, 98, 580, 66, "@replays.other_version", 40, color=RED_D, align="left", shadow=False, gears=other),
         ellipse("", w - 140, 24, 116, 116, grad("#7cc0ff", BLUE), border=(5, WHITE), gears=playable),
         poly("", [(w - 100, 52), (w - 100, 112), (w - 50, 82)], WHITE, gears=playable),
         icon("IconLock", w - 132, 24, 100, gears=other),

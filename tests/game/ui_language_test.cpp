@@ -91,7 +91,7 @@ TEST_F(LanguageUI, SwitchingInTheSettingsRelaysTheShownPanelsAndIsSaved) {
 }
 
 // Every player text of every table in the node that shows it, at both text sizes: it fits its box
-// without shrinking below the readable floor.
+// without shrinking below the readable floor, 11 pixels on a 360 x 720 phone.
 TEST(LanguageFit, TheLongestEntryOfEveryTableFitsItsNode) {
     const std::filesystem::path assets = testing_support::repoAssets();
     const StringTables tables = game::data::loadStringTables(assets);
@@ -134,6 +134,11 @@ TEST(LanguageFit, TheLongestEntryOfEveryTableFitsItsNode) {
         const engine::Vec2 size = t.textSize();
         return size.x <= t.width() + 0.5f && (!t.style().wrap || size.y <= t.height() + 0.5f);
     };
+    // The design is 2400 units tall: a 720-pixel screen shows a unit as 0.3 pixels.
+    constexpr float kSmallestPixels = 11, kPixelsPerUnit = 720.0f / 2400.0f;
+    auto readable = [&](const uikit::TextField& t) {
+        return t.laidOutSize() * kPixelsPerUnit >= kSmallestPixels;
+    };
     for (float scale : {1.0f, game::Languages::kLargeTextScale}) {
         stage.setTextScale(scale);
         for (const auto& [tag, table] : tables) {
@@ -151,6 +156,11 @@ TEST(LanguageFit, TheLongestEntryOfEveryTableFitsItsNode) {
                                     EXPECT_TRUE(fits(*t)) << tag << " x" << scale << ": " << p << ": " << at
                                                           << " '" << t->text() << "' at " << t->laidOutSize();
                                 }
+                                if (t) {
+                                    EXPECT_TRUE(readable(*t))
+                                        << tag << " x" << scale << ": " << p << ": " << at << " '"
+                                        << t->text() << "' at " << t->laidOutSize();
+                                }
                                 if (const uikit::Component* inner = child->asComponent()) walk(*inner, at);
                             }
                         };
@@ -165,6 +175,8 @@ TEST(LanguageFit, TheLongestEntryOfEveryTableFitsItsNode) {
                     t->setTextKey(std::string(ct.key), args);
                     EXPECT_TRUE(fits(*t)) << tag << " x" << scale << ": " << ct.package << "/" << ct.node
                                           << " '" << t->text() << "' at " << t->laidOutSize();
+                    EXPECT_TRUE(readable(*t)) << tag << " x" << scale << ": " << ct.package << "/" << ct.node
+                                              << " '" << t->text() << "' at " << t->laidOutSize();
                 }
             }
         }
