@@ -49,6 +49,11 @@ struct Animator::Impl {
     std::shared_ptr<const AnimatorController> controller;
     const Resources* loadedFrom = nullptr;  // the asset root the controller came from
     std::vector<int> values;
+    // Grows with every write of a parameter; no state's conditions held at `noneHeldAt`. Conditions
+    // read nothing but the parameters, so until one is written again none holds and the frame's
+    // test is skipped.
+    uint64_t valuesVersion = 1;
+    uint64_t noneHeldAt = 0;
     bool awake = false;
     bool bound = false;
 
@@ -119,6 +124,7 @@ void Animator::load(const nlohmann::json& p) {
         m.loadedFrom = &w->resources();
         m.values.clear();
         for (const auto& param : m.controller->parameters) m.values.push_back(param.defaultValue);
+        ++m.valuesVersion;
     }
 }
 
@@ -132,6 +138,7 @@ void Animator::setController(const std::string& resourcePath) {
     m.loadedFrom = &world().resources();
     m.values.clear();
     for (const auto& param : m.controller->parameters) m.values.push_back(param.defaultValue);
+    ++m.valuesVersion;
     if (m.awake) awake();
 }
 
@@ -156,6 +163,7 @@ void Animator::awake() {
         m.loadedFrom = &world().resources();
         m.values.clear();
         for (const auto& param : m.controller->parameters) m.values.push_back(param.defaultValue);
+        ++m.valuesVersion;
     }
     const AnimatorController& c = *m.controller;
 
@@ -329,12 +337,14 @@ bool conditionsHold(const Animator::Impl& m, const AnimatorState& st) {
 namespace {
 
 bool enterFirstThatHolds(Animator& a, Animator::Impl& m) {
+    if (m.noneHeldAt == m.valuesVersion) return false;
     const auto& states = m.controller->states;
     for (size_t s = 0; s < states.size(); ++s)
         if (conditionsHold(m, states[s])) {
             fireEntry(a, m, static_cast<int>(s));
             return true;
         }
+    m.noneHeldAt = m.valuesVersion;
     return false;
 }
 
@@ -382,6 +392,7 @@ void Animator::setInteger(std::string_view name, int value) {
         return;
     }
     m.values[static_cast<size_t>(idx)] = value;
+    ++m.valuesVersion;
 }
 
 void Animator::setInteger(int hash, int value) {
@@ -394,6 +405,7 @@ void Animator::setInteger(int hash, int value) {
         return;
     }
     m.values[static_cast<size_t>(idx)] = value;
+    ++m.valuesVersion;
 }
 
 int Animator::getInteger(std::string_view name) const {

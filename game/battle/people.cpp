@@ -82,8 +82,13 @@ const rules::GameModel& People::model() const {
     return *model_;
 }
 
+std::optional<rules::Phase> People::phase() const {
+    if (!battle::BattleStage::Current()) return std::nullopt;
+    return model().phase();
+}
+
 bool People::fightRunning() const {
-    return battle::BattleStage::Current() && model().phase() == rules::Phase::Fighting;
+    return phase() == rules::Phase::Fighting;
 }
 
 void People::writeState(int value) {
@@ -110,7 +115,9 @@ void People::GetTarget() {
     }
     TargetIndex::Pick pick = index.nearest(duifang_tag, object().position(), only, _distance);
     if (pick.object) {
-        target = pick.object;
+        // Walking at him, the same enemy is picked again every frame, only nearer: the reference
+        // already held is kept rather than made anew.
+        if (target.get() != pick.object) target = pick.object;
         _distance = pick.distance;
     }
     if (engine::SceneObject* t = target.get()) face(t->position());
@@ -136,7 +143,7 @@ void People::GetTargetLiteral() {
         if (only != 0 && o->getComponent<People>()->bing_type != only) continue;
         float d = Vec3::distance(o->position(), here);
         if (d < _distance) {
-            target = o;
+            if (target.get() != o) target = o;
             _distance = d;
         }
     }
@@ -165,7 +172,9 @@ bool People::IsCheckType(const std::vector<engine::SceneObject*>& _target_lan, i
 }
 
 void People::update() {
-    if (fightRunning()) {
+    // Nothing a soldier does in his own frame moves the battle to another phase.
+    const std::optional<rules::Phase> now = phase();
+    if (now == rules::Phase::Fighting) {
         GetTarget();
         bool walking = false;
         if (engine::SceneObject* t = target.get(); t) {
@@ -191,7 +200,7 @@ void People::update() {
 
     if ((blood <= 0 || object().position().y < kDeathHeight) && !object().destroyPending()) die();
 
-    if (battle::BattleStage::Current() && model().phase() == rules::Phase::Decided) {
+    if (now == rules::Phase::Decided) {
         writeState(3);
         setEnabled(false);
     }

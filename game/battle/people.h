@@ -11,6 +11,7 @@
 #include "engine/component.h"
 #include "engine/physics/collider.h"
 #include "engine/ref.h"
+#include "game/rules/battle_phase.h"
 
 namespace engine {
 class SceneObject;
@@ -62,6 +63,8 @@ private:
     // that turn gives the very rotation the soldier has.
     void face(const engine::Vec3& point);
     void writeState(int value);
+    // The battle's phase, none without a game manager.
+    std::optional<rules::Phase> phase() const;
     bool fightRunning() const;
     void die();
     // The world's model, found once: a soldier asks for the phase every frame.
