@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Pictures of every screen of the game loop, played by touch through the real program offscreen:
 #   ui_home.png, ui_home_short.png (short of gold), ui_tip.png (the tip box), ui_settings.png,
-#   ui_gold_bonus.png, ui_battle_drawing.png, ui_battle_fight.png, ui_victory.png, ui_defeat.png
+#   ui_gold_bonus.png, ui_battle_drawing.png, ui_battle_short.png (no power left: dimmed card, shaken
+#   bar, the tip), ui_battle_fight.png, ui_victory.png, ui_watch.png (that battle watched again at half
+#   speed, turned), ui_replays.png (the recent battles), ui_defeat.png
 # Usage: tools/panel_screenshots.sh [path-to-tinyfront] [WxH] [out-dir]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -42,9 +44,20 @@ run tip 40 "wait 3" "tap-ui MainPanel/btn_power/btn_up" "wait 0.5" "tap-ui MainP
   "screenshot $out/ui_tip.png"
 run settings 120 "wait 3" "tap-ui MainPanel/btn_set" "wait 0.6" "screenshot $out/ui_settings.png"
 run gold 120 "wait 3" "tap-ui MainPanel/btn_totalgold" "wait 0.6" "screenshot $out/ui_gold_bonus.png"
+# A drag across a quarter of the screen turns the watched battle.
+w=${size%x*} h=${size#*x}
+drag=("pointer down $((w / 2)) $((h * 45 / 100))" "frames 2" "pointer move $((w * 3 / 4)) $((h * 45 / 100))" "frames 2"
+  "pointer up")
 run victory 0 "wait 2.5" "tap-ui MainPanel/btn_stargame" "wait 1.2" "${stroke[@]}" \
   "screenshot $out/ui_battle_drawing.png" "tap-ui FirePanel/btn_stargame" "wait 3" \
-  "screenshot $out/ui_battle_fight.png" "wait 22" "screenshot $out/ui_victory.png"
+  "screenshot $out/ui_battle_fight.png" "wait 22" "screenshot $out/ui_victory.png" \
+  "tap-ui OverPanel/btn_replay" "wait 0.5" "tap-ui WatchPanel/btn_x05" "wait 1.5" "${drag[@]}" "wait 1" \
+  "screenshot $out/ui_watch.png" "tap-ui WatchPanel/btn_back" "wait 0.5" "tap-ui OverPanel/btn_get" "wait 1.5" \
+  "tap-ui MainPanel/btn_replays" "wait 0.6" "screenshot $out/ui_replays.png"
+# The stroke spends nearly all the power, one more soldier the rest; the next touch finds none left.
+run short_power 0 "wait 2.5" "tap-ui MainPanel/btn_stargame" "wait 1.2" "${stroke[@]}" \
+  "touch-world down 0 -6" "frames 3" "touch-world up 0 -6" "frames 3" "touch-world down 3 -7" "frames 9" \
+  "screenshot $out/ui_battle_short.png" "touch-world up 3 -7"
 run defeat 0 "wait 2.5" "tap-ui MainPanel/btn_stargame" "wait 1.2" "touch-world down 0 -4" "frames 2" \
   "touch-world up 0 -4" "wait 0.3" "tap-ui FirePanel/btn_cx" "wait 0.3" "tap-ui FirePanel/btn_stargame" \
   "wait 2.8" "screenshot $out/ui_defeat.png"
