@@ -20,6 +20,10 @@ class Collider;
 
 class Component : public std::enable_shared_from_this<Component> {
 public:
+    Component() = default;
+    // Copied only as a template loaded it, before it joined a world (ComponentRegistry::Copier).
+    Component(const Component&) = default;
+    Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
     virtual void awake() {}

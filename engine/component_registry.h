@@ -18,14 +18,32 @@ class ComponentRegistry {
 public:
     using Factory = std::function<std::shared_ptr<Component>()>;
 
+    // A copy of a component as its template loaded it, before it joined a world.
+    using Copier = std::function<std::shared_ptr<Component>(const Component&)>;
+
+    // A type whose load sets only its own fields says so with `kCopiedFromTemplate`: a template
+    // built many times loads it once and copies it.
     template <class T>
     void add() {
         add(componentTypeName<T>(), [] { return std::make_shared<T>(); });
+        if constexpr (requires { T::kCopiedFromTemplate; })
+            copiers_[componentTypeName<T>()] = [](const Component& c) {
+                return std::make_shared<T>(static_cast<const T&>(c));
+            };
     }
-    void add(std::string name, Factory factory) { factories_[std::move(name)] = std::move(factory); }
+    // A type registered again under a name is copied only if its new type says so.
+    void add(std::string name, Factory factory) {
+        copiers_.erase(name);
+        factories_[std::move(name)] = std::move(factory);
+    }
     // Null when no type has the name.
     std::shared_ptr<Component> create(std::string_view name) const;
     bool has(std::string_view name) const { return factories_.find(name) != factories_.end(); }
+    // Null when the type is loaded afresh for every object.
+    const Copier* copier(std::string_view name) const {
+        auto it = copiers_.find(name);
+        return it == copiers_.end() ? nullptr : &it->second;
+    }
 
     // State observers. Registering a name again replaces its factory.
     using ObserverFactory = std::function<std::unique_ptr<StateObserver>()>;
@@ -39,6 +57,7 @@ public:
 private:
     std::map<std::string, Factory, std::less<>> factories_;
     std::map<std::string, ObserverFactory, std::less<>> observers_;
+    std::map<std::string, Copier, std::less<>> copiers_;
 };
 
 // The engine's own component types (renderers, camera, lights, colliders, animator...).

@@ -14,6 +14,7 @@ const char* primitiveName(Primitive p);
 class MeshRenderer : public Component {
 public:
     static constexpr const char* kTypeName = "MeshRenderer";
+    static constexpr bool kCopiedFromTemplate = true;
 
     Primitive mesh = Primitive::Box;
     Color color{};

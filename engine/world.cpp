@@ -11,6 +11,7 @@
 #include "engine/json_util.h"
 #include "engine/log.h"
 #include "engine/mesh_renderer.h"
+#include "engine/template_plan.h"
 
 namespace engine {
 
@@ -213,18 +214,40 @@ SceneObject* World::instantiate(std::string_view resourcePath, const Vec3& posit
 SceneObject* World::instantiateAt(std::string_view resourcePath, SceneObject* parent, const Vec3* position,
                                   const Quat* rotation) {
     const nlohmann::json& d = resources_.loadJson(resourcePath);
-    return buildAll(d, parent, resourcePath, [&](SceneObject* root) {
+    auto place = [&](SceneObject* root) {
         if (position) root->setPosition(*position);
         if (rotation) root->setRotation(*rotation);
+    };
+    if (const TemplatePlan* plan = planFor(resourcePath))
+        return buildAll(resourcePath, place,
+                        [&](std::vector<Component*>& created) { return runPlan(*plan, parent, created); });
+    return buildAll(resourcePath, place, [&](std::vector<Component*>& created) {
+        return buildTree(d, parent, resourcePath, created);
     });
 }
 
-SceneObject* World::build(const nlohmann::json& d, SceneObject* parent, std::string_view source) {
-    return buildAll(d, parent, source, nullptr);
+const TemplatePlan* World::planFor(std::string_view resourcePath) {
+    auto it = templates_.find(resourcePath);
+    if (it == templates_.end()) it = templates_.emplace(std::string(resourcePath), TemplateUse{}).first;
+    TemplateUse& use = it->second;
+    if (use.plan || use.unplannable) return use.plan.get();
+    // Loaders of the components read here ask for the current world, as when building.
+    Scope compiling(*this);
+    try {
+        use.plan = compileTemplate(*this, resourcePath);
+    } catch (const std::exception&) {
+        use.unplannable = true;
+    }
+    return use.plan.get();
 }
 
-SceneObject* World::buildAll(const nlohmann::json& d, SceneObject* parent, std::string_view source,
-                             const std::function<void(SceneObject*)>& place) {
+SceneObject* World::build(const nlohmann::json& d, SceneObject* parent, std::string_view source) {
+    return buildAll(source, nullptr,
+                    [&](std::vector<Component*>& created) { return buildTree(d, parent, source, created); });
+}
+
+SceneObject* World::buildAll(std::string_view source, const std::function<void(SceneObject*)>& place,
+                             const std::function<SceneObject*(std::vector<Component*>&)>& buildTrees) {
     // Loaders of the components being built (an animator reading its controller) ask for the
     // current world: that is the one building.
     Scope building(*this);
@@ -233,7 +256,7 @@ SceneObject* World::buildAll(const nlohmann::json& d, SceneObject* parent, std::
     SceneObject* root = nullptr;
     Building outer = std::exchange(building_, Building{{std::string(source)}, 0, 0});
     try {
-        root = buildTree(d, parent, source, created);
+        root = buildTrees(created);
         building_ = std::move(outer);
     } catch (const ContentError&) {
         building_ = std::move(outer);
@@ -491,7 +514,7 @@ void World::applySceneLoad() {
             throw ContentError(path + ": a scene needs an \"objects\" array");
         // One broken object does not keep the rest of the scene from loading.
         for (const auto& od : *objs)
-            runGuarded("loading scene '" + name + "'", [&] { buildAll(od, nullptr, path, nullptr); });
+            runGuarded("loading scene '" + name + "'", [&] { build(od, nullptr, path); });
     });
 }
 

@@ -32,6 +32,8 @@
 
 namespace engine {
 
+struct TemplatePlan;
+
 class Camera;
 
 struct WorldConfig {
@@ -237,8 +239,13 @@ private:
     bool dropDecoration(SceneObject* object, bool root);
     SceneObject* instantiateAt(std::string_view resourcePath, SceneObject* parent, const Vec3* position,
                                const Quat* rotation);
-    SceneObject* buildAll(const nlohmann::json& d, SceneObject* parent, std::string_view source,
-                          const std::function<void(SceneObject*)>& place);
+    // Builds the trees (from JSON or from a plan), places the root and wakes what was built; a
+    // broken template leaves nothing behind.
+    SceneObject* buildAll(std::string_view source, const std::function<void(SceneObject*)>& place,
+                          const std::function<SceneObject*(std::vector<Component*>&)>& buildTrees);
+    // The plan of a template, made on its first build; null when it cannot have one.
+    const TemplatePlan* planFor(std::string_view resourcePath);
+    SceneObject* runPlan(const TemplatePlan& plan, SceneObject* parent, std::vector<Component*>& created);
     SceneObject* buildTree(const nlohmann::json& d, SceneObject* parent, std::string_view source,
                            std::vector<Component*>& created);
 
@@ -292,6 +299,13 @@ private:
         int depth = 0;
         size_t objects = 0;
     } building_;
+    // Templates by resource path and their plans (none when one cannot be made: the JSON build
+    // then reports the fault each time).
+    struct TemplateUse {
+        bool unplannable = false;
+        std::unique_ptr<TemplatePlan> plan;
+    };
+    std::unordered_map<std::string, TemplateUse, NameHash, std::equal_to<>> templates_;
     std::optional<std::string> pendingScene_;
     std::string sceneName_;
     bool beforeUpdates_ = false;

@@ -95,6 +95,15 @@ void warnOnce(World& world, const std::string& key, const std::string& line) {
 
 }  // namespace
 
+Animator::Animator(const Animator& other) : Component(other), speed(other.speed) {
+    if (!other.impl_) return;
+    Impl& m = impl();
+    m.path = other.impl_->path;
+    m.controller = other.impl_->controller;
+    m.loadedFrom = other.impl_->loadedFrom;
+    m.values = other.impl_->values;
+}
+
 Animator::Impl& Animator::impl() {
     if (!impl_) impl_ = std::make_shared<Impl>();
     return *impl_;

@@ -54,6 +54,12 @@ public:
 class Animator : public Component {
 public:
     static constexpr const char* kTypeName = "Animator";
+    static constexpr bool kCopiedFromTemplate = true;
+
+    Animator() = default;
+    // A copy of an animator as its template loaded it (controller, parameters, speed), not bound.
+    Animator(const Animator& other);
+    Animator& operator=(const Animator&) = delete;
 
     // Stable across runs and builds (FNV-1a of the UTF-8 bytes); parameters and states share it.
     static int stringToHash(std::string_view name);
