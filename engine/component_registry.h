@@ -33,6 +33,7 @@ public:
     }
     // A type registered again under a name is copied only if its new type says so.
     void add(std::string name, Factory factory) {
+        ++version_;
         copiers_.erase(name);
         factories_[std::move(name)] = std::move(factory);
     }
@@ -40,6 +41,8 @@ public:
     std::shared_ptr<Component> create(std::string_view name) const;
     bool has(std::string_view name) const { return factories_.find(name) != factories_.end(); }
     // Null when the type is loaded afresh for every object.
+    // Changes with every type registered: a template compiled before builds afresh.
+    uint64_t version() const { return version_; }
     const Copier* copier(std::string_view name) const {
         auto it = copiers_.find(name);
         return it == copiers_.end() ? nullptr : &it->second;
@@ -58,6 +61,7 @@ private:
     std::map<std::string, Factory, std::less<>> factories_;
     std::map<std::string, ObserverFactory, std::less<>> observers_;
     std::map<std::string, Copier, std::less<>> copiers_;
+    uint64_t version_ = 0;
 };
 
 // The engine's own component types (renderers, camera, lights, colliders, animator...).

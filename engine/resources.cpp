@@ -1,11 +1,17 @@
 #include "engine/resources.h"
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
 
 #include "engine/content_error.h"
 
 namespace engine {
+
+uint64_t Resources::Stamp::next() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
 
 std::optional<std::filesystem::path> Resources::locate(std::string_view path) const {
     for (const char* ext : {".json", ".txt", ""}) {

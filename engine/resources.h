@@ -1,6 +1,7 @@
 #pragma once
 // Assets by resource path: "Configs/LevelBase" -> <root>/Configs/LevelBase.json (or .txt).
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -23,9 +24,23 @@ public:
     // A JSON asset, parsed once and kept. Throws ContentError (with the path and the reason) when
     // it is missing or malformed.
     const nlohmann::json& loadJson(std::string_view path);
+    // Another number whenever the parsed files may have been replaced (these resources assigned or
+    // copied): what points into them, as a compiled template does, is made again then.
+    uint64_t stamp() const { return stamp_.value; }
 
 private:
+    struct Stamp {
+        static uint64_t next();
+        uint64_t value = next();
+        Stamp() = default;
+        Stamp(const Stamp&) : value(next()) {}
+        Stamp& operator=(const Stamp&) {
+            value = next();
+            return *this;
+        }
+    };
     std::filesystem::path root_;
+    Stamp stamp_;
     std::map<std::string, nlohmann::json, std::less<>> cache_;
 };
 

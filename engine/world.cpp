@@ -227,6 +227,11 @@ SceneObject* World::instantiateAt(std::string_view resourcePath, SceneObject* pa
 }
 
 const TemplatePlan* World::planFor(std::string_view resourcePath) {
+    if (templatesResources_ != resources_.stamp() || templatesRegistry_ != registry_.version()) {
+        templates_.clear();
+        templatesResources_ = resources_.stamp();
+        templatesRegistry_ = registry_.version();
+    }
     auto it = templates_.find(resourcePath);
     if (it == templates_.end()) it = templates_.emplace(std::string(resourcePath), TemplateUse{}).first;
     TemplateUse& use = it->second;

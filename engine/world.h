@@ -306,6 +306,8 @@ private:
         std::unique_ptr<TemplatePlan> plan;
     };
     std::unordered_map<std::string, TemplateUse, NameHash, std::equal_to<>> templates_;
+    // The resources and component types the plans were made from: others make them again.
+    uint64_t templatesResources_ = 0, templatesRegistry_ = 0;
     std::optional<std::string> pendingScene_;
     std::string sceneName_;
     bool beforeUpdates_ = false;

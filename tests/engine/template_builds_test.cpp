@@ -125,6 +125,24 @@ TEST_P(TemplateBuilds, CopiesOfOneLoadedComponentShareNothing) {
     EXPECT_EQ(&flagB->object(), second->findChild("flag"));
 }
 
+// Resources read afresh (the files replaced meanwhile) and a type registered anew are built from
+// as they are now, not from what the template's first build kept.
+TEST_P(TemplateBuilds, AFreshReadOrANewTypeIsBuiltFromAsItIsNow) {
+    World world{{dir.path(), "", 1, GetParam()}};
+    ASSERT_TRUE(world.instantiate("Soldiers/one")->findChild("arm"));
+    dir.write("Soldiers/one.json", R"({"name": "rider", "children": [{"name": "horse",
+        "components": [{"type": "MeshRenderer", "mesh": "sphere"}]}, {"name": "saddle", "tag": "lan",
+        "components": [{"type": "MeshRenderer"}]}]})");
+    world.resources() = Resources(dir.path());
+    SceneObject* rider = world.instantiate("Soldiers/one");
+    ASSERT_TRUE(rider);
+    EXPECT_EQ(rider->name(), "rider");
+    EXPECT_TRUE(rider->findChild("saddle"));
+    EXPECT_FALSE(rider->findChild("arm"));
+    world.registry().add("MeshRenderer", [] { return std::shared_ptr<Component>(); });
+    EXPECT_THROW(world.instantiate("Soldiers/one"), ContentError) << "no mesh renderer can be made now";
+}
+
 INSTANTIATE_TEST_SUITE_P(DrawnAndNot, TemplateBuilds, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "drawn" : "undrawn"; });
 
