@@ -43,25 +43,31 @@ enum class Quick {
     Unknown,  // ask the exact test
 };
 
-Quick quick(const physics::Capsule& c, const Solid& s, float& height, float& top) {
-    const Vec3 cmin{std::min(c.a.x, c.b.x) - c.radius, std::min(c.a.y, c.b.y) - c.radius,
-                    std::min(c.a.z, c.b.z) - c.radius};
-    const Vec3 cmax{std::max(c.a.x, c.b.x) + c.radius, std::max(c.a.y, c.b.y) + c.radius,
-                    std::max(c.a.z, c.b.z) + c.radius};
-    const bool finite = std::isfinite(cmin.x) && std::isfinite(cmin.y) && std::isfinite(cmin.z) &&
-                        std::isfinite(cmax.x) && std::isfinite(cmax.y) && std::isfinite(cmax.z) &&
-                        std::isfinite(s.min.x) && std::isfinite(s.min.y) && std::isfinite(s.min.z) &&
-                        std::isfinite(s.max.x) && std::isfinite(s.max.y) && std::isfinite(s.max.z);
-    if (!finite) return Quick::Unknown;
+// The bounds of a capsule, taken once for all the solids it is tested against.
+struct Reach {
+    Vec3 min, max;
+    bool finite;
+};
+
+Reach reachOf(const physics::Capsule& c) {
+    Reach r;
+    r.min = {std::min(c.a.x, c.b.x) - c.radius, std::min(c.a.y, c.b.y) - c.radius,
+             std::min(c.a.z, c.b.z) - c.radius};
+    r.max = {std::max(c.a.x, c.b.x) + c.radius, std::max(c.a.y, c.b.y) + c.radius,
+             std::max(c.a.z, c.b.z) + c.radius};
+    r.finite = std::isfinite(r.min.x) && std::isfinite(r.min.y) && std::isfinite(r.min.z) &&
+               std::isfinite(r.max.x) && std::isfinite(r.max.y) && std::isfinite(r.max.z);
+    return r;
+}
+
+Quick quick(const physics::Capsule& c, const Reach& reach, const Solid& s, float& height, float& top) {
+    if (!reach.finite || !s.finite) return Quick::Unknown;
+    const Vec3 &cmin = reach.min, &cmax = reach.max;
     if (cmin.x > s.max.x + kSure || cmax.x < s.min.x - kSure || cmin.y > s.max.y + kSure ||
         cmax.y < s.min.y - kSure || cmin.z > s.max.z + kSure || cmax.z < s.min.z - kSure)
         return Quick::Apart;
-    if (s.shape.kind != physics::Shape::Kind::Box) return Quick::Unknown;
-    const physics::Obb& box = s.shape.box;
-    const Vec3 &x = box.axis[0], &y = box.axis[1], &z = box.axis[2];
-    if (!(x.x == 1 && x.y == 0 && x.z == 0 && y.x == 0 && y.y == 1 && y.z == 0 && z.x == 0 && z.y == 0 &&
-          z.z == 1))
-        return Quick::Unknown;
+    if (!s.unturned) return Quick::Unknown;
+    const physics::Obb& box = s.shape->box;
     const Vec3& h = box.half;
     auto over = [&](const Vec3& p) {
         const Vec3 l = p - box.center;
@@ -192,16 +198,26 @@ void CapsuleCollider::load(const nlohmann::json& p) {
 
 void CapsuleCollider::worldSegment(Vec3& a, Vec3& b, float& r) const {
     // One walk up the hierarchy: the matrix carries position, rotation and scale together.
-    Mat4 m = object().localToWorld();
+    const Mat4& m = object().localToWorld();
     Vec3 c = m.transformPoint(center);
-    Vec3 up = m.transformVector({0, 1, 0});
-    float sy = up.length();
-    up = sy > 1e-8f ? up / sy : object().rotation() * Vec3{0, 1, 0};
-    float sx = m.transformVector({1, 0, 0}).length(), sz = m.transformVector({0, 0, 1}).length();
-    r = radius * std::max(sx, sz);
-    float half = std::max(0.0f, height * sy * 0.5f - r);
-    a = c - up * half;
-    b = c + up * half;
+    std::array<float, 12> basis;
+    std::memcpy(basis.data(), m.data(), sizeof basis);
+    if (!frameKept_ || !sameBits(frame_.basis, basis) || !sameBits(frame_.radius, radius) ||
+        !sameBits(frame_.height, height)) {
+        Vec3 up = m.transformVector({0, 1, 0});
+        float sy = up.length();
+        const bool upright = sy > 1e-8f;
+        up = upright ? up / sy : object().rotation() * Vec3{0, 1, 0};
+        float sx = m.transformVector({1, 0, 0}).length(), sz = m.transformVector({0, 0, 1}).length();
+        float rr = radius * std::max(sx, sz);
+        float half = std::max(0.0f, height * sy * 0.5f - rr);
+        // A flattened matrix takes its up from the rotation, which the basis does not hold.
+        frameKept_ = upright;
+        frame_ = {basis, radius, height, up, rr, half};
+    }
+    r = frame_.r;
+    a = c - frame_.up * frame_.half;
+    b = c + frame_.up * frame_.half;
 }
 
 physics::Shape CapsuleCollider::computeWorldShape() const {
@@ -255,16 +271,17 @@ Vec3 CharacterController::move(const Vec3& motion) {
     auto standing = [&](const physics::Capsule& at) {
         physics::Capsule probe = at;
         probe.radius += skinWidth;
+        const Reach reach = reachOf(probe);
         for (const auto& s : shapes) {
             float height = 0, top = 0;
-            const Quick q = quick(probe, s, height, top);
+            const Quick q = quick(probe, reach, s, height, top);
             if (q == Quick::Apart) continue;
             if (q == Quick::Over && floorAt(top, probe)) {
                 if (height < probe.radius - kSure) return true;
                 if (height > probe.radius + kSure) continue;
             }
             physics::Contact k;
-            if (physics::capsuleContact(probe, s.shape, k) && isFloor(k, probe)) return true;
+            if (physics::capsuleContact(probe, *s.shape, k) && isFloor(k, probe)) return true;
         }
         return false;
     };
@@ -281,17 +298,20 @@ Vec3 CharacterController::move(const Vec3& motion) {
         // motion along the surfaces is the slide.
         for (int iter = 0; iter < kPushIterations; ++iter) {
             bool pushed = false;
+            physics::Capsule at{cap.a + offset, cap.b + offset, cap.radius};
+            Reach reach = reachOf(at);
             for (const auto& s : shapes) {
-                physics::Capsule at{cap.a + offset, cap.b + offset, cap.radius};
                 // Apart, or ground underfoot whatever the contact: nothing to push.
                 float height = 0, top = 0;
-                const Quick q = quick(at, s, height, top);
+                const Quick q = quick(at, reach, s, height, top);
                 if (q == Quick::Apart || (q == Quick::Over && floorAt(top, at))) continue;
                 physics::Contact k;
-                if (!physics::capsuleContact(at, s.shape, k) || isFloor(k, at) || k.depth <= kPushEpsilon)
+                if (!physics::capsuleContact(at, *s.shape, k) || isFloor(k, at) || k.depth <= kPushEpsilon)
                     continue;
                 offset += k.normal * k.depth;
                 pushed = true;
+                at = {cap.a + offset, cap.b + offset, cap.radius};
+                reach = reachOf(at);
             }
             if (!pushed) break;
         }

@@ -97,6 +97,19 @@ public:
 protected:
     ShapeFields shapeFields() const override { return {radius, height, 0}; }
     physics::Shape computeWorldShape() const override;
+
+private:
+    // What the segment takes from the matrix's rotation and scale (its first three columns) and
+    // the capsule's own size: kept while they stay the same bits, for a soldier that walks and
+    // turns little changes only its position from one frame to the next.
+    struct Frame {
+        std::array<float, 12> basis{};
+        float radius = 0, height = 0;
+        Vec3 up;
+        float r = 0, half = 0;
+    };
+    mutable Frame frame_;
+    mutable bool frameKept_ = false;
 };
 
 // Moves only when told to. There is no gravity: the game keeps its soldiers on the ground, so a

@@ -21,6 +21,12 @@ constexpr float kTeleport = 8.0f;
 constexpr int kMaxSweepSamples = 32;
 // Stands for the list of large entries where a cell is named.
 constexpr int kLargeCell = INT32_MIN;
+// A trigger's query over at most this many cells merges their lists (or scans the candidates).
+constexpr long kMaxMerged = 16;
+// Up to this many candidates in a contact step are scanned by each trigger instead of gridded.
+constexpr size_t kScanCandidates = 32;
+// ... or when no more triggers than this listen for them.
+constexpr size_t kScanTriggers = 8;
 
 bool boxesTouch(const Vec3& amin, const Vec3& amax, const Vec3& bmin, const Vec3& bmax) {
     return amin.x <= bmax.x && bmin.x <= amax.x && amin.y <= bmax.y && bmin.y <= amax.y && amin.z <= bmax.z &&
@@ -32,6 +38,65 @@ Vec3 vmin(const Vec3& a, const Vec3& b) {
 }
 Vec3 vmax(const Vec3& a, const Vec3& b) {
     return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+}
+
+// How much rounding the exact tests may hold around points this far from the origin, with room
+// to spare.
+float slack(float extent) {
+    return 1e-3f * (1 + extent);
+}
+
+// A ball holding a whole shape, to tell pairs far apart without the exact test.
+struct Sphere {
+    Vec3 center;
+    float radius = 0;
+};
+
+Sphere enclosing(const Shape& s) {
+    if (s.kind == Shape::Kind::Capsule)
+        return {(s.capsule.a + s.capsule.b) * 0.5f,
+                (s.capsule.b - s.capsule.a).length() * 0.5f + std::fabs(s.capsule.radius)};
+    return {s.box.center, s.box.half.length()};
+}
+
+// Whether the balls, the second moved by `offset`, lie so far apart that no rounding of the exact
+// test could make their shapes meet. Anything not finite is left to the exact test.
+bool apart(const Sphere& a, const Sphere& b, const Vec3& offset) {
+    const Vec3 gap = b.center + offset - a.center;
+    const float extent = std::max({std::fabs(a.center.x), std::fabs(a.center.y), std::fabs(a.center.z),
+                                   std::fabs(b.center.x), std::fabs(b.center.y), std::fabs(b.center.z),
+                                   std::fabs(offset.x), std::fabs(offset.y), std::fabs(offset.z)});
+    const float reach = a.radius + b.radius + slack(extent);
+    return std::isfinite(reach) && gap.lengthSquared() > reach * reach;
+}
+
+// Whether the shapes surely meet, by points of each well within reach of the other: the exact
+// test could not tell otherwise. False when unsure.
+bool surelyMeet(const Shape& a, const Shape& b) {
+    using K = Shape::Kind;
+    if (a.kind == K::Box && b.kind == K::Box) return false;
+    if (a.kind == K::Capsule && b.kind == K::Capsule) {
+        const Vec3 ma = (a.capsule.a + a.capsule.b) * 0.5f, mb = (b.capsule.a + b.capsule.b) * 0.5f;
+        const float extent = std::max({std::fabs(ma.x), std::fabs(ma.y), std::fabs(ma.z), std::fabs(mb.x),
+                                       std::fabs(mb.y), std::fabs(mb.z)});
+        const float reach = a.capsule.radius + b.capsule.radius - slack(extent);
+        return std::isfinite(reach) && reach > 0 && (ma - mb).lengthSquared() < reach * reach;
+    }
+    const Capsule& c = a.kind == K::Capsule ? a.capsule : b.capsule;
+    const Obb& box = a.kind == K::Box ? a.box : b.box;
+    // The point of the segment nearest the box's centre, and the point of the box nearest that.
+    const Vec3 ab = c.b - c.a;
+    const float len2 = ab.lengthSquared();
+    Vec3 p = c.a;
+    if (len2 > 1e-12f) p = c.a + ab * std::clamp(Vec3::dot(box.center - c.a, ab) / len2, 0.0f, 1.0f);
+    const Vec3 d = p - box.center;
+    const float h[3] = {std::fabs(box.half.x), std::fabs(box.half.y), std::fabs(box.half.z)};
+    Vec3 q = box.center;
+    for (int i = 0; i < 3; ++i) q += box.axis[i] * std::clamp(Vec3::dot(d, box.axis[i]), -h[i], h[i]);
+    const float extent = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z), std::fabs(box.center.x),
+                                   std::fabs(box.center.y), std::fabs(box.center.z)});
+    const float reach = c.radius - slack(extent);
+    return std::isfinite(reach) && reach > 0 && (p - q).lengthSquared() < reach * reach;
 }
 
 int sweepSamples(const Shape& shape, const Vec3& sweep) {
@@ -248,16 +313,27 @@ void PhysicsScene::buildAfresh() {
     gridFrame_ = world_->time().frameCount;
 }
 
+uint32_t PhysicsScene::poolFor(uint32_t layers) {
+    for (uint32_t p = 0; p < pools_.size(); ++p)
+        if (pools_[p].layers == layers) return p;
+    pools_.emplace_back().layers = layers;
+    return uint32_t(pools_.size() - 1);
+}
+
 void PhysicsScene::contactBuild() {
-    contactGrid_.clearLists();
-    if (contactGrid_.size() > 4096 + 8 * entries_.size()) contactGrid_.reset();
-    contactLarge_.clear();
+    for (Pool& p : pools_) {
+        p.triggers = 0;
+        p.candidates.clear();
+        p.filled = false;
+    }
 
     const uint64_t hierarchy = world_->hierarchyVersion();
     uint32_t listened = 0;  // the layers some trigger notices
+    uint32_t lastLayers = 0, lastPool = 0;
     for (Entry& e : entries_) {
         e.inContacts = false;
         e.shaped = false;
+        e.swept = false;
         e.live = false;
         if (!alive(e)) continue;
         if (e.activeAt != hierarchy) {
@@ -272,10 +348,20 @@ void PhysicsScene::contactBuild() {
         }
         e.layerBit = Collider::layerBit(e.raw->layer & (Collider::kLayers - 1));
         e.listens = e.raw->isTrigger ? e.raw->contactLayers : 0;
+        if (e.listens != 0) {
+            if (pools_.empty() || e.listens != lastLayers) {
+                lastLayers = e.listens;
+                lastPool = poolFor(e.listens);
+            }
+            e.pool = lastPool;
+            ++pools_[lastPool].triggers;
+        }
         listened |= e.listens;
     }
     // Only what some trigger listens for is a candidate: a crowd of soldiers whose triggers wait
-    // for projectiles puts only the projectiles in the grid, and their controllers need no shape.
+    // for projectiles lists only the projectiles, and their controllers need no shape. A trigger
+    // takes its shape every step (the next step's sweep starts from it); its bounds and sweep wait
+    // until some candidate is there to meet.
     for (uint32_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (!e.live) continue;
@@ -286,33 +372,82 @@ void PhysicsScene::contactBuild() {
         }
         e.shaped = true;
         e.shape = e.raw->worldShape();
-        Vec3 mn, mx;
-        e.shape.bounds(mn, mx);
-        e.min = mn;
-        e.max = mx;
-        Vec3 c = e.shape.center();
-        e.sweep = e.hasPrev ? c - e.prevCenter : Vec3{};
-        if (e.sweep.length() > kTeleport) e.sweep = {};
-        e.sweptMin = vmin(mn, mn - e.sweep);
-        e.sweptMax = vmax(mx, mx - e.sweep);
         if (!candidate) continue;
+        sweepOf(e);
         e.inContacts = true;
         const int cx0 = cell(e.sweptMin.x), cz0 = cell(e.sweptMin.z), cx1 = cell(e.sweptMax.x),
                   cz1 = cell(e.sweptMax.z);
-        if (long(cx1 - cx0 + 1) * long(cz1 - cz0 + 1) > kMaxCells) {
-            contactLarge_.push_back(i);
+        const bool large = long(cx1 - cx0 + 1) * long(cz1 - cz0 + 1) > kMaxCells;
+        for (Pool& p : pools_)
+            if (p.triggers > 0 && (p.layers & e.layerBit))
+                p.candidates.push_back({i, cx0, cz0, cx1, cz1, large, e.sweptMin, e.sweptMax});
+    }
+}
+
+void PhysicsScene::sweepOf(Entry& e) {
+    if (e.swept) return;
+    e.swept = true;
+    Vec3 mn, mx;
+    e.shape.bounds(mn, mx);
+    e.min = mn;
+    e.max = mx;
+    Vec3 c = e.shape.center();
+    e.sweep = e.hasPrev ? c - e.prevCenter : Vec3{};
+    if (e.sweep.length() > kTeleport) e.sweep = {};
+    e.sweptMin = vmin(mn, mn - e.sweep);
+    e.sweptMax = vmax(mx, mx - e.sweep);
+}
+
+void PhysicsScene::fillGrid(Pool& pool) {
+    pool.filled = true;
+    pool.grid.clearLists();
+    if (pool.grid.size() > 4096 + 8 * entries_.size()) pool.grid.reset();
+    pool.large.clear();
+    for (const Candidate& k : pool.candidates) {
+        if (k.large) {
+            pool.large.push_back(k.index);
             continue;
         }
-        for (int cx = cx0; cx <= cx1; ++cx)
-            for (int cz = cz0; cz <= cz1; ++cz) contactGrid_.at(cx, cz).push_back(i);
+        for (int cx = k.cx0; cx <= k.cx1; ++cx)
+            for (int cz = k.cz0; cz <= k.cz1; ++cz) pool.grid.at(cx, cz).push_back(k.index);
     }
+}
+
+void PhysicsScene::contactCandidates(const Entry& t, std::vector<uint32_t>& out) {
+    Pool& pool = pools_[t.pool];
+    out.clear();
+    if (pool.candidates.empty()) return;
+    const Vec3 tmin = t.sweptMin, tmax = t.sweptMax;
+    // A few candidates, or a few listening: each trigger scans them rather than a grid be filled.
+    // Only what the bounds test after this keeps matters, so that test goes first here; the cells
+    // then drop what the grid would not have given (bounds that touch share cells but when a box
+    // is turned inside out).
+    if (pool.candidates.size() <= kScanCandidates || pool.triggers <= kScanTriggers) {
+        bool celled = false, wide = false;
+        int cx0 = 0, cx1 = 0, cz0 = 0, cz1 = 0;
+        for (const Candidate& k : pool.candidates) {
+            if (!boxesTouch(tmin, tmax, k.sweptMin, k.sweptMax)) continue;
+            if (!celled) {
+                celled = true;
+                cx0 = cell(tmin.x), cx1 = cell(tmax.x), cz0 = cell(tmin.z), cz1 = cell(tmax.z);
+                wide = long(cx1 - cx0 + 1) * long(cz1 - cz0 + 1) > kMaxMerged;
+            }
+            if (wide || k.large ||
+                (std::max(cx0, k.cx0) <= std::min(cx1, k.cx1) &&
+                 std::max(cz0, k.cz0) <= std::min(cz1, k.cz1)))
+                out.push_back(k.index);
+        }
+        return;
+    }
+    if (!pool.filled) fillGrid(pool);
+    if (!mergedQuery(pool, tmin, tmax, out)) query(tmin, tmax, out, &pool);
 }
 
 void PhysicsScene::ensureGrid() {
     if (!gridValid_ || gridFrame_ != world_->time().frameCount) rebuild();
 }
 
-void PhysicsScene::query(const Vec3& min, const Vec3& max, std::vector<uint32_t>& out, bool contacts) {
+void PhysicsScene::query(const Vec3& min, const Vec3& max, std::vector<uint32_t>& out, Pool* pool) {
     out.clear();
     if (stamp_.size() < entries_.size()) stamp_.resize(entries_.size(), 0);
     if (++stampNow_ == 0) {
@@ -325,12 +460,17 @@ void PhysicsScene::query(const Vec3& min, const Vec3& max, std::vector<uint32_t>
             out.push_back(i);
         }
     };
-    CellGrid& grid = contacts ? contactGrid_ : grid_;
+    const bool contacts = pool != nullptr;
+    CellGrid& grid = contacts ? pool->grid : grid_;
     int cx0 = cell(min.x), cx1 = cell(max.x), cz0 = cell(min.z), cz1 = cell(max.z);
     if (long(cx1 - cx0 + 1) * long(cz1 - cz0 + 1) > long(grid.size()) + kMaxCells) {
         // A query wider than the grid itself: every gridded entry is a candidate.
+        if (contacts) {
+            for (const Candidate& k : pool->candidates) out.push_back(k.index);
+            return;
+        }
         for (uint32_t i = 0; i < entries_.size(); ++i)
-            if (contacts ? entries_[i].inContacts : entries_[i].gridded) take(i);
+            if (entries_[i].gridded) take(i);
     } else {
         for (int cx = cx0; cx <= cx1; ++cx)
             for (int cz = cz0; cz <= cz1; ++cz)
@@ -338,7 +478,7 @@ void PhysicsScene::query(const Vec3& min, const Vec3& max, std::vector<uint32_t>
                     for (uint32_t i : *list) take(i);
     }
     if (contacts) {
-        for (uint32_t i : contactLarge_) take(i);
+        for (uint32_t i : pool->large) take(i);
         std::sort(out.begin(), out.end());
         return;
     }
@@ -346,8 +486,7 @@ void PhysicsScene::query(const Vec3& min, const Vec3& max, std::vector<uint32_t>
     for (uint32_t i : pending_) take(i);
 }
 
-bool PhysicsScene::mergedQuery(const Vec3& min, const Vec3& max, std::vector<uint32_t>& out) {
-    constexpr long kMaxMerged = 16;
+bool PhysicsScene::mergedQuery(Pool& pool, const Vec3& min, const Vec3& max, std::vector<uint32_t>& out) {
     int cx0 = cell(min.x), cx1 = cell(max.x), cz0 = cell(min.z), cz1 = cell(max.z);
     const long cells = long(cx1 - cx0 + 1) * long(cz1 - cz0 + 1);
     // Wider queries take the general way, which also decides when to scan the whole table.
@@ -355,9 +494,9 @@ bool PhysicsScene::mergedQuery(const Vec3& min, const Vec3& max, std::vector<uin
     lists_.clear();
     for (int cx = cx0; cx <= cx1; ++cx)
         for (int cz = cz0; cz <= cz1; ++cz)
-            if (const CellGrid::List* list = contactGrid_.find(cx, cz); list && !list->empty())
+            if (const CellGrid::List* list = pool.grid.find(cx, cz); list && !list->empty())
                 lists_.push_back(list);
-    if (!contactLarge_.empty()) lists_.push_back(&contactLarge_);
+    if (!pool.large.empty()) lists_.push_back(&pool.large);
     out.clear();
     if (lists_.empty()) return true;
     out.assign(lists_[0]->begin(), lists_[0]->end());
@@ -384,7 +523,7 @@ void PhysicsScene::solidsNear(const SceneObject& self, const Vec3& min, const Ve
     out.clear();
     ensureGrid();
     // Grid order is fixed by the frame's history, so moves replay exactly without a sort.
-    query(min, max, found_, false);
+    query(min, max, found_, nullptr);
     for (uint32_t i : found_) {
         const Entry& e = entries_[i];
         // The bounds kept with the entry first: most candidates end there.
@@ -401,17 +540,31 @@ void PhysicsScene::solidsNear(const SceneObject& self, const Vec3& min, const Ve
         } else if (e.large && !c->isActiveAndEnabled()) {
             continue;
         }
-        if (boxesTouch(smn, smx, min, max)) out.push_back({*shape, smn, smx});
+        if (!boxesTouch(smn, smx, min, max)) continue;
+        const bool finite = std::isfinite(smn.x) && std::isfinite(smn.y) && std::isfinite(smn.z) &&
+                            std::isfinite(smx.x) && std::isfinite(smx.y) && std::isfinite(smx.z);
+        bool unturned = false;
+        if (shape->kind == Shape::Kind::Box) {
+            const Vec3 &x = shape->box.axis[0], &y = shape->box.axis[1], &z = shape->box.axis[2];
+            unturned = x.x == 1 && x.y == 0 && x.z == 0 && y.x == 0 && y.y == 1 && y.z == 0 && z.x == 0 &&
+                       z.y == 0 && z.z == 1;
+        }
+        out.push_back({shape, smn, smx, finite, unturned});
     }
 }
 
 bool PhysicsScene::touches(const Entry& t, const Entry& o) const {
-    if (overlap(t.shape, o.shape)) return true;
+    // Most pairs are told apart, or together, by a few sure tests before the exact one.
+    const Sphere ts = enclosing(t.shape), os = enclosing(o.shape);
+    if (!apart(ts, os, {}) && (surelyMeet(t.shape, o.shape) || overlap(t.shape, o.shape))) return true;
     // Fast movers (arrows) may pass through a trigger between two frames: test the way between.
     int n = std::max(sweepSamples(t.shape, t.sweep), sweepSamples(o.shape, o.sweep));
     for (int k = 1; k < n; ++k) {
         float back = 1.0f - float(k) / float(n);
-        if (overlap(t.shape.translated(t.sweep * -back), o.shape.translated(o.sweep * -back))) return true;
+        const Vec3 tBack = t.sweep * -back, oBack = o.sweep * -back;
+        if (apart(ts, os, oBack - tBack)) continue;
+        const Shape a = t.shape.translated(tBack), b = o.shape.translated(oBack);
+        if (surelyMeet(a, b) || overlap(a, b)) return true;
     }
     return false;
 }
@@ -431,8 +584,13 @@ void PhysicsScene::contactStep() {
             t.touching.clear();
             continue;
         }
+        if (pools_[t.pool].candidates.empty()) {
+            t.touching.clear();
+            continue;
+        }
+        sweepOf(t);
         const Vec3 tmin = t.sweptMin, tmax = t.sweptMax;
-        if (!mergedQuery(tmin, tmax, found)) query(tmin, tmax, found, true);
+        contactCandidates(t, found);
         now.clear();
         const SceneObject* own = t.object;
         for (uint32_t j : found) {

@@ -42,8 +42,10 @@ public:
     // Every collider taking part now, in the order they were added.
     std::vector<Collider*> live();
     struct Solid {
-        Shape shape;
-        Vec3 min, max;  // the shape's bounds
+        const Shape* shape;  // the scene's own, good until the next move or build
+        Vec3 min, max;       // the shape's bounds
+        bool finite;         // the bounds are
+        bool unturned;       // a box on the world's axes
     };
     // The shapes of the solid colliders taking part whose bounds touch [min, max], not on `self`'s
     // object, in the grid's order. Shapes are those of the frame's grid build, kept current for
@@ -72,9 +74,11 @@ private:
         // Contact step state.
         bool live = false;
         bool inContacts = false;  // in this frame's contact grid
-        bool shaped = false;      // shape and sweep taken this contact step
+        bool shaped = false;      // shape taken this contact step
+        bool swept = false;       // bounds and sweep taken from it
         uint32_t layerBit = 0;    // the collider's layer, and the layers it notices as a trigger
         uint32_t listens = 0;
+        uint32_t pool = 0;  // of a trigger: the pool of what it listens for
         Shape shape;
         Vec3 min, max;  // bounds of shape
         Vec3 sweptMin, sweptMax;
@@ -95,17 +99,28 @@ private:
     // build from scratch would leave it (in table order), touching only what changed cells.
     void rebuild();
     void buildAfresh();
-    // Fills the contact grid with the colliders some trigger notices, at their swept bounds.
+    // Takes the shapes of this contact step and lists the colliders some trigger notices (the
+    // candidates), with their cells at their swept bounds.
     void contactBuild();
+    // Bounds and sweep of a shaped entry, taken once a step and only when some candidate could meet it.
+    void sweepOf(Entry& e);
+    struct Pool;
+    // The pool of the triggers listening for `layers`, made on first use.
+    uint32_t poolFor(uint32_t layers);
+    // Fills a pool's grid with its candidates: done only when they are many and many listen.
+    void fillGrid(Pool& pool);
+    // The candidates a trigger's swept bounds may touch, in table order: as the cells of its
+    // pool's grid and the large candidates would give them.
+    void contactCandidates(const Entry& trigger, std::vector<uint32_t>& out);
     void ensureGrid();
     // `sorted`: into its place in each list; else appended (a move within the frame).
     void insert(uint32_t index, const Vec3& min, const Vec3& max, bool sorted);
     void unlink(uint32_t index);
-    // Candidates of the moves' grid (with the pending entries), or of the contact grid.
-    void query(const Vec3& min, const Vec3& max, std::vector<uint32_t>& out, bool contacts);
-    // Candidates of the contact grid, sorted: every list is in table order, so the lists merge.
+    // Candidates of the moves' grid (with the pending entries), or of a pool's grid.
+    void query(const Vec3& min, const Vec3& max, std::vector<uint32_t>& out, Pool* pool);
+    // Candidates of a pool's grid, sorted: every list is in table order, so the lists merge.
     // False when the query is too wide to merge.
-    bool mergedQuery(const Vec3& min, const Vec3& max, std::vector<uint32_t>& out);
+    bool mergedQuery(Pool& pool, const Vec3& min, const Vec3& max, std::vector<uint32_t>& out);
     bool touches(const Entry& trigger, const Entry& other) const;
     int cell(float v) const;
 
@@ -120,9 +135,26 @@ private:
     // Lists appended to out of table order since the last build, to sort before the next.
     std::vector<std::pair<int, int>> unsorted_;
     bool largeUnsorted_ = false;
-    // Built afresh by each contact step from the few colliders triggers listen for.
-    CellGrid contactGrid_;
-    std::vector<uint32_t> contactLarge_;
+    // The candidates of a contact step (what some trigger listens for), in table order, with the
+    // cells of their swept bounds.
+    struct Candidate {
+        uint32_t index;
+        int cx0, cz0, cx1, cz1;
+        bool large;
+        Vec3 sweptMin, sweptMax;
+    };
+    // The triggers listening for the same layers share the candidates on them: the soldiers,
+    // listening for projectiles, look only at the projectiles, while a marker listening for
+    // everything sees the soldiers too.
+    struct Pool {
+        uint32_t layers = 0;
+        size_t triggers = 0;  // listening this step
+        std::vector<Candidate> candidates;
+        CellGrid grid;
+        std::vector<uint32_t> large;
+        bool filled = false;
+    };
+    std::vector<Pool> pools_;
     uint64_t gridFrame_ = 0;
     // Scratch reused by every query and contact step.
     std::vector<uint32_t> found_;

@@ -258,4 +258,47 @@ TEST_F(ContactTest, ManySoldiersOnlyThoseTheArrowCrossesAreHit) {
     EXPECT_EQ(hit, 10);
 }
 
+// A volley: more arrows than a trigger scans one by one, listened for by a row of soldiers on their
+// layer only, while a marker at the first soldier's feet listens for everything. Each soldier hears
+// the two arrows over it, lower first as they were made, and nothing that passes between; the
+// marker hears the soldier standing on it and no arrow, which flies above it.
+TEST_F(ContactTest, AVolleyHitsEachSoldierOnlyByTheArrowsOverItAndAMarkerHearsItsSoldier) {
+    constexpr int kSoldiers = 12;
+    constexpr int kArrowLayer = 3;
+    std::vector<Recorder*> row;
+    for (int i = 0; i < kSoldiers; ++i) {
+        Recorder* r = soldier("s", {float(i) * 1.5f, 0, 0});
+        r->object().getComponent<CapsuleCollider>()->contactLayers = Collider::layerBit(kArrowLayer);
+        row.push_back(r);
+    }
+    SceneObject* marker = world.createObject("marker");
+    auto* pad = marker->addComponent<BoxCollider>();
+    pad->size = {0.9f, 0.04f, 0.9f};
+    pad->isTrigger = true;
+    Recorder* underfoot = marker->addComponent<Recorder>();
+
+    std::vector<SceneObject*> volley;
+    auto shoot = [&](const char* name, float x, float y) {
+        SceneObject* a = arrow(name, {x, y, -4});
+        auto* c = a->getComponent<BoxCollider>();
+        c->layer = kArrowLayer;
+        c->contactLayers = 0;
+        volley.push_back(a);
+    };
+    for (int i = 0; i < kSoldiers; ++i) {
+        shoot("low", float(i) * 1.5f, 0.5f);
+        shoot("high", float(i) * 1.5f, 1.5f);
+        if (i + 1 < kSoldiers) shoot("between", float(i) * 1.5f + 0.75f, 1);  // 0.25 clear of both
+    }
+    ASSERT_GT(volley.size(), 32u);
+    world.step(kStep);
+    for (int k = 0; k < 20; ++k) {
+        for (SceneObject* a : volley) a->setPosition(a->position() + Vec3{0, 0, 0.4f});
+        world.step(kStep);
+    }
+    for (int i = 0; i < kSoldiers; ++i)
+        EXPECT_EQ(row[size_t(i)]->entries, (std::vector<std::string>{"low", "high"})) << "soldier " << i;
+    EXPECT_EQ(underfoot->entries, std::vector<std::string>{"s"});
+}
+
 }  // namespace
