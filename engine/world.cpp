@@ -149,7 +149,8 @@ SceneObject* World::findTagged(std::string_view tag, uint64_t id) const {
     if (list == byTag_.end()) return nullptr;
     auto it = std::lower_bound(list->second.begin(), list->second.end(), id,
                                [](const SceneObject* o, uint64_t id) { return o->id() < id; });
-    return it != list->second.end() && (*it)->id() == id ? *it : nullptr;
+    // The destroyed stay in the list until the end of their frame's compaction.
+    return it != list->second.end() && (*it)->id() == id && !(*it)->destroyed_ ? *it : nullptr;
 }
 
 void World::tagChanged(SceneObject* object, const std::string* oldTag) {
@@ -304,6 +305,10 @@ bool World::dropDecoration(SceneObject* object, bool root) {
         dropLast(byType_[std::type_index(*c->exactType_)], c.get());
     }
     dropLast(deadObjects_, object);
+    if (auto left = std::find(leftTags_.rbegin(), leftTags_.rend(), TagLeft{object->tag_, object});
+        left != leftTags_.rend())
+        leftTags_.erase(std::next(left).base());
+    dropLast(byTag_[object->tag_], object);
     auto it =
         std::find_if(objects_.rbegin(), objects_.rend(), [&](const auto& o) { return o.get() == object; });
     if (it != objects_.rend()) objects_.erase(std::next(it).base());
@@ -427,9 +432,10 @@ void World::destroyNow(SceneObject* object) {
         if (o->tag_ != untagged_) membershipChanged(o);
     for (SceneObject* o : all) {
         o->destroyed_ = true;
-        auto& tagged = byTag_[o->tag_];
-        auto it = std::lower_bound(tagged.begin(), tagged.end(), o, byId);
-        if (it != tagged.end() && *it == o) tagged.erase(it);
+        // Leaves its tag's list at the compaction: one pass for all the frame's dead, where an
+        // erase for each would move the whole rest of the list (every part of every soldier is on
+        // the untagged one).
+        leftTags_.push_back({o->tag_, o});
         for (auto& c : o->components_) {
             c->destroyed_ = true;
             cancelTimersOf(c.get());
@@ -462,6 +468,32 @@ void World::processDestroys() {
     if (needsCompaction_) compact();
 }
 
+void World::compactTags() {
+    if (leftTags_.empty()) return;
+    std::sort(leftTags_.begin(), leftTags_.end(), [](const TagLeft& a, const TagLeft& b) {
+        return a.tag != b.tag ? std::less<>()(a.tag, b.tag) : a.object->id() < b.object->id();
+    });
+    for (size_t from = 0; from < leftTags_.size();) {
+        size_t to = from;
+        while (to < leftTags_.size() && leftTags_[to].tag == leftTags_[from].tag) ++to;
+        // The list is in creation order, so are the dead of it: one walk from the first of them.
+        auto& list = byTag_[leftTags_[from].tag];
+        auto first = std::lower_bound(list.begin(), list.end(), leftTags_[from].object, byId);
+        size_t write = size_t(first - list.begin()), next = from;
+        for (size_t read = write; read < list.size(); ++read) {
+            if (next < to && list[read] == leftTags_[next].object) {
+                ++next;
+                continue;
+            }
+            list[write++] = list[read];
+        }
+        list.resize(write);
+        if (next != to) std::erase_if(list, [](const SceneObject* o) { return o->destroyed_; });
+        from = to;
+    }
+    leftTags_.clear();
+}
+
 void World::compact() {
     needsCompaction_ = false;
     auto dead = [](Component* c) { return c == nullptr || c->destroyed_; };
@@ -473,6 +505,7 @@ void World::compact() {
     for (SceneObject* o : lostComponents_) std::erase_if(o->components_, gone);
     for (SceneObject* o : deadObjects_) std::erase_if(o->components_, gone);
     lostComponents_.clear();
+    compactTags();
     if (deadObjects_.empty()) return;
     // objects_ is in creation order, so are the dead once sorted: one walk from the first of them
     // closes the gaps without looking into the live objects.

@@ -236,6 +236,7 @@ private:
     void markDestroy(SceneObject* object);
     void cancelTimersOf(Component* c);
     void compact();
+    void compactTags();
     bool dropDecoration(SceneObject* object, bool root);
     SceneObject* instantiateAt(std::string_view resourcePath, SceneObject* parent, const Vec3* position,
                                const Quat* rotation);
@@ -284,6 +285,13 @@ private:
     // lost a component (only their lists are swept).
     std::vector<SceneObject*> deadObjects_;
     std::vector<SceneObject*> lostComponents_;
+    // Objects destroyed since the last compaction and the tag list each is still on.
+    struct TagLeft {
+        const std::string* tag;
+        SceneObject* object;
+        bool operator==(const TagLeft&) const = default;
+    };
+    std::vector<TagLeft> leftTags_;
     struct System {
         Phase phase;
         int order;
