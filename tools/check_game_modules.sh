@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
 # The game's sub-modules include one another in one direction only, lowest first:
 #   data -> rules -> audio -> battle -> ads -> ui -> shell
-# (a module may include those before it, never those after). The one arrow still pointing back
-# is the game manager's header, which the soldiers, sounds and panels reach for the shared manager
-# (Instance, its audio manager and cameras); nothing else of game/shell may be included from below.
+# (a module may include those before it, never those after). A lower module that needs the game
+# above it declares a seam of its own (audio's MusicDeck, battle's BattleStage, ui's PanelHost)
+# that the game manager implements.
 # Above game/data nothing reads or writes the preference store itself: the saved keys are known to
 # game/data/saved_state alone (a module hands it the world's store, no more).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root/game"
 order=(data rules audio battle ads ui shell)
-allowed_back="game/shell/game_manager.h"
 rank() {
   local i
   for i in "${!order[@]}"; do [ "${order[$i]}" = "$1" ] && { echo "$i"; return; }; done
@@ -30,7 +29,7 @@ for dir in */; do
     other=$(cut -d/ -f2 <<<"$header")
     theirs=$(rank "$other")
     [ "$theirs" -lt 0 ] && continue
-    if [ "$theirs" -gt "$own" ] && [ "$header" != "$allowed_back" ]; then
+    if [ "$theirs" -gt "$own" ]; then
       echo "game/$file:$line: game/$module must not include $header (game/$other comes after it)"
       status=1
     fi

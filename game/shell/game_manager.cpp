@@ -69,6 +69,7 @@ void GameManager::setInstance(GameManager* manager) {
     _instance = manager;
     audio::MusicDeck::setCurrent(manager);
     battle::BattleStage::setCurrent(manager);
+    ui::PanelHost::setCurrent(manager);
 }
 
 void GameManager::load(const nlohmann::json& properties) {

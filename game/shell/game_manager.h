@@ -2,7 +2,7 @@
 // The one persistent game manager: it builds the battlefields, moves the camera between the start
 // and the fight view, and carries the battle state the soldiers and panels share. The modules below
 // the shell reach it through their own seams, which it implements and registers in its world: the
-// sounds' music deck and the battle's stage.
+// sounds' music deck, the battle's stage and the panels' host.
 
 #include <cstdint>
 #include <memory>
@@ -18,13 +18,17 @@
 #include "game/audio/music_deck.h"
 #include "game/battle/battle_stage.h"
 #include "game/rules/model_field.h"
+#include "game/ui/panel_host.h"
 
 namespace game {
 
 // Owned by the manager.
 class UIManager;
 
-class GameManager : public engine::Component, public audio::MusicDeck, public battle::BattleStage {
+class GameManager : public engine::Component,
+                    public audio::MusicDeck,
+                    public battle::BattleStage,
+                    public ui::PanelHost {
 public:
     static constexpr const char* kTypeName = "GameManager";
 
@@ -79,6 +83,8 @@ public:
     engine::AudioSource* musicSource() const override { return audioSource.get(); }
     const std::vector<std::string>& musicTracks() const override { return AudioClips; }
     AudioSourceManager* soundManager() const override { return audioSourceManager.get(); }
+    // The panels' host.
+    UIManager* uiManager() const override { return currentUiManager.get(); }
 
     // kBattlefieldCount and the fight view (kFightViewPosition, kFightViewEuler, kFightViewFov) are
     // the battle stage's.

@@ -5,7 +5,7 @@
 #include "engine/world.h"
 #include "game/ads/ads_events.h"
 #include "game/rules/game_model.h"
-#include "game/shell/game_manager.h"
+#include "game/ui/panel_host.h"
 #include "uikit/button.h"
 #include "uikit/text_field.h"
 
@@ -29,7 +29,7 @@ void AddGoldPanel::OnShown() {
 }
 
 void AddGoldPanel::OnUpdate() {
-    if (!GameManager::Instance()) return;
+    if (!ui::PanelHost::Current()) return;
     const rules::GameModel& model = rules::GameModel::Of(world());
     std::shared_ptr<uikit::Object> free = btn_ads->child("free");
     if (!model.goldBonusOffered()) {
@@ -49,7 +49,7 @@ void AddGoldPanel::OnHide() {
 }
 
 void AddGoldPanel::OnFinish() {
-    if (!GameManager::Instance()) return;
+    if (!ui::PanelHost::Current()) return;
     // The home panel shows the new total from the model's announcement.
     rules::GameModel::Of(world()).payGoldBonus();
     ToOtherPanel(UIPanelType::MainPanel, true, false);

@@ -6,7 +6,7 @@
 #include "engine/world.h"
 #include "game/ads/ads_manager.h"
 #include "game/audio/audio_source_manager.h"
-#include "game/shell/game_manager.h"
+#include "game/audio/music_deck.h"
 #include "game/ui/guide_panel.h"
 #include "game/ui/tip_box_ui.h"
 #include "game/ui/ui_manager.h"
@@ -157,8 +157,8 @@ void BasePanel::missing(std::string_view path) const {
 }
 
 AudioSourceManager* BasePanel::audio() {
-    GameManager* gm = GameManager::Instance();
-    return gm ? gm->audioSourceManager.get() : nullptr;
+    audio::MusicDeck* deck = audio::MusicDeck::Current();
+    return deck ? deck->soundManager() : nullptr;
 }
 
 void BasePanel::showReward(const std::string& event_str) {

@@ -11,6 +11,7 @@
 #include "engine/world.h"
 #include "game/audio/audio_source_manager.h"
 #include "game/battle/battle_flow.h"
+#include "game/battle/battle_stage.h"
 #include "game/battle/battle_watch.h"
 #include "game/battle/draw_energys.h"
 #include "game/battle/scene_manage.h"
@@ -18,7 +19,6 @@
 #include "game/data/res_path.h"
 #include "game/data/text_keys.h"
 #include "game/rules/game_model.h"
-#include "game/shell/game_manager.h"
 #include "game/ui/ui_manager.h"
 #include "uikit/button.h"
 #include "uikit/controller.h"
@@ -85,15 +85,16 @@ void FirePanel::OnInitPannel() {
 }
 
 void FirePanel::OnShown() {
-    GameManager* gm = GameManager::Instance();
+    battle::BattleStage* stage = battle::BattleStage::Current();
     fight_bar->setMax(double(hongCount()));
     // The bar reads against this battle's whole budget, whatever the level gives.
-    bar->setMax(std::max(gm ? gm->game_power : 0, 1));
-    bar->setValue(gm ? gm->game_power : 0);
+    const int power = stage ? stage->model().power() : 0;
+    bar->setMax(std::max(power, 1));
+    bar->setValue(power);
     btn_stargame->setVisible(false);
     c_figth->setSelectedIndex(kPageDrawing);
     battle::OpenDrawing();
-    int level = gm ? gm->game_Level : 0;
+    int level = stage ? stage->model().level() : 0;
     for (int k = 1; k <= 4; ++k) {
         auto button = need<uikit::Button>(unitButton(k));
         need<uikit::Object>(unitButton(k) + "/xz")->setVisible(k == 1);
@@ -173,8 +174,8 @@ void FirePanel::moveGuide() {
 }
 
 void FirePanel::refreshCards() {
-    GameManager* gm = GameManager::Instance();
-    const int power = gm ? gm->game_power : 0;
+    battle::BattleStage* stage = battle::BattleStage::Current();
+    const int power = stage ? stage->model().power() : 0;
     for (int k = 1; k <= 4; ++k) {
         auto button = need<uikit::Button>(unitButton(k));
         const bool affordable = power >= DataManager::BingRecord(k).Power;
@@ -222,16 +223,16 @@ void FirePanel::OnSelect() {
     engine::log::info("当前选择的==" + std::to_string(page));
     if (DrawEnergys* drawing = DrawEnergys::Instance()) drawing->OnSelectPrefab(page);
     for (int k = 1; k <= 4; ++k) need<uikit::Object>(unitButton(k) + "/xz")->setVisible(k == page);
-    GameManager* gm = GameManager::Instance();
-    if (gm && page >= 1 && page <= 4 && gm->game_power < DataManager::BingRecord(page).Power)
+    battle::BattleStage* stage = battle::BattleStage::Current();
+    if (stage && page >= 1 && page <= 4 && stage->model().power() < DataManager::BingRecord(page).Power)
         sayShortOfPower();
 }
 
 void FirePanel::OnStartFight() {
-    GameManager* gm = GameManager::Instance();
+    battle::BattleStage* stage = battle::BattleStage::Current();
     // Only a battle still being drawn starts: a second tap decides nothing again.
-    if (!gm || c_figth->selectedIndex() != kPageDrawing) return;
-    battle::StartFight(*gm, [this] {
+    if (!stage || c_figth->selectedIndex() != kPageDrawing) return;
+    battle::StartFight(*stage, [this] {
         if (AudioSourceManager* a = audio()) a->OnPlayClip(ResPath::kaizhan, 80);
         c_figth->setSelectedIndex(kPageFight);
     });
@@ -246,8 +247,9 @@ void FirePanel::OpenOverPanel() {
 void FirePanel::OnUpdate() {
     developmentKeys_.update(world().input());
 
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
+    battle::BattleStage* stage = battle::BattleStage::Current();
+    if (!stage) return;
+    const rules::GameModel& model = stage->model();
     size_t lan = lanCount();
     // The guide goes once the first soldier stands.
     if (guide_ && lan > 0) endGuide();
@@ -262,14 +264,15 @@ void FirePanel::OnUpdate() {
             sayShortOfPower();
         }
     }
-    if (!gm->isFireGame && lan > 0) {
+    const bool fighting = model.phase() == rules::Phase::Fighting;
+    if (!fighting && lan > 0) {
         btn_stargame->setVisible(true);
-        bar->setValue(gm->game_power);
+        bar->setValue(model.power());
     }
-    if (c_figth->selectedIndex() != kPageFight || !gm->isFireGame) return;
+    if (c_figth->selectedIndex() != kPageFight || !fighting) return;
     size_t hong = hongCount();
     fight_bar->setValue(double(hong));
-    battle::WatchFight(*gm, lan, hong, watchHooks);
+    battle::WatchFight(*stage, lan, hong, watchHooks);
 }
 
 }  // namespace game

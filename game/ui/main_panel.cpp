@@ -8,12 +8,12 @@
 #include "game/ads/ads_events.h"
 #include "game/audio/audio_source_manager.h"
 #include "game/battle/battle_flow.h"
+#include "game/battle/battle_stage.h"
 #include "game/data/data_manager.h"
 #include "game/data/res_path.h"
 #include "game/data/text_keys.h"
 #include "game/rules/game_model.h"
 #include "game/rules/model_events.h"
-#include "game/shell/game_manager.h"
 #include "game/ui/ui_manager.h"
 #include "uikit/button.h"
 #include "uikit/controller.h"
@@ -117,11 +117,11 @@ void MainPanel::OnChangeGold(int32_t addgold) {
 }
 
 void MainPanel::OnGetGameLevel() {
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
+    battle::BattleStage* stage = battle::BattleStage::Current();
+    if (!stage) return;
     if (txt_Level)
         txt_Level->setTextKey(std::string(data::text::HomeLevel), {std::to_string(model().level())});
-    battle::ResetPower(*gm);
+    battle::ResetPower(*stage);
 }
 
 bool MainPanel::upgradesMaxed() const {
@@ -235,11 +235,11 @@ void MainPanel::OnStartGame() {
     auto keep = shared_from_this();
     engine::log::info("开始游戏");
     if (AudioSourceManager* a = audio()) a->OnPlayClip(ResPath::kaishi, 100);
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    gm->currentUiManager->GameUIManager();
+    battle::BattleStage* stage = battle::BattleStage::Current();
+    if (!stage) return;
+    _uiManager->GameUIManager();
     // No outcome yet, and the camera to the fight view.
-    battle::BeginBattle(*gm);
+    battle::BeginBattle(*stage);
 }
 
 }  // namespace game

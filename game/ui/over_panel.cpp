@@ -3,12 +3,12 @@
 #include "engine/world.h"
 #include "game/ads/ads_events.h"
 #include "game/audio/audio_source_manager.h"
+#include "game/battle/battle_stage.h"
 #include "game/battle/draw_energys.h"
 #include "game/battle/replay_recorder.h"
 #include "game/data/data_manager.h"
 #include "game/data/text_keys.h"
 #include "game/rules/game_model.h"
-#include "game/shell/game_manager.h"
 #include "game/ui/replay_watch.h"
 #include "game/ui/ui_manager.h"
 #include "uikit/button.h"
@@ -41,11 +41,10 @@ rules::GameModel& OverPanel::model() const {
 }
 
 void OverPanel::OnShown() {
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
+    if (!battle::BattleStage::Current()) return;
     rules::GameModel& m = model();
     // A result stops a fight still running (the development shortcut opens it at any time).
-    gm->isFireGame = false;
+    m.stopFight();
     OnScaleShow();
     if (m.outcome() != rules::Verdict::None)
         c_state->setSelectedIndex(m.outcome() == rules::Verdict::Victory ? kPageVictory : kPageDefeat);
@@ -90,12 +89,12 @@ void OverPanel::OnBack() {
     auto keep = shared_from_this();
     std::weak_ptr<const void> token = aliveToken();
     engine::World& w = world();
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
+    battle::BattleStage* stage = battle::BattleStage::Current();
+    if (!stage) return;
     OnOverState();
     _uiManager->MainUIManager();
     if (DrawEnergys* drawing = DrawEnergys::Instance()) drawing->OnCleanList();
-    gm->OnCreateScene();
+    stage->OnCreateScene();
     if (w.bus().hasEvent(AdsEvents::GameOver_get_Gold_ads))
         w.bus().removeListener(AdsEvents::GameOver_get_Gold_ads, token);
     if (rules::GameModel::Of(w).returnAsksForAdvert()) showFullscreenVideo();

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/world.h"
-#include "game/shell/game_manager.h"
 #include "game/ui/base_panel.h"
+#include "game/ui/panel_host.h"
 #include "game/ui/ui_manager.h"
 
 namespace game::ui {
@@ -12,8 +12,8 @@ namespace game::ui {
 namespace {
 
 nlohmann::json dumpPanels() {
-    GameManager* gm = GameManager::Instance();
-    UIManager* manager = gm ? gm->currentUiManager.get() : nullptr;
+    PanelHost* host = PanelHost::Current();
+    UIManager* manager = host ? host->uiManager() : nullptr;
     if (!manager) return nullptr;
     nlohmann::json out = nlohmann::json::object();
     out["IsGameUIManager"] = manager->IsGameUIManager;

@@ -8,9 +8,9 @@
 #include "engine/object.h"
 #include "engine/step_plan.h"
 #include "engine/world.h"
+#include "game/battle/battle_stage.h"
 #include "game/battle/replay_player.h"
 #include "game/rules/game_model.h"
-#include "game/shell/game_manager.h"
 #include "uikit/button.h"
 #include "uikit/stage.h"
 #include "uikit/window.h"
@@ -45,8 +45,7 @@ ReplayWatch::~ReplayWatch() {
 }
 
 bool ReplayWatch::start(const battle::Replay& replay, std::function<void()> afterBack) {
-    GameManager* manager = GameManager::Instance();
-    if (player_ || !manager) return false;
+    if (player_ || !battle::BattleStage::Current()) return false;
     const rules::GameModel& model = rules::GameModel::Of(world_);
     before_ = {model.level(), model.power(), model.phase(), model.verdict(), model.outcome()};
     player_ = std::make_unique<battle::ReplayPlayer>(world_, replay);
@@ -91,8 +90,8 @@ bool ReplayWatch::start(const battle::Replay& replay, std::function<void()> afte
     speed_ = 1;
     credit_ = 0;
     yaw_ = 0;
-    pitch_ = GameManager::kFightViewEuler.x;
-    distance_ = (GameManager::kFightViewPosition - kLookAt).length();
+    pitch_ = battle::BattleStage::kFightViewEuler.x;
+    distance_ = (battle::BattleStage::kFightViewPosition - kLookAt).length();
     dragging_ = steered_ = false;
     refreshButtons();
     return true;
@@ -117,8 +116,8 @@ void ReplayWatch::back() {
     for (const auto& o : covered_) o->setVisible(true);
     covered_.clear();
     if (engine::Camera* camera = world_.mainCamera()) {
-        camera->object().setPosition(GameManager::kFightViewPosition);
-        camera->object().setLocalEulerAngles(GameManager::kFightViewEuler);
+        camera->object().setPosition(battle::BattleStage::kFightViewPosition);
+        camera->object().setLocalEulerAngles(battle::BattleStage::kFightViewEuler);
     }
     if (auto then = std::move(afterBack_)) {
         afterBack_ = nullptr;

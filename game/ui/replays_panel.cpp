@@ -8,11 +8,11 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/battle/battle_flow.h"
+#include "game/battle/battle_stage.h"
 #include "game/battle/content_hash.h"
 #include "game/battle/draw_energys.h"
 #include "game/battle/replay.h"
 #include "game/battle/replay_recorder.h"
-#include "game/shell/game_manager.h"
 #include "game/ui/replay_watch.h"
 #include "uikit/button.h"
 #include "uikit/controller.h"
@@ -119,8 +119,8 @@ void ReplaysPanel::showPage(int page) {
 
 void ReplaysPanel::play(size_t index) {
     if (index >= entries_.size() || !entries_[index].playable) return;
-    GameManager* manager = GameManager::Instance();
-    if (!manager) return;
+    battle::BattleStage* stage = battle::BattleStage::Current();
+    if (!stage) return;
     std::string error;
     std::optional<battle::Replay> replay =
         battle::LoadReplay(entries_[index].file, battle::ContentHash(world().resources().root()), error);
@@ -133,16 +133,16 @@ void ReplaysPanel::play(size_t index) {
     }
     // Back from the watch, the home screen's own battlefield stands again, its red army laid out
     // afresh and no blue soldier left of the watched battle.
-    const int battlefield = manager->builtScene();
+    const int battlefield = stage->builtScene();
     world().service<ReplayWatch>().start(*replay, [battlefield] {
-        GameManager* gm = GameManager::Instance();
-        if (!gm) return;
+        battle::BattleStage* stage = battle::BattleStage::Current();
+        if (!stage) return;
         if (DrawEnergys* drawing = DrawEnergys::Instance()) drawing->OnCleanList();
         if (battlefield > 0)
-            gm->OnCreateScene(battlefield);
+            stage->OnCreateScene(battlefield);
         else
-            gm->OnCreateScene();
-        battle::ResetPower(*gm);
+            stage->OnCreateScene();
+        battle::ResetPower(*stage);
     });
 }
 

@@ -4,11 +4,11 @@
 #include "engine/world.h"
 #include "game/audio/audio_source_manager.h"
 #include "game/audio/vibration_controller.h"
+#include "game/battle/battle_stage.h"
 #include "game/battle/scene_manage.h"
 #include "game/data/saved_state.h"
 #include "game/data/text_keys.h"
 #include "game/rules/game_model.h"
-#include "game/shell/game_manager.h"
 #include "game/ui/languages.h"
 #include "game/ui/main_panel.h"
 #include "uikit/button.h"
@@ -51,7 +51,7 @@ void SetPanel::OnInitPannel() {
     need<uikit::Button>("btn_add")->onClick([this] { changeLevel(+1); });
     need<uikit::Button>("btn_jian")->onClick([this] { changeLevel(-1); });
     need<uikit::Button>("btn_scene")->onClick([] {
-        if (GameManager* gm = GameManager::Instance()) gm->OnCreateSceneTest();
+        if (battle::BattleStage* stage = battle::BattleStage::Current()) stage->OnCreateSceneTest();
     });
     need<uikit::Button>("btn_up")->onClick([] {
         if (MainPanel* home = MainPanel::Instace()) home->OnUpLevelTest();
@@ -91,8 +91,7 @@ void SetPanel::showSwitches() {
 }
 
 void SetPanel::onSoundSwitches() {
-    if (GameManager* gm = GameManager::Instance())
-        if (gm->audioSourceManager) gm->audioSourceManager->ApplySwitches();
+    if (AudioSourceManager* a = audio()) a->ApplySwitches();
     showSwitches();
 }
 
@@ -133,7 +132,7 @@ void SetPanel::OnChengAudioVitate() {
 
 void SetPanel::changeLevel(int delta) {
     rules::GameModel& model = rules::GameModel::Of(world());
-    if (!GameManager::Instance() || !model.stepLevel(delta)) return;
+    if (!battle::BattleStage::Current() || !model.stepLevel(delta)) return;
     // The home panel follows the model's announcement.
     if (SceneManage* enemy = SceneManage::Instance.get()) enemy->OnCreatePeople(model.level());
 }
