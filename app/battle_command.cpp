@@ -130,6 +130,7 @@ int runBattle(const BattleOptions& a, const fs::path& assets, std::ostream& out,
         if (open && !loop.frame()) open = false;
     };
 
+    installFrameAdNetwork(world);
     // A watched battle is heard: sound and haptics when in a window.
     const size_t errorsBefore = engine::log::count("error: ");
     bootGame(world, platform.get());

@@ -1,7 +1,11 @@
 #include "app/boot.h"
 
+#include <memory>
+
+#include "adnet/inline_scheduler.h"
 #include "engine/platform/platform.h"
 #include "engine/world.h"
+#include "game/ads/ad_bridge.h"
 #include "game/register.h"
 
 namespace app {
@@ -31,6 +35,11 @@ void bootGame(engine::World& world, engine::Platform* platform) {
     world.loadScene(game::kFirstScene);
     // The scene load is carried out at the end of a frame: step an empty one first.
     world.step(0);
+}
+
+void installFrameAdNetwork(engine::World& world) {
+    world.installService(std::make_unique<game::AdBridge>(world, adnet::NetworkSettings{},
+                                                          std::make_unique<adnet::InlineScheduler>()));
 }
 
 }  // namespace app

@@ -19,4 +19,8 @@ int prepareView(std::string_view command, bool window, const std::filesystem::pa
 // `platform` may be null (nothing heard or drawn). The scene load is carried out by one empty frame.
 void bootGame(engine::World& world, engine::Platform* platform);
 
+// For a battle or replay command, before bootGame: the ad network's work runs inside the frames on
+// this thread, at the same frames as on a stepped thread of its own, without starting one.
+void installFrameAdNetwork(engine::World& world);
+
 }  // namespace app

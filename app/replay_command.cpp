@@ -79,6 +79,7 @@ int runReplay(const ReplayOptions& a, const fs::path& assets, std::ostream& out,
     engine::FrameLoop loop(
         world, platform.get(),
         a.window ? engine::FrameLoop::Pace::FixedInRealTime : engine::FrameLoop::Pace::Fixed);
+    installFrameAdNetwork(world);
     bootGame(world, platform.get());
     auto ready = [] {
         game::SceneManage* enemy = game::SceneManage::Instance.get();

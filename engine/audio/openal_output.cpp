@@ -1,8 +1,5 @@
 #include "engine/audio/openal_output.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +10,12 @@
 #endif
 
 #include "engine/log.h"
+#ifdef __EMSCRIPTEN__
+#include <AL/al.h>
+#include <AL/alc.h>
+#else
+#include "engine/platform/al_calls.h"
+#endif
 
 namespace engine::audio {
 
@@ -210,6 +213,10 @@ OpenAlOutput::OpenAlOutput(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 OpenAlOutput::~OpenAlOutput() = default;
 
 std::unique_ptr<OpenAlOutput> OpenAlOutput::open(const std::string& device, std::string& error) {
+#ifndef __EMSCRIPTEN__
+    // Opened here, the first time a device is wanted: a run that plays no sound never loads it.
+    if (!media::open(media::Library::Al, error)) return nullptr;
+#endif
     quietAudioLibraries();
     auto impl = std::make_unique<Impl>();
     impl->device = alcOpenDevice(device.empty() ? nullptr : device.c_str());

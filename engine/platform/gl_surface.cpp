@@ -1,16 +1,16 @@
 #include "engine/platform/gl_surface.h"
 
-#include <SDL2/SDL.h>
-#include <epoxy/gl.h>
-
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/platform/gl_calls.h"
+#include "engine/platform/sdl_calls.h"
 #include "engine/render/png.h"
 
 namespace engine::platform {
 
 std::unique_ptr<GlSurface> GlSurface::create(bool offscreen, int width, int height, std::string& error) {
+    if (!media::open(media::Library::Sdl, error) || !media::open(media::Library::Gl, error)) return nullptr;
     if (offscreen) {
         // Must be chosen before the video subsystem starts; a display is then never touched.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);

@@ -1,9 +1,8 @@
 #include "engine/platform/sdl_haptics.h"
 
-#include <SDL2/SDL.h>
-
 #include "engine/haptics.h"
 #include "engine/log.h"
+#include "engine/platform/sdl_calls.h"
 
 namespace engine::platform {
 
@@ -20,6 +19,7 @@ SdlHaptics::SdlHaptics(std::unique_ptr<Device> device) : device_(std::move(devic
 SdlHaptics::~SdlHaptics() = default;
 
 std::shared_ptr<SdlHaptics> SdlHaptics::open() {
+    if (std::string error; !media::open(media::Library::Sdl, error)) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return nullptr;
     auto d = std::make_unique<Device>();
     for (int i = 0; i < SDL_NumHaptics() && !d->haptic; ++i) {

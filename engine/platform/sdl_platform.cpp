@@ -1,13 +1,12 @@
 #include "engine/platform/sdl_platform.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <stdexcept>
 
 #include "engine/audio/audio_system.h"
 #include "engine/haptics.h"
 #include "engine/log.h"
+#include "engine/platform/sdl_calls.h"
 #include "engine/render/png.h"
 #include "engine/world.h"
 

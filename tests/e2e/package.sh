@@ -26,7 +26,7 @@ for f in /usr/bin/tinyfront /usr/share/tinyfront/Configs/LevelBase.json /usr/sha
 done
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the .deb's version: $(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsdl2 libopenal; do
+for lib in libsdl2 libopenal libepoxy; do
   [[ "$depends" == *"$lib"* ]] || fail "the .deb does not depend on $lib: $depends"
 done
 # Its fonts are its own.

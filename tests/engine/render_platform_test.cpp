@@ -1,7 +1,7 @@
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/platform/platform.h"
+#include "engine/platform/sdl_calls.h"
 #include "engine/platform/sdl_platform.h"
 
 using namespace engine;
