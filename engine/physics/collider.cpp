@@ -99,6 +99,7 @@ const physics::Shape& Collider::worldShape() const {
     if (!shapeKept_ || shapeVersion_ != version || !sameBits(shapeCenter_, center) ||
         !sameBits(shapeFields_, fields)) {
         shape_ = computeWorldShape();
+        ++shapeSerial_;
         shapeKept_ = true;
         shapeVersion_ = version;
         shapeCenter_ = center;
@@ -272,6 +273,15 @@ Vec3 CharacterController::move(const Vec3& motion) {
         physics::Capsule probe = at;
         probe.radius += skinWidth;
         const Reach reach = reachOf(probe);
+        // Any one surface underfoot will do, so the ground's plain box goes first: the exact tests
+        // with the neighbours then wait for the rare capsule standing on none.
+        for (const auto& s : shapes) {
+            if (!s.unturned) continue;
+            float height = 0, top = 0;
+            if (quick(probe, reach, s, height, top) == Quick::Over && floorAt(top, probe) &&
+                height < probe.radius - kSure)
+                return true;
+        }
         for (const auto& s : shapes) {
             float height = 0, top = 0;
             const Quick q = quick(probe, reach, s, height, top);

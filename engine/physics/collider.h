@@ -63,6 +63,7 @@ private:
     friend class physics::PhysicsScene;
     uint32_t slot_ = 0;  // index in the physics scene's table, kept by the scene
     mutable physics::Shape shape_;
+    mutable uint64_t shapeSerial_ = 0;  // grows with every shape computed afresh
     mutable bool shapeKept_ = false;
     mutable uint64_t shapeVersion_ = 0;
     mutable Vec3 shapeCenter_;

@@ -205,6 +205,7 @@ void PhysicsScene::moved(Collider* collider) {
         return;
     }
     e.shape = collider->worldShape();
+    e.gridShape = collider->shapeSerial_;
     Vec3 mn, mx;
     e.shape.bounds(mn, mx);
     e.min = mn;
@@ -248,7 +249,7 @@ void PhysicsScene::rebuild() {
         Entry& e = entries_[i];
         if (!alive(e)) {
             ++dead;
-            unlink(i);
+            if (e.gridded) unlink(i);
             continue;
         }
         if (e.activeAt != hierarchy) {
@@ -257,10 +258,15 @@ void PhysicsScene::rebuild() {
         }
         e.live = e.raw->enabled() && e.objectActive;
         if (!e.live || e.raw->isTrigger) {
-            unlink(i);
+            if (e.gridded) unlink(i);
             continue;
         }
-        e.shape = e.raw->worldShape();
+        const Shape& shape = e.raw->worldShape();
+        // Gridded with this very shape (anything that wrote the entry since wrote it again): its
+        // bounds and cells stand.
+        if (e.gridded && e.gridShape == e.raw->shapeSerial_) continue;
+        e.shape = shape;
+        e.gridShape = e.raw->shapeSerial_;
         Vec3 mn, mx;
         e.shape.bounds(mn, mx);
         e.min = mn;
@@ -303,6 +309,7 @@ void PhysicsScene::buildAfresh() {
         // Moves only look for solids.
         if (!e.live || e.raw->isTrigger) continue;
         e.shape = e.raw->worldShape();
+        e.gridShape = e.raw->shapeSerial_;
         Vec3 mn, mx;
         e.shape.bounds(mn, mx);
         e.min = mn;
@@ -527,9 +534,9 @@ void PhysicsScene::solidsNear(const SceneObject& self, const Vec3& min, const Ve
     for (uint32_t i : found_) {
         const Entry& e = entries_[i];
         // The bounds kept with the entry first: most candidates end there.
-        if (e.gridded && !boxesTouch(e.min, e.max, min, max)) continue;
+        if (e.object == &self || (e.gridded && !boxesTouch(e.min, e.max, min, max))) continue;
         Collider* c = alive(e);
-        if (!c || c->isTrigger || e.object == &self) continue;
+        if (!c || c->isTrigger) continue;
         // Gridded entries leave the grid when disabled; the others are checked here.
         const Shape* shape = &e.shape;
         Vec3 smn = e.min, smx = e.max;

@@ -68,6 +68,8 @@ private:
         bool gridded = false;
         int cx0 = 0, cz0 = 0, cx1 = 0, cz1 = 0;
         bool large = false;
+        // The collider's shape serial that shape, min and max and the cells were last taken from.
+        uint64_t gridShape = UINT64_MAX;
         // The object's activity, as of the world's hierarchy version activeAt.
         uint64_t activeAt = 0;
         bool objectActive = false;

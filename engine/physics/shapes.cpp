@@ -329,8 +329,6 @@ bool overlap(const Shape& a, const Shape& b) {
 }
 
 bool capsuleContact(const Capsule& me, const Shape& other, Contact& contact) {
-    Vec3 axis = (me.b - me.a).normalized();
-    if (axis.lengthSquared() < 0.5f) axis = {0, 1, 0};
     if (other.kind == Shape::Kind::Capsule) {
         const Capsule& o = other.capsule;
         Vec3 p, q;
@@ -344,6 +342,8 @@ bool capsuleContact(const Capsule& me, const Shape& other, Contact& contact) {
             contact.normal = gap / d;
         } else {
             // Axes cross or coincide: push sideways, away from the other's middle if we can.
+            Vec3 axis = (me.b - me.a).normalized();
+            if (axis.lengthSquared() < 0.5f) axis = {0, 1, 0};
             Vec3 away = ((me.a + me.b) - (o.a + o.b)) * 0.5f;
             away -= axis * Vec3::dot(away, axis);
             contact.normal = away.lengthSquared() > 1e-10f ? away.normalized() : perpendicular(axis);
