@@ -332,6 +332,7 @@ void PhysicsScene::contactBuild() {
         p.triggers = 0;
         p.candidates.clear();
         p.filled = false;
+        p.sorted = false;
     }
 
     const uint64_t hierarchy = world_->hierarchyVersion();
@@ -420,6 +421,20 @@ void PhysicsScene::fillGrid(Pool& pool) {
     }
 }
 
+void PhysicsScene::sortByX(Pool& pool) {
+    pool.sorted = true;
+    pool.byX.clear();
+    pool.widest = 0;
+    // Bounds with a NaN left edge touch nothing: they are left out.
+    for (const Candidate& k : pool.candidates)
+        if (k.sweptMin.x == k.sweptMin.x) {
+            pool.byX.push_back(k);
+            pool.widest = std::max(pool.widest, k.sweptMax.x - k.sweptMin.x);
+        }
+    std::sort(pool.byX.begin(), pool.byX.end(),
+              [](const Candidate& a, const Candidate& b) { return a.sweptMin.x < b.sweptMin.x; });
+}
+
 void PhysicsScene::contactCandidates(const Entry& t, std::vector<uint32_t>& out) {
     Pool& pool = pools_[t.pool];
     out.clear();
@@ -430,20 +445,28 @@ void PhysicsScene::contactCandidates(const Entry& t, std::vector<uint32_t>& out)
     // then drop what the grid would not have given (bounds that touch share cells but when a box
     // is turned inside out).
     if (pool.candidates.size() <= kScanCandidates || pool.triggers <= kScanTriggers) {
+        if (!pool.sorted) sortByX(pool);
+        // Bounds that reach the trigger's left edge start no further left than the widest allows.
+        const float from = tmin.x - pool.widest - slack(std::fabs(tmin.x) + pool.widest);
+        auto k = pool.byX.begin();
+        if (from == from)
+            k = std::lower_bound(pool.byX.begin(), pool.byX.end(), from,
+                                 [](const Candidate& c, float x) { return c.sweptMin.x < x; });
         bool celled = false, wide = false;
         int cx0 = 0, cx1 = 0, cz0 = 0, cz1 = 0;
-        for (const Candidate& k : pool.candidates) {
-            if (!boxesTouch(tmin, tmax, k.sweptMin, k.sweptMax)) continue;
+        for (; k != pool.byX.end() && k->sweptMin.x <= tmax.x; ++k) {
+            if (!boxesTouch(tmin, tmax, k->sweptMin, k->sweptMax)) continue;
             if (!celled) {
                 celled = true;
                 cx0 = cell(tmin.x), cx1 = cell(tmax.x), cz0 = cell(tmin.z), cz1 = cell(tmax.z);
                 wide = long(cx1 - cx0 + 1) * long(cz1 - cz0 + 1) > kMaxMerged;
             }
-            if (wide || k.large ||
-                (std::max(cx0, k.cx0) <= std::min(cx1, k.cx1) &&
-                 std::max(cz0, k.cz0) <= std::min(cz1, k.cz1)))
-                out.push_back(k.index);
+            if (wide || k->large ||
+                (std::max(cx0, k->cx0) <= std::min(cx1, k->cx1) &&
+                 std::max(cz0, k->cz0) <= std::min(cz1, k->cz1)))
+                out.push_back(k->index);
         }
+        std::sort(out.begin(), out.end());  // back to table order
         return;
     }
     if (!pool.filled) fillGrid(pool);

@@ -109,6 +109,8 @@ private:
     struct Pool;
     // The pool of the triggers listening for `layers`, made on first use.
     uint32_t poolFor(uint32_t layers);
+    // Sorts a pool's candidates for the scan.
+    void sortByX(Pool& pool);
     // Fills a pool's grid with its candidates: done only when they are many and many listen.
     void fillGrid(Pool& pool);
     // The candidates a trigger's swept bounds may touch, in table order: as the cells of its
@@ -152,6 +154,10 @@ private:
         uint32_t layers = 0;
         size_t triggers = 0;  // listening this step
         std::vector<Candidate> candidates;
+        // For the scan: the candidates by the left edge of their bounds, and the widest of them.
+        std::vector<Candidate> byX;
+        float widest = 0;
+        bool sorted = false;
         CellGrid grid;
         std::vector<uint32_t> large;
         bool filled = false;
