@@ -53,9 +53,13 @@ const AudioClip* AudioSystem::clip(std::string_view path) {
     auto c = std::make_unique<AudioClip>();
     c->path = std::string(path);
     c->file = world_.resources().root() / (c->path + ".ogg");
+    // Its format and length are all a clip needs until it is heard: read from the pages where the
+    // file is plain, else from the decoder, which also names what is wrong.
     std::string error;
-    auto stream = VorbisStream::open(c->file, error);
-    if (stream && stream->info().frames > 0) {
+    std::unique_ptr<VorbisStream> stream;
+    if (ClipInfo info; probeVorbis(c->file, info) && info.frames > 0) {
+        c->info = info;
+    } else if ((stream = VorbisStream::open(c->file, error)) && stream->info().frames > 0) {
         c->info = stream->info();
     } else {
         log::error("audio clip '" + c->path + "': " + (stream ? c->file.string() + ": no samples" : error));

@@ -37,6 +37,13 @@ private:
     ClipInfo info_;
 };
 
+// The format and length of a plain Ogg Vorbis file from its pages alone, as VorbisStream::open
+// reports them, without setting up a decoder (its codebooks cost a clip more than the rest of its
+// use where nothing is heard): the first page's identification header and the granule position of
+// the page that ends the stream. False for anything less plain (another stream interleaved, a torn
+// or trailing page, no end mark, more than two channels): open() it then, which says what is wrong.
+bool probeVorbis(const std::filesystem::path& file, ClipInfo& info);
+
 // The whole file decoded; false with the reason in `error`.
 bool decodeVorbis(const std::filesystem::path& file, ClipInfo& info, std::vector<int16_t>& samples,
                   std::string& error);

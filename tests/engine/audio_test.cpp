@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -109,6 +111,46 @@ TEST_F(Audio, AMissingOrBrokenClipIsLoggedOnceAndStaysSilent) {
         EXPECT_EQ(engine::log::count(std::string("audio clip '") + clip + "'"), 1u) << clip;
     }
     EXPECT_EQ(engine::log::count("broken.ogg: not an Ogg Vorbis file"), 1u);
+}
+
+// Every clip the game ships is read from its pages exactly as the decoder reports it; a file that is
+// not plain Ogg Vorbis is left to the decoder.
+TEST(VorbisProbe, PagesGiveTheDecodersFormatAndLengthOrNothing) {
+    namespace fs = std::filesystem;
+    std::string plain;
+    for (const auto& entry : fs::directory_iterator(testing_support::repoAssets() / "Audios")) {
+        if (entry.path().extension() != ".ogg") continue;
+        std::string error;
+        auto stream = engine::audio::VorbisStream::open(entry.path(), error);
+        ASSERT_TRUE(stream) << error;
+        engine::audio::ClipInfo probed;
+        ASSERT_TRUE(engine::audio::probeVorbis(entry.path(), probed)) << entry.path();
+        EXPECT_EQ(probed.channels, stream->info().channels) << entry.path();
+        EXPECT_EQ(probed.rate, stream->info().rate) << entry.path();
+        EXPECT_EQ(probed.frames, stream->info().frames) << entry.path();
+        if (plain.empty()) plain = entry.path().string();
+    }
+    ASSERT_FALSE(plain.empty());
+    std::ifstream in(plain, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const size_t lastPage = bytes.rfind("OggS");
+    ASSERT_NE(lastPage, std::string::npos);
+    struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"torn in the middle", bytes.substr(0, bytes.size() / 2)},
+        {"cut before its last page (no end mark)", bytes.substr(0, lastPage)},
+        {"a page after the end", bytes + bytes.substr(lastPage)},
+        {"no capture pattern", "X" + bytes.substr(1)},
+        {"not Ogg at all", "not vorbis"},
+    };
+    testing_support::TempDir dir;
+    for (const Case& c : cases) {
+        const fs::path file = dir.write("clip.ogg", c.text);
+        engine::audio::ClipInfo info;
+        EXPECT_FALSE(engine::audio::probeVorbis(file, info)) << c.what;
+    }
 }
 
 TEST_F(Audio, AOneShotEndsAfterItsLengthOverItsPitch) {
