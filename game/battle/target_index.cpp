@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/object.h"
@@ -27,6 +28,13 @@ int clampCell(double c, int n) {
 }
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Bit for bit, so a soldier standing nowhere (NaN) who stays there counts as staying.
+template <class S>
+bool samePlace(const S& spot, const Vec3& p) {
+    const float at[3] = {spot.x, spot.y, spot.z}, to[3] = {p.x, p.y, p.z};
+    return std::memcmp(at, to, sizeof at) == 0;
+}
 // Soldiers walk off the cells they were fitted to: the grids are fitted again now and then.
 constexpr uint64_t kRefitFrames = 60;
 // Up to this many a team is walked whole, in creation order, as the literal rule walks it.
@@ -80,6 +88,60 @@ double TargetIndex::Grid::ringBound(int r, int cx, int cz, double hx, double hz)
     return bound;
 }
 
+void TargetIndex::Grid::stood(const Vec3& p) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.z)) return;
+    bx0 = std::min(bx0, double(p.x));
+    bx1 = std::max(bx1, double(p.x));
+    bz0 = std::min(bz0, double(p.z));
+    bz1 = std::max(bz1, double(p.z));
+}
+
+void TargetIndex::Grid::drop(uint32_t index, uint32_t cell) {
+    std::vector<uint32_t>& from = cells[cell];
+    auto it = std::find(from.begin(), from.end(), index);
+    if (it != from.end()) {
+        *it = from.back();
+        from.pop_back();
+    }
+}
+
+uint32_t TargetIndex::Grid::move(uint32_t index, uint32_t from, const Vec3& p, bool fresh) {
+    stood(p);
+    const uint32_t cell = cellOf(p);
+    if (!fresh) {
+        if (cell == from) return cell;
+        drop(index, from);
+    }
+    cells[cell].push_back(index);
+    return cell;
+}
+
+// Cells for the soldiers standing at `at`: about two a cell, a long thin line still gets a few
+// hundred cells at most.
+void TargetIndex::Grid::fit(const std::vector<Vec3>& at) {
+    double minX = kInf, minZ = kInf, maxX = -kInf, maxZ = -kInf;
+    for (const Vec3& p : at) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.z)) continue;
+        minX = std::min(minX, double(p.x));
+        maxX = std::max(maxX, double(p.x));
+        minZ = std::min(minZ, double(p.z));
+        maxZ = std::max(maxZ, double(p.z));
+    }
+    count = at.size();
+    bx0 = bz0 = kInf;
+    bx1 = bz1 = -kInf;
+    for (auto& cell : cells) cell.clear();
+    if (at.empty()) return;
+    if (minX > maxX) minX = maxX = minZ = maxZ = 0;  // nobody stands anywhere finite
+    double w = std::max(maxX - minX, 1e-3), h = std::max(maxZ - minZ, 1e-3);
+    size = std::max({std::sqrt(w * h * 2 / double(at.size())), std::max(w, h) / 256, 0.5});
+    x0 = minX;
+    z0 = minZ;
+    nx = int(w / size) + 1;
+    nz = int(h / size) + 1;
+    cells.resize(size_t(nx) * size_t(nz));
+}
+
 TargetIndex::Team& TargetIndex::team(const std::string& tag) {
     for (Team& t : teams_)
         if (t.tag == tag) return t;
@@ -107,7 +169,7 @@ void TargetIndex::sync() {
         logCursor_ = log.size();
         for (Team& t : teams_) {
             if (t.built && frame - t.builtFrame > kRefitFrames) t.built = false;
-            t.replace = t.built && t.gridded;
+            t.replace = t.built;
         }
         return;
     }
@@ -135,15 +197,14 @@ void TargetIndex::noteMember(uint64_t id) {
 
 void TargetIndex::leave(Team& t, uint32_t index) {
     Entry& e = t.entries[index];
-    Grid& g = t.grids[e.grid];
-    --g.count;
+    // No distance to him compares below any bar: nobody walking the spots takes him.
+    const float nowhere = std::numeric_limits<float>::quiet_NaN();
+    t.spots[index] = {nowhere, nowhere, nowhere, e.type};
+    --t.grids[e.grid].count;
+    --t.grids[kAll].count;
     if (t.gridded) {
-        std::vector<uint32_t>& cell = g.cells[e.cell];
-        auto it = std::find(cell.begin(), cell.end(), index);
-        if (it != cell.end()) {
-            *it = cell.back();
-            cell.pop_back();
-        }
+        t.grids[e.grid].drop(index, e.cell);
+        t.grids[kAll].drop(index, e.wholeCell);
     }
     e.object = nullptr;
 }
@@ -153,7 +214,7 @@ void TargetIndex::ready(Team& t) {
         rebuild(t);
         return;
     }
-    if (!t.replace || !t.gridded) return;
+    if (!t.replace) return;
     t.replace = false;
     for (uint32_t i = 0; i < t.entries.size(); ++i)
         if (t.entries[i].object) place(t, i, false);
@@ -161,7 +222,7 @@ void TargetIndex::ready(Team& t) {
 
 void TargetIndex::follow(engine::SceneObject* moved) {
     for (Team& t : teams_) {
-        if (!t.built || t.replace || !t.gridded || &moved->tag() != t.name) continue;
+        if (!t.built || t.replace || &moved->tag() != t.name) continue;
         auto it = std::lower_bound(t.entries.begin(), t.entries.end(), moved->id(),
                                    [](const Entry& e, uint64_t id) { return e.id < id; });
         if (it == t.entries.end() || it->object != moved) return;
@@ -172,26 +233,14 @@ void TargetIndex::follow(engine::SceneObject* moved) {
 
 void TargetIndex::place(Team& t, uint32_t index, bool fresh) {
     Entry& e = t.entries[index];
-    Grid& g = t.grids[e.grid];
     const Vec3 p = e.object->position();
-    if (std::isfinite(p.x) && std::isfinite(p.z)) {
-        g.bx0 = std::min(g.bx0, double(p.x));
-        g.bx1 = std::max(g.bx1, double(p.x));
-        g.bz0 = std::min(g.bz0, double(p.z));
-        g.bz1 = std::max(g.bz1, double(p.z));
-    }
-    uint32_t cell = g.cellOf(p);
-    if (!fresh) {
-        if (cell == e.cell) return;
-        std::vector<uint32_t>& from = g.cells[e.cell];
-        auto it = std::find(from.begin(), from.end(), index);
-        if (it != from.end()) {
-            *it = from.back();
-            from.pop_back();
-        }
-    }
-    e.cell = cell;
-    g.cells[cell].push_back(index);
+    Spot& spot = t.spots[index];
+    // A turn on the spot is logged as a move too.
+    if (!fresh && samePlace(spot, p)) return;
+    spot = {p.x, p.y, p.z, e.type};
+    if (!t.gridded) return;
+    e.cell = t.grids[e.grid].move(index, e.cell, p, fresh);
+    e.wholeCell = t.grids[kAll].move(index, e.wholeCell, p, fresh);
 }
 
 void TargetIndex::rebuild(Team& t) {
@@ -199,50 +248,31 @@ void TargetIndex::rebuild(Team& t) {
     for (engine::SceneObject* o : world_->findWithTag(t.tag)) {
         People* p = o->getComponent<People>();
         if (!p) continue;
-        int grid = p->bing_type >= 1 && p->bing_type <= 4 ? p->bing_type - 1 : kGrids - 1;
-        t.entries.push_back({o, o->id(), grid, 0, p->bing_type});
+        int grid = p->bing_type >= 1 && p->bing_type <= 4 ? p->bing_type - 1 : kTypeGrids - 1;
+        t.entries.push_back({o, o->id(), grid, 0, 0, p->bing_type});
     }
     t.gridded = t.entries.size() > kWalkedWhole;
     t.built = true;
     t.replace = false;
     t.builtFrame = world_->time().frameCount;
+    // From now on every move of a soldier lands in the world's log.
+    for (const Entry& e : t.entries) e.object->setReportMoves(true);
+    t.spots.assign(t.entries.size(), Spot{});
     if (!t.gridded) {
         for (Grid& g : t.grids) g.count = 0;
         for (const Entry& e : t.entries) ++t.grids[e.grid].count;
+        t.grids[kAll].count = t.entries.size();
+        for (uint32_t i = 0; i < t.entries.size(); ++i) place(t, i, true);
         return;
     }
-    // From now on every move of a soldier lands in the world's log.
-    for (const Entry& e : t.entries) e.object->setReportMoves(true);
 
-    for (int gi = 0; gi < kGrids; ++gi) {
-        Grid& g = t.grids[gi];
-        double minX = kInf, minZ = kInf, maxX = -kInf, maxZ = -kInf;
-        size_t n = 0;
-        for (const Entry& e : t.entries) {
-            if (e.grid != gi) continue;
-            ++n;
-            Vec3 p = e.object->position();
-            if (!std::isfinite(p.x) || !std::isfinite(p.z)) continue;
-            minX = std::min(minX, double(p.x));
-            maxX = std::max(maxX, double(p.x));
-            minZ = std::min(minZ, double(p.z));
-            maxZ = std::max(maxZ, double(p.z));
-        }
-        g.count = n;
-        g.bx0 = g.bz0 = kInf;
-        g.bx1 = g.bz1 = -kInf;
-        for (auto& cell : g.cells) cell.clear();
-        if (n == 0) continue;
-        if (minX > maxX) minX = maxX = minZ = maxZ = 0;  // nobody stands anywhere finite
-        // About two soldiers a cell; a long thin line still gets a few hundred cells at most.
-        double w = std::max(maxX - minX, 1e-3), h = std::max(maxZ - minZ, 1e-3);
-        g.size = std::max({std::sqrt(w * h * 2 / double(n)), std::max(w, h) / 256, 0.5});
-        g.x0 = minX;
-        g.z0 = minZ;
-        g.nx = int(w / g.size) + 1;
-        g.nz = int(h / g.size) + 1;
-        g.cells.resize(size_t(g.nx) * size_t(g.nz));
+    std::vector<Vec3> at[kGrids];
+    for (const Entry& e : t.entries) {
+        const Vec3 p = e.object->position();
+        at[e.grid].push_back(p);
+        at[kAll].push_back(p);
     }
+    for (int gi = 0; gi < kGrids; ++gi) t.grids[gi].fit(at[gi]);
     for (uint32_t i = 0; i < t.entries.size(); ++i) place(t, i, true);
 }
 
@@ -256,72 +286,96 @@ bool TargetIndex::hasType(const std::string& tag, int type) {
     return false;
 }
 
+// The best so far: the entry (an index into the team's entries) and its float distance.
+struct TargetIndex::Best {
+    bool found = false;
+    uint32_t index = 0;
+    float distance = 0;
+    // Squares past this are certainly farther than the best so far, as their roots would be: those
+    // need no root.
+    double farSquare = 0;
+    // Cells whose squared gap passes this are certainly farther: skipped whole.
+    double pruneSquare = 0;
+
+    explicit Best(float bar) : distance(bar) { bound(); }
+    void bound() {
+        farSquare = double(distance) * double(distance) * (1 + 1e-5);
+        const double limit = pruneLimit(distance);
+        pruneSquare = limit * limit;
+    }
+    // Entry `index` at `square`: nearer than the best, or as near and made first.
+    void offer(uint32_t i, float square) {
+        if (double(square) > farSquare) return;
+        const float d = std::sqrt(square);  // Vec3::distance, float for float
+        if (d < distance || (d == distance && found && i < index)) {
+            found = true;
+            index = i;
+            distance = d;
+            bound();
+        }
+    }
+};
+
+void TargetIndex::search(const Team& t, const Grid& g, const Vec3& here, int only, Best& best) const {
+    if (g.count == 0) return;
+    const Spot* spots = t.spots.data();
+    const double hx = here.x, hz = here.z;
+    auto visit = [&](int i, int k, double dx, double dz) {
+        const std::vector<uint32_t>& cell = g.cells[size_t(i) * size_t(g.nz) + size_t(k)];
+        if (cell.empty() || dx * dx + dz * dz > best.pruneSquare) return;
+        for (uint32_t index : cell) {
+            const Spot& s = spots[index];
+            if (only != 0 && s.type != only) continue;
+            best.offer(index, (Vec3{s.x, s.y, s.z} - here).lengthSquared());
+        }
+    };
+    // A row (column) of a ring wholly beyond the best so far is skipped without its cells.
+    auto row = [&](int k, int i0, int i1) {
+        if (k < 0 || k >= g.nz) return;
+        const double dz = g.rowGap(k, hz);
+        if (dz * dz > best.pruneSquare) return;
+        for (int i = std::max(i0, 0); i <= std::min(i1, g.nx - 1); ++i) visit(i, k, g.columnGap(i, hx), dz);
+    };
+    auto column = [&](int i, int k0, int k1) {
+        if (i < 0 || i >= g.nx) return;
+        const double dx = g.columnGap(i, hx);
+        if (dx * dx > best.pruneSquare) return;
+        for (int k = std::max(k0, 0); k <= std::min(k1, g.nz - 1); ++k) visit(i, k, dx, g.rowGap(k, hz));
+    };
+    const int cx = g.cellX(hx), cz = g.cellZ(hz);
+    const int rings = std::max({cx, g.nx - 1 - cx, cz, g.nz - 1 - cz});
+    row(cz, cx, cx);
+    for (int r = 1; r <= rings; ++r) {
+        const double bound = g.ringBound(r, cx, cz, hx, hz);
+        if (bound * bound > best.pruneSquare) break;
+        row(cz - r, cx - r, cx + r);
+        row(cz + r, cx - r, cx + r);
+        column(cx - r, cz - r + 1, cz + r - 1);
+        column(cx + r, cz - r + 1, cz + r - 1);
+    }
+}
+
 TargetIndex::Pick TargetIndex::nearest(const std::string& tag, const Vec3& here, int only, float bar) {
     sync();
     Team& t = team(tag);
     ready(t);
 
-    Pick best{nullptr, bar};
-    uint64_t bestId = 0;
-    // Squares past this are certainly farther than the best so far, as their roots would be: those
-    // need no root.
-    double farSquare = double(best.distance) * double(best.distance) * (1 + 1e-5);
-    auto consider = [&](const Entry& e) {
-        if (!e.object || (only != 0 && e.type != only)) return;
-        const Vec3 gap = e.object->position() - here;
-        const float square = gap.lengthSquared();
-        if (double(square) > farSquare) return;
-        float d = std::sqrt(square);  // Vec3::distance, float for float
-        if (d < best.distance || (d == best.distance && best.object && e.id < bestId)) {
-            best = {e.object, d};
-            bestId = e.id;
-            farSquare = double(d) * double(d) * (1 + 1e-5);
-        }
-    };
-
+    Best best(bar);
     // A small team, or nowhere to search from: walk them all, as the literal rule does.
     if (!t.gridded || !std::isfinite(here.x) || !std::isfinite(here.z)) {
-        for (const Entry& e : t.entries) consider(e);
-        return best;
-    }
-
-    const double hx = here.x, hz = here.z;
-    for (int gi = 0; gi < kGrids; ++gi) {
-        if (only >= 1 && only <= 4 && gi != only - 1) continue;
-        if (only != 0 && (only < 1 || only > 4) && gi != kGrids - 1) continue;
-        const Grid& g = t.grids[gi];
-        if (g.count == 0) continue;
-        auto visit = [&](int i, int k, double dx, double dz) {
-            const std::vector<uint32_t>& cell = g.cells[size_t(i) * size_t(g.nz) + size_t(k)];
-            if (cell.empty() || std::sqrt(dx * dx + dz * dz) > pruneLimit(best.distance)) return;
-            for (uint32_t index : cell) consider(t.entries[index]);
-        };
-        // A row (column) of a ring wholly beyond the best so far is skipped without its cells.
-        auto row = [&](int k, int i0, int i1) {
-            if (k < 0 || k >= g.nz) return;
-            double dz = g.rowGap(k, hz);
-            if (dz > pruneLimit(best.distance)) return;
-            for (int i = std::max(i0, 0); i <= std::min(i1, g.nx - 1); ++i)
-                visit(i, k, g.columnGap(i, hx), dz);
-        };
-        auto column = [&](int i, int k0, int k1) {
-            if (i < 0 || i >= g.nx) return;
-            double dx = g.columnGap(i, hx);
-            if (dx > pruneLimit(best.distance)) return;
-            for (int k = std::max(k0, 0); k <= std::min(k1, g.nz - 1); ++k) visit(i, k, dx, g.rowGap(k, hz));
-        };
-        const int cx = g.cellX(hx), cz = g.cellZ(hz);
-        const int rings = std::max({cx, g.nx - 1 - cx, cz, g.nz - 1 - cz});
-        row(cz, cx, cx);
-        for (int r = 1; r <= rings; ++r) {
-            if (g.ringBound(r, cx, cz, hx, hz) > pruneLimit(best.distance)) break;
-            row(cz - r, cx - r, cx + r);
-            row(cz + r, cx - r, cx + r);
-            column(cx - r, cz - r + 1, cz + r - 1);
-            column(cx + r, cz - r + 1, cz + r - 1);
+        const Spot* spots = t.spots.data();
+        for (uint32_t i = 0; i < t.spots.size(); ++i) {
+            const Spot& s = spots[i];
+            if (only != 0 && s.type != only) continue;
+            best.offer(i, (Vec3{s.x, s.y, s.z} - here).lengthSquared());
         }
+    } else if (only == 0) {
+        search(t, t.grids[kAll], here, 0, best);
+    } else {
+        search(t, t.grids[only >= 1 && only <= 4 ? only - 1 : kTypeGrids - 1], here, only, best);
     }
-    return best;
+    if (!best.found) return {nullptr, bar};
+    return {t.entries[best.index].object, best.distance};
 }
 
 }  // namespace game

@@ -1,14 +1,16 @@
 #pragma once
 // The soldiers' target search at battle size. Every soldier of a team stands in a uniform grid of
-// its unit type; a search walks the cells outward from the asking soldier and stops once no cell
-// left can hold anyone nearer. It gives the very choice of the literal walk over the whole team:
-// the same float distances, strictly below the bar, ties to the soldier made first.
+// the whole team and in one of his unit type; a search walks the cells of one grid outward from the
+// asking soldier and stops once no cell left can hold anyone nearer. It gives the very choice of the
+// literal walk over the whole team: the same float distances, strictly below the bar, ties to the
+// soldier made first.
 //
 // A team is gathered afresh when a soldier joins it (and fitted again every second); one who leaves
 // is let go of in place, and the world's other changes of tagged objects (arrows tagged with their
-// team as they fly and land) are passed over. Within a frame the world's move log keeps every
-// soldier in his cell as soldiers walk, and a new frame puts each in the cell where he stands now.
-// A team of a few dozen is walked whole: at that size the walk beats the grid.
+// team as they fly and land) are passed over. Where each soldier stands is copied into the team's
+// own array, so a search reads no scene object: within a frame the world's move log keeps every copy
+// (and every soldier's cell) up to date as soldiers walk, and a new frame reads each soldier's
+// place afresh. A team of a few dozen is walked whole: at that size the walk beats the grid.
 
 #include <cstdint>
 #include <string>
@@ -46,19 +48,30 @@ public:
     bool hasType(const std::string& tag, int type);
 
 private:
-    // Unit types 1 to 4 have a grid each; any other type shares the last.
-    static constexpr int kGrids = 5;
+    // Unit types 1 to 4 have a grid each; any other type shares the fifth. The last grid holds the
+    // whole team, for the searches that take any type.
+    static constexpr int kTypeGrids = 5;
+    static constexpr int kAll = kTypeGrids;
+    static constexpr int kGrids = kTypeGrids + 1;
 
     struct Entry {
         engine::SceneObject* object = nullptr;  // null once the soldier left the team
         uint64_t id = 0;
-        int grid = 0;
-        uint32_t cell = 0;
+        int grid = 0;            // his type's grid
+        uint32_t cell = 0;       // his cell there
+        uint32_t wholeCell = 0;  // and in the whole team's grid
+        int type = 0;
+    };
+
+    // What a search reads of a soldier, kept together and in creation order: where he stands (as
+    // his object says, copied whenever he moves) and his unit type.
+    struct Spot {
+        float x = 0, y = 0, z = 0;
         int type = 0;
     };
 
     struct Grid {
-        double x0 = 0, z0 = 0, size = 1;
+        double x0 = 0, z0 = 0, size = 1, inverse = 1;
         // Where the grid's soldiers have stood since it was built (finite positions only).
         double bx0 = 0, bx1 = 0, bz0 = 0, bz1 = 0;
         int nx = 0, nz = 0;
@@ -71,6 +84,11 @@ private:
         double columnGap(int i, double hx) const;
         double rowGap(int k, double hz) const;
         double ringBound(int r, int cx, int cz, double hx, double hz) const;
+        void fit(const std::vector<engine::Vec3>& at);
+        void stood(const engine::Vec3& p);
+        // Moves entry `index` from cell `from` (none when `fresh`) to the cell of `p`; returns it.
+        uint32_t move(uint32_t index, uint32_t from, const engine::Vec3& p, bool fresh);
+        void drop(uint32_t index, uint32_t cell);
     };
 
     struct Team {
@@ -81,8 +99,12 @@ private:
         bool replace = false;  // a new frame: each soldier to his present cell first
         uint64_t builtFrame = 0;
         std::vector<Entry> entries;  // creation order
+        std::vector<Spot> spots;     // entry for entry, while gridded
         Grid grids[kGrids];
     };
+
+    struct Best;
+    void search(const Team& t, const Grid& g, const engine::Vec3& here, int only, Best& best) const;
 
     Team& team(const std::string& tag);
     void sync();
