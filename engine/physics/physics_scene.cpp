@@ -24,7 +24,7 @@ constexpr int kLargeCell = INT32_MIN;
 // A trigger's query over at most this many cells merges their lists (or scans the candidates).
 constexpr long kMaxMerged = 16;
 // Up to this many candidates in a contact step are scanned by each trigger instead of gridded.
-constexpr size_t kScanCandidates = 32;
+constexpr size_t kScanCandidates = 128;
 // ... or when no more triggers than this listen for them.
 constexpr size_t kScanTriggers = 8;
 
@@ -97,6 +97,29 @@ bool surelyMeet(const Shape& a, const Shape& b) {
                                    std::fabs(box.center.y), std::fabs(box.center.z)});
     const float reach = c.radius - slack(extent);
     return std::isfinite(reach) && reach > 0 && (p - q).lengthSquared() < reach * reach;
+}
+
+// Whether a capsule and a box are surely apart along one of the box's own axes: in the box's
+// frame the capsule spans its segment's ends widened by the radius. False when unsure or not a
+// capsule and a box.
+bool surelyApart(const Shape& a, const Shape& b) {
+    using K = Shape::Kind;
+    if (a.kind == b.kind) return false;
+    const Capsule& c = a.kind == K::Capsule ? a.capsule : b.capsule;
+    const Obb& box = a.kind == K::Box ? a.box : b.box;
+    const Vec3 da = c.a - box.center, db = c.b - box.center;
+    const float extent = std::max({std::fabs(c.a.x), std::fabs(c.a.y), std::fabs(c.a.z), std::fabs(c.b.x),
+                                   std::fabs(c.b.y), std::fabs(c.b.z), std::fabs(box.center.x),
+                                   std::fabs(box.center.y), std::fabs(box.center.z)});
+    const float margin = slack(extent);
+    const float r = std::fabs(c.radius);
+    const float h[3] = {std::fabs(box.half.x), std::fabs(box.half.y), std::fabs(box.half.z)};
+    for (int i = 0; i < 3; ++i) {
+        const float pa = Vec3::dot(da, box.axis[i]), pb = Vec3::dot(db, box.axis[i]);
+        const float lo = std::min(pa, pb) - r, hi = std::max(pa, pb) + r;
+        if (lo > h[i] + margin || hi < -h[i] - margin) return std::isfinite(margin);
+    }
+    return false;
 }
 
 int sweepSamples(const Shape& shape, const Vec3& sweep) {
@@ -586,7 +609,9 @@ void PhysicsScene::solidsNear(const SceneObject& self, const Vec3& min, const Ve
 bool PhysicsScene::touches(const Entry& t, const Entry& o) const {
     // Most pairs are told apart, or together, by a few sure tests before the exact one.
     const Sphere ts = enclosing(t.shape), os = enclosing(o.shape);
-    if (!apart(ts, os, {}) && (surelyMeet(t.shape, o.shape) || overlap(t.shape, o.shape))) return true;
+    if (!apart(ts, os, {}) && !surelyApart(t.shape, o.shape) &&
+        (surelyMeet(t.shape, o.shape) || overlap(t.shape, o.shape)))
+        return true;
     // Fast movers (arrows) may pass through a trigger between two frames: test the way between.
     int n = std::max(sweepSamples(t.shape, t.sweep), sweepSamples(o.shape, o.sweep));
     for (int k = 1; k < n; ++k) {
@@ -594,7 +619,7 @@ bool PhysicsScene::touches(const Entry& t, const Entry& o) const {
         const Vec3 tBack = t.sweep * -back, oBack = o.sweep * -back;
         if (apart(ts, os, oBack - tBack)) continue;
         const Shape a = t.shape.translated(tBack), b = o.shape.translated(oBack);
-        if (surelyMeet(a, b) || overlap(a, b)) return true;
+        if (!surelyApart(a, b) && (surelyMeet(a, b) || overlap(a, b))) return true;
     }
     return false;
 }
