@@ -2,11 +2,7 @@
 # Adverts end to end: the SDK initialises on the game's first frames and both videos are loaded
 # within five seconds on every run; a network that cannot initialise leaves the game running with
 # no video; a bad --ads value and an `ad close` with nothing shown stop with one line.
-set -u
-bin=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/common.sh"
 
 printf 'wait 5\ndump %s/d.json\n' "$tmp" > "$tmp/s.txt"
 for run in 1 2; do

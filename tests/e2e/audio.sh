@@ -2,12 +2,7 @@
 # Music and sounds end to end, headless: the home music plays on the game's clock from the manager's
 # creation, a saved sound switch that is off pauses it and mutes the UI click, and one battle by
 # touch runs the jingle rules. No sound card needed.
-set -u
-bin=$1
-root=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/common.sh"
 
 printf 'wait 3\ndump %s/d.json\nwait 1\ndump %s/e.json\n' "$tmp" "$tmp" > "$tmp/s.txt"
 "$bin" --headless --prefs "$tmp/p.json" --script "$tmp/s.txt" 2>"$tmp/err" || fail "headless run: $(tail -5 "$tmp/err")"

@@ -1,12 +1,7 @@
 #!/usr/bin/env bash
 # The balance check tells a level table with a curve from a flat one: the sensible player's bands
 # hold on the shipped levels, and fail when every level is a copy of level 1 (nothing is ever lost).
-set -u
-bin=$1
-root=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/common.sh"
 
 python3 "$root/tools/balance.py" --bin "$bin" --check --profiles sensible >"$tmp/shipped" 2>&1 ||
     fail "the shipped levels must hold the sensible player's bands: $(cat "$tmp/shipped")"

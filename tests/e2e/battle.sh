@@ -1,12 +1,7 @@
 #!/usr/bin/env bash
 # One battle end to end through the battle command: a full budget of infantry in a line fights
 # level 1 to a decision, an empty army loses it, a seed replays exactly, and bad arguments exit 2.
-set -u
-bin=$1
-root=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/common.sh"
 
 budget=$(python3 -c "
 import json, sys

@@ -2,16 +2,8 @@
 # The battle command's pictures show the fight as the player sees it: the battle panel's enemies
 # bar at the top, not the home panels (whose orange battle button sits at the bottom); and the
 # panel on screen changes nothing in the fight: the drawn battle ends as the headless one does.
-set -u
-bin=$1
-root=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/common.sh"
 
-# Under the sanitizers the software GL driver leaves allocations behind in a library it unloads
-# before the leak check, where no suppression can name it: leaks are the headless runs' to find.
-drawn=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
 args=(battle --level 8 --blue "4@0,-8;3@-2,-4;3@2,-4;2@-3,-6.5;2@3,-6.5;1@-1,-3;1@1,-3" --seed 2 --max-seconds 4)
 "$bin" "${args[@]}" >"$tmp/headless" 2>"$tmp/err" || fail "headless battle: $(cat "$tmp/err")"
 "${drawn[@]}" "$bin" "${args[@]}" --offscreen --shots "$tmp/shots" >"$tmp/drawn" 2>"$tmp/err" ||

@@ -1,10 +1,6 @@
 #!/usr/bin/env bash
 # The program end to end: a headless run with a script writes the state dump; bad lines exit 2.
-set -u
-bin=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/common.sh"
 
 printf 'wait 0.5\ndump %s/out.json\n' "$tmp" > "$tmp/s.txt"
 "$bin" --headless --seed 1 --prefs "$tmp/p.json" --script "$tmp/s.txt" 2>"$tmp/err" || fail "headless run: $(cat "$tmp/err")"

@@ -2,12 +2,7 @@
 # The hostile inputs that once crashed the program or misreported, end to end: each gets one clear
 # line (or a sane result) and the right exit code, never a signal.
 # Usage: bash hardening.sh <path-to-tinyfront> <repo-root>
-set -u
-bin=$1
-repo=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/common.sh"
 # run EXPECTED-CODE ARGS...: runs the program, its stderr in $tmp/err
 run() {
     local want=$1; shift
@@ -49,7 +44,7 @@ grep -q -- "--step" "$tmp/err" || fail "--step 1e-9: $(cat "$tmp/err")"
 
 # Mutated content: validate names the fault and exits 1.
 mutate() {
-    rm -rf "$tmp/assets" && cp -r "$repo/assets" "$tmp/assets"
+    rm -rf "$tmp/assets" && cp -r "$root/assets" "$tmp/assets"
     python3 -c "$1" "$tmp/assets" || fail "could not mutate: $1"
     run 1 "$bin" validate --assets "$tmp/assets"
     grep -q "$2" "$tmp/out" || fail "validate missed $2: $(head -5 "$tmp/out")"
@@ -111,7 +106,7 @@ run 0 "$bin" --headless --assets "$tmp/assets" --prefs "$tmp/p/prefs.json" --scr
 [ "$(grep -c 'error: ui: the panel AddGoldPanel is not shown' "$tmp/err")" -eq 1 ] || fail "gold bonus: $(cat "$tmp/err")"
 mutate 'import json, sys; p = sys.argv[1] + "/Scenes/Launch.json"; d = json.load(open(p)); d["objects"][-1]["components"] = []; json.dump(d, open(p, "w"))' \
     'Scenes/Launch.json: -: StepGame: the game needs an active object with a StepGame component'
-rm -rf "$tmp/assets" && cp -r "$repo/assets" "$tmp/assets"
+rm -rf "$tmp/assets" && cp -r "$root/assets" "$tmp/assets"
 python3 -c 'import sys; p = sys.argv[1] + "/Configs/BingLockBase.json"; t = open(p).read(); open(p, "w").write(t.replace("\"Power\": 1,", "\"Power\": 1e400,", 1))' "$tmp/assets"
 run 1 "$bin" battle --level 1 --blue "1@0,-5" --assets "$tmp/assets"
 grep -q "red army (Configs/BingLockBase: not valid JSON" "$tmp/err" || fail "battle on a broken unit table names it: $(cat "$tmp/err")"

@@ -1,11 +1,7 @@
 #!/usr/bin/env bash
 # A fresh start opens in the system's language (LANG, or LC_ALL over it); a language chosen in the
 # settings is kept for the next start whatever the system says.
-set -u
-bin=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/common.sh"
 
 printf 'wait 3\ndump %s/d.json\n' "$tmp" > "$tmp/s.txt"
 check() {  # expected language, expected battle button text, then the environment

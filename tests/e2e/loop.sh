@@ -2,12 +2,7 @@
 # The whole game loop by touch, headless, on a fresh install: home -> battle (a line of infantry
 # drawn with a finger) -> victory -> home on level 2 with level 1's victory gold; then a battle
 # with no army left standing -> defeat -> home, still on level 2. The terminal stays quiet.
-set -u
-bin=$1
-root=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/common.sh"
 
 python3 - "$tmp" "$root" > "$tmp/loop.txt" <<'PY'
 import sys

@@ -1,12 +1,7 @@
 #!/usr/bin/env bash
 # The desktop packages (cpack): the .deb holds the program, its assets, the desktop files, the
 # manual and the licences, and installed by dpkg into a scratch root the game starts from there; the .tar.gz unpacks to a folder that runs where it lies.
-set -u
-bin=$1
-build=${TF_BUILD_DIR:-$(dirname "$bin")/..}
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/common.sh"
 command -v dpkg-deb >/dev/null || { echo "package e2e: no dpkg-deb here, skipped"; exit 0; }
 
 cpack --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" 2>&1 || fail "cpack: $(tail -5 "$tmp/cpack.log")"

@@ -4,12 +4,7 @@
 # battle -> 4x to its recorded end -> back to the list -> back home, where its own battlefield stands
 # again. Battles of other content say so on their rows and do not play; a damaged file is left out.
 # Nothing saved changes, nothing is paid, no advert comes, no replay is written.
-set -u
-bin=$1
-root=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/common.sh"
 
 # Older battles already kept: nine fought with other content (a page and a row more), one damaged.
 mkdir -p "$tmp/replays"

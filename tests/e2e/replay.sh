@@ -2,12 +2,7 @@
 # Battles played by touch are kept as replays beside the save, and each one fought again by
 # `tinyfront replay` ends on its recorded hash: a drawn army with an undo, then an empty one (a
 # defeat), after a while on the home screen. The dump names the last battle's file.
-set -u
-bin=$1
-root=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/common.sh"
 
 python3 - "$tmp" "$root" > "$tmp/play.txt" <<'PY'
 import sys

@@ -2,11 +2,7 @@
 # A rewarded video watched to its end is paid exactly once, also when the player leaves the panel
 # that asked for it in the 0.2 s before the pay-out (the gold bonus's back button, the battle button
 # after a free upgrade), and a result's video after its button pays nothing twice.
-set -u
-bin=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/common.sh"
 
 play() {  # NAME, then the script's lines on stdin
   local name=$1

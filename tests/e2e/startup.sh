@@ -1,11 +1,7 @@
 #!/usr/bin/env bash
 # First launch end to end: from the first scene to the home screen with a battlefield under the
 # start camera, and nothing saved but the first-run defaults.
-set -u
-bin=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/common.sh"
 
 printf 'wait 3\ndump %s/d.json\n' "$tmp" > "$tmp/s.txt"
 "$bin" --headless --prefs "$tmp/p.json" --script "$tmp/s.txt" 2>"$tmp/err" || fail "headless run: $(tail -5 "$tmp/err")"

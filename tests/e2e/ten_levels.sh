@@ -4,12 +4,7 @@
 # stroke per row, each after tapping the row's unit card; the new unit's card tapped away), fights,
 # collects the reward and sits through each full-screen advert that comes. Level 11 must be reached,
 # and the terminal must not show any line twice.
-set -u
-bin=$1
-root=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/common.sh"
 
 # The returns home after which the network shows a full-screen advert: from the third battle on,
 # one in two, as its frequency cap (60 s) lets them through.
@@ -84,9 +79,6 @@ say("dump %s/home11.json" % tmp)
 print("\n".join(out))
 PY
 
-# Under the sanitizers the software GL driver leaves allocations behind in a library it unloads
-# before the leak check, where no suppression can name it: leaks are the headless runs' to find.
-drawn=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
 "${drawn[@]}" "$bin" --offscreen --window 360x720 --prefs "$tmp/p.json" --seed 3 --script "$tmp/session.txt" >"$tmp/terminal" 2>&1 ||
     fail "the session did not run: $(tail -5 "$tmp/terminal")"
 

@@ -1,13 +1,8 @@
 #!/usr/bin/env bash
 # The UI kit end to end over its sample package: shown by a script, tapped through the real input
 # path, read back from the `ui` dump; a tap that another node would take stops the script.
-set -u
-bin=$1
-src=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-assets="$src/tests/uikit/data"
+source "$(dirname "$0")/lib/common.sh"
+assets="$root/tests/uikit/data"
 
 cat > "$tmp/s.txt" <<EOS
 show-ui Sample Main

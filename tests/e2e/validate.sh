@@ -1,18 +1,13 @@
 #!/usr/bin/env bash
 # `tinyfront validate` passes the shipped content and names every file of a broken copy.
 # Usage: bash validate.sh <path-to-tinyfront> <repo-root>
-set -u
-bin=$1
-repo=$2
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/common.sh"
 
-out=$("$bin" validate --assets "$repo/assets" 2>&1) || fail "the shipped content does not validate:
+out=$("$bin" validate --assets "$root/assets" 2>&1) || fail "the shipped content does not validate:
 $out"
 grep -q "^validate: ok" <<<"$out" || fail "no summary line: $out"
 
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cp -r "$repo/assets" "$tmp/assets"
+cp -r "$root/assets" "$tmp/assets"
 python3 - "$tmp/assets" <<'PY' || fail "could not prepare the broken copy"
 import json, sys
 root = sys.argv[1]

@@ -3,12 +3,7 @@
 # from the fight's start; paused it stands still, at 4x it reaches the recorded end (the same state
 # hash), and back returns to the result, which still pays once. Nothing saved changes meanwhile and
 # no new replay is written.
-set -u
-bin=$1
-root=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/common.sh"
 
 python3 - "$tmp" "$root" > "$tmp/watch.txt" <<'PY'
 import sys
