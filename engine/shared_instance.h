@@ -8,40 +8,50 @@
 
 namespace engine {
 
-template <class T>
-class SharedInstance {
+// One weak reference to a T per world, kept among that world's services: what SharedInstance and
+// SharedInterface read and forget. R is the reference, one that reads as null once its component
+// is gone.
+template <class T, class R>
+class WorldSlot {
 public:
+    // The current world's, or null.
     T* get() const {
-        World* w = World::current();
-        if (!w) return nullptr;
-        Slot* slot = w->findService<Slot>();
+        Slot* slot = find(World::current());
         return slot ? slot->ref.get() : nullptr;
     }
     T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
+    // Forgets the current world's.
+    void reset() {
+        if (Slot* slot = find(World::current())) slot->ref.reset();
+    }
 
+protected:
+    struct Slot {
+        R ref;
+    };
+    static Slot* find(World* w) { return w ? w->findService<Slot>() : nullptr; }
+    static R& in(World& w) { return w.service<Slot>().ref; }
+};
+
+template <class T>
+class SharedInstance : public WorldSlot<T, Ref<T>> {
+    using Base = WorldSlot<T, Ref<T>>;
+
+public:
     // The instance of its own world.
     SharedInstance& operator=(T* instance) {
         if (instance)
-            instance->world().template service<Slot>().ref = instance;
+            Base::in(instance->world()) = instance;
         else
-            reset();
+            this->reset();
         return *this;
-    }
-    void reset() {
-        if (World* w = World::current())
-            if (Slot* slot = w->findService<Slot>()) slot->ref.reset();
     }
     // Forgets `instance` if it is the one of its world (a component going away).
     void resetIf(T* instance) {
-        Slot* slot = instance->world().template findService<Slot>();
+        auto* slot = Base::find(&instance->world());
         if (slot && slot->ref.get() == instance) slot->ref.reset();
     }
-
-private:
-    struct Slot {
-        Ref<T> ref;
-    };
 };
 
 }  // namespace engine

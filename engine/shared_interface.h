@@ -7,6 +7,7 @@
 
 #include "engine/component.h"
 #include "engine/ref.h"
+#include "engine/shared_instance.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -37,35 +38,19 @@ private:
 };
 
 template <class I>
-class SharedInterface {
-public:
-    I* get() const {
-        World* w = World::current();
-        if (!w) return nullptr;
-        Slot* slot = w->findService<Slot>();
-        return slot ? slot->ref.get() : nullptr;
-    }
-    I* operator->() const { return get(); }
-    explicit operator bool() const { return get() != nullptr; }
+class SharedInterface : public WorldSlot<I, InterfaceRef<I>> {
+    using Base = WorldSlot<I, InterfaceRef<I>>;
 
+public:
     // The implementation of its component's world (null forgets the current world's).
     SharedInterface& operator=(I* implementation) {
         InterfaceRef<I> ref(implementation);
         if (Component* owner = ref.owner())
-            owner->world().template service<Slot>().ref = ref;
+            Base::in(owner->world()) = ref;
         else
-            reset();
+            this->reset();
         return *this;
     }
-    void reset() {
-        if (World* w = World::current())
-            if (Slot* slot = w->findService<Slot>()) slot->ref.reset();
-    }
-
-private:
-    struct Slot {
-        InterfaceRef<I> ref;
-    };
 };
 
 }  // namespace engine
