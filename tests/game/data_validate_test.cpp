@@ -126,6 +126,17 @@ Report validate(const std::map<std::string, json>& files,
     return {code, out.str()};
 }
 
+// The sound content broken as the case says: validation fails, printing the case's line.
+Report expectFault(const FaultCase& c) {
+    SCOPED_TRACE(c.name);
+    Files files = soundContent();
+    c.breakIt(files);
+    Report r = validate(files);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
+    return r;
+}
+
 TEST(Validate, SoundContentPasses) {
     Report r = validate(soundContent());
     EXPECT_EQ(r.code, 0) << r.out;
@@ -222,15 +233,9 @@ TEST(Validate, EachFaultIsOneLineNamingFileRecordAndField) {
          [](Files& f) { f["Scenes/Launch"]["objects"].back()["components"] = json::array(); },
          "Scenes/Launch.json: -: StepGame: the game needs an active object with a StepGame component"},
     };
-    for (const FaultCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Files files = soundContent();
-        c.breakIt(files);
-        Report r = validate(files);
-        EXPECT_EQ(r.code, 1);
-        EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find("fault(s)"), std::string::npos) << "a summary closes the report";
-    }
+    for (const FaultCase& c : cases)
+        EXPECT_NE(expectFault(c).out.find("fault(s)"), std::string::npos)
+            << c.name << ": a summary closes the report";
 }
 
 TEST(Validate, PlayerTextsNeedTheirKeyInEveryTableAndAGlyphForEveryCharacter) {
@@ -250,14 +255,7 @@ TEST(Validate, PlayerTextsNeedTheirKeyInEveryTableAndAGlyphForEveryCharacter) {
         {"two tables of one language", [](Files& f) { f["Strings/zh2"] = f["Strings/zh"]; },
          "Strings/zh2: language: 'zh' has another table already"},
     };
-    for (const FaultCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Files files = soundContent();
-        c.breakIt(files);
-        Report r = validate(files);
-        EXPECT_EQ(r.code, 1);
-        EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
-    }
+    for (const FaultCase& c : cases) expectFault(c);
     Report r = validate(soundContent(), {{"Fonts/fonts.json", "{}"}});
     EXPECT_NE(r.out.find("Fonts/fonts.json: -: faces: "), std::string::npos) << r.out;
 }
