@@ -54,12 +54,18 @@ public:
     template <class T>
     T* getComponent() const;
 
+protected:
+    // Where this component keeps what its update reads, when that is not in the component itself:
+    // the world asks for it ahead of the update, as it does for the component and its object.
+    void setHotData(const void* data) { hotData_ = data; }
+
 private:
     friend class SceneObject;
     friend class World;
     static const std::string& unnamed();
 
     SceneObject* object_ = nullptr;
+    const void* hotData_ = nullptr;
     const std::string* typeName_ = &unnamed();  // interned by the world
     bool enabled_ = true;
     bool started_ = false;

@@ -75,23 +75,34 @@ void SceneObject::markDirty() {
     dirty_ = kAllDirty;
     ++transformVersion_;
     if (reportMoves_) world_->noteMoved(this);
+    // Nothing below was read since the last time: every part is still dirty, and is not visited
+    // (a soldier turning every frame would touch each of his parts for nothing).
+    if (subtreeDirty_) return;
     for (SceneObject* ch : children_) ch->markDirty();
+    subtreeDirty_ = true;
+}
+
+void SceneObject::readBelowParent() const {
+    if (parent_) parent_->subtreeDirty_ = false;
 }
 
 void SceneObject::refreshPosition() const {
     worldPosition_ = parent_ ? parent_->localToWorld().transformPoint(localPosition_) : localPosition_;
     dirty_ &= uint8_t(~kPositionDirty);
+    readBelowParent();
 }
 
 void SceneObject::refreshRotation() const {
     worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
     dirty_ &= uint8_t(~kRotationDirty);
+    readBelowParent();
 }
 
 void SceneObject::refreshMatrix() const {
     if (!matrices_) matrices_ = std::make_unique<Matrices>();
     matrices_->toWorld = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
     dirty_ &= uint8_t(~kMatrixDirty);
+    readBelowParent();
 }
 
 const Mat4& SceneObject::worldToLocal() const {
@@ -99,6 +110,7 @@ const Mat4& SceneObject::worldToLocal() const {
         Mat4 inverse = localToWorld().inverse();
         matrices_->toLocal = inverse;
         dirty_ &= uint8_t(~kInverseDirty);
+        readBelowParent();
     }
     return matrices_->toLocal;
 }

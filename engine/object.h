@@ -164,6 +164,8 @@ private:
     void activityMayHaveChanged(bool wasActive);
     void transformChanged();
     void markDirty();
+    // A pose of this object was read: its parent's subtree is no longer wholly dirty.
+    void readBelowParent() const;
     void refreshPosition() const;
     void refreshRotation() const;
     void refreshMatrix() const;
@@ -196,6 +198,9 @@ private:
     bool referenced_ = false;  // a Ref was taken to it
     mutable bool activeCached_ = false;
     mutable uint8_t dirty_ = kAllDirty;
+    // Every object below this one is wholly dirty and was not read since: marking this one dirty
+    // need not walk down. Cleared when a child's pose is read (a read below needs the child's).
+    mutable bool subtreeDirty_ = false;
     uint64_t id_;
     const std::string* name_;  // interned by the world: thousands of objects share a few names
     const std::string* tag_;

@@ -600,7 +600,17 @@ void World::runStarts() {
 void World::runUpdates() {
     size_t n = components_.size();  // those added during the updates start next frame
     bool idle = false;
+    constexpr size_t kAhead = 8;
     for (size_t i = 0; i < n; ++i) {
+        // Components and their objects lie all over the heap: a big battle's frame waits on memory
+        // more than it computes. Those a few steps ahead are asked for early (no effect otherwise).
+        if (i + kAhead < n)
+            if (const Component* ahead = components_[i + kAhead]) __builtin_prefetch(ahead);
+        if (i + kAhead / 2 < n)
+            if (const Component* near = components_[i + kAhead / 2]) {
+                __builtin_prefetch(near->object_);
+                if (near->hotData_) __builtin_prefetch(near->hotData_);
+            }
         Component* c = components_[i];
         if (!c || c->destroyed_ || !c->started_ || !c->isActiveAndEnabled()) continue;
         runHook(*c, "update", [c] { c->update(); });

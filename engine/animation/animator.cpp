@@ -45,17 +45,24 @@ int Animator::stringToHash(std::string_view name) {
 }
 
 struct Animator::Impl {
-    std::string path;
+    // What every frame's update reads comes first, together.
     std::shared_ptr<const AnimatorController> controller;
-    const Resources* loadedFrom = nullptr;  // the asset root the controller came from
-    std::vector<int> values;
+    double time = 0;
+    double phase = 0;  // where in its loop the clip started (desynchronised states)
     // Grows with every write of a parameter; no state's conditions held at `noneHeldAt`. Conditions
     // read nothing but the parameters, so until one is written again none holds and the frame's
     // test is skipped.
     uint64_t valuesVersion = 1;
     uint64_t noneHeldAt = 0;
+    int current = -1;
+    int previous = -1;  // the state a "then": "previous" state returns to
+    float blendTime = 0, blendElapsed = 0;
     bool awake = false;
     bool bound = false;
+
+    std::string path;
+    const Resources* loadedFrom = nullptr;  // the asset root the controller came from
+    std::vector<int> values;
 
     struct Binding {
         // The child and a weak hold on it: whether it still lives is read without taking a lock.
@@ -72,12 +79,6 @@ struct Animator::Impl {
     };
     std::vector<Binding> bindings;                                       // by controller path index
     std::vector<std::vector<std::unique_ptr<StateObserver>>> observers;  // per state
-
-    int current = -1;
-    int previous = -1;  // the state a "then": "previous" state returns to
-    double time = 0;
-    double phase = 0;  // where in its loop the clip started (desynchronised states)
-    float blendTime = 0, blendElapsed = 0;
     std::vector<Pose> blendFrom;
 };
 
@@ -105,7 +106,10 @@ Animator::Animator(const Animator& other) : Component(other), speed(other.speed)
 }
 
 Animator::Impl& Animator::impl() {
-    if (!impl_) impl_ = std::make_shared<Impl>();
+    if (!impl_) {
+        impl_ = std::make_shared<Impl>();
+        setHotData(impl_.get());
+    }
     return *impl_;
 }
 

@@ -132,4 +132,54 @@ TEST(TransformCache, SettingTheValueItHoldsMovesNothing) {
     expectNear(at, {3, 0, 4}, "where it was put");
 }
 
+TEST(TransformCache, PartsReadOrNotBetweenMovesFollowEveryMove) {
+    // Marking an object moved skips the parts below it that are still dirty and unread; a read
+    // anywhere below must end that, or a part would keep a stale pose. Each step moves or reads:
+    // "R" root +1 in x, "M" mid +1 in y; "r", "m", "l" read root, mid or leaf.
+    const std::pair<const char*, Vec3> cases[] = {
+        {"RrR", {2, 0, 0}},    {"RlR", {2, 0, 0}},      {"RmR", {2, 0, 0}},
+        {"lMRlMR", {2, 2, 0}}, {"mRlRmMlR", {3, 1, 0}}, {"MlMmRR", {2, 2, 0}},
+    };
+    for (const auto& [steps, moved] : cases) {
+        engine::World world(engine::WorldConfig{});
+        SceneObject* root = world.createObject("root");
+        SceneObject* mid = world.createObject("mid", root);
+        SceneObject* leaf = world.createObject("leaf", mid);
+        leaf->setLocalPosition({0, 0, 1});
+        leaf->setReportMoves(true);
+        (void)leaf->position();
+        size_t leafReads = 0, movesSeenByLeaf = 0;
+        bool leafReadSinceMove = true;
+        for (const char* at = steps; *at; ++at) {
+            switch (*at) {
+                case 'R':
+                    root->setLocalPosition(root->localPosition() + Vec3{1, 0, 0});
+                    break;
+                case 'M':
+                    mid->setLocalPosition(mid->localPosition() + Vec3{0, 1, 0});
+                    break;
+                case 'r':
+                    (void)root->position();
+                    break;
+                case 'm':
+                    (void)mid->position();
+                    break;
+                case 'l':
+                    (void)leaf->position();
+                    ++leafReads;
+                    break;
+            }
+            if (*at == 'R' || *at == 'M') {
+                movesSeenByLeaf += leafReadSinceMove;
+                leafReadSinceMove = false;
+            } else if (*at == 'l') {
+                leafReadSinceMove = true;
+            }
+        }
+        expectNear(leaf->position(), moved + Vec3{0, 0, 1}, steps);
+        // The leaf reports once per move after each of its reads.
+        EXPECT_EQ(world.movedLog().size(), movesSeenByLeaf) << steps << " (" << leafReads << " reads)";
+    }
+}
+
 }  // namespace
