@@ -46,6 +46,19 @@ float slack(float extent) {
     return 1e-3f * (1 + extent);
 }
 
+bool finiteBounds(const Vec3& min, const Vec3& max) {
+    return std::isfinite(min.x) && std::isfinite(min.y) && std::isfinite(min.z) && std::isfinite(max.x) &&
+           std::isfinite(max.y) && std::isfinite(max.z);
+}
+
+// A box on the world's axes (the ground, most scenery).
+bool unturnedBox(const Shape& s) {
+    if (s.kind != Shape::Kind::Box) return false;
+    const Vec3 &x = s.box.axis[0], &y = s.box.axis[1], &z = s.box.axis[2];
+    return x.x == 1 && x.y == 0 && x.z == 0 && y.x == 0 && y.y == 1 && y.z == 0 && z.x == 0 && z.y == 0 &&
+           z.z == 1;
+}
+
 // A ball holding a whole shape, to tell pairs far apart without the exact test.
 struct Sphere {
     Vec3 center;
@@ -144,6 +157,11 @@ PhysicsScene::PhysicsScene(World& world) : world_(&world) {
     world.addSystem(Phase::AfterUpdate, [this](World&) { contactStep(); });
 }
 
+void PhysicsScene::describe(Entry& e) {
+    e.finite = finiteBounds(e.min, e.max);
+    e.unturned = unturnedBox(e.shape);
+}
+
 Collider* PhysicsScene::alive(const Entry& e) {
     return !e.ref.expired() && !e.raw->isDestroyed() ? e.raw : nullptr;
 }
@@ -233,6 +251,7 @@ void PhysicsScene::moved(Collider* collider) {
     e.shape.bounds(mn, mx);
     e.min = mn;
     e.max = mx;
+    describe(e);
     if (!e.large && cell(mn.x) == e.cx0 && cell(mn.z) == e.cz0 && cell(mx.x) == e.cx1 && cell(mx.z) == e.cz1)
         return;
     unlink(i);
@@ -294,6 +313,7 @@ void PhysicsScene::rebuild() {
         e.shape.bounds(mn, mx);
         e.min = mn;
         e.max = mx;
+        describe(e);
         if (e.gridded) {
             const int cx0 = cell(mn.x), cz0 = cell(mn.z), cx1 = cell(mx.x), cz1 = cell(mx.z);
             const bool large = long(cx1 - cx0 + 1) * long(cz1 - cz0 + 1) > kMaxCells;
@@ -337,6 +357,7 @@ void PhysicsScene::buildAfresh() {
         e.shape.bounds(mn, mx);
         e.min = mn;
         e.max = mx;
+        describe(e);
         insert(i, mn, mx, false);  // in table order: every list comes out sorted
     }
     gridValid_ = true;
@@ -422,6 +443,7 @@ void PhysicsScene::sweepOf(Entry& e) {
     e.shape.bounds(mn, mx);
     e.min = mn;
     e.max = mx;
+    describe(e);
     Vec3 c = e.shape.center();
     e.sweep = e.hasPrev ? c - e.prevCenter : Vec3{};
     if (e.sweep.length() > kTeleport) e.sweep = {};
@@ -594,15 +616,10 @@ void PhysicsScene::solidsNear(const SceneObject& self, const Vec3& min, const Ve
             continue;
         }
         if (!boxesTouch(smn, smx, min, max)) continue;
-        const bool finite = std::isfinite(smn.x) && std::isfinite(smn.y) && std::isfinite(smn.z) &&
-                            std::isfinite(smx.x) && std::isfinite(smx.y) && std::isfinite(smx.z);
-        bool unturned = false;
-        if (shape->kind == Shape::Kind::Box) {
-            const Vec3 &x = shape->box.axis[0], &y = shape->box.axis[1], &z = shape->box.axis[2];
-            unturned = x.x == 1 && x.y == 0 && x.z == 0 && y.x == 0 && y.y == 1 && y.z == 0 && z.x == 0 &&
-                       z.y == 0 && z.z == 1;
-        }
-        out.push_back({shape, smn, smx, finite, unturned});
+        if (e.gridded)
+            out.push_back({shape, smn, smx, e.finite, e.unturned});
+        else
+            out.push_back({shape, smn, smx, finiteBounds(smn, smx), unturnedBox(*shape)});
     }
 }
 

@@ -82,7 +82,8 @@ private:
         uint32_t listens = 0;
         uint32_t pool = 0;  // of a trigger: the pool of what it listens for
         Shape shape;
-        Vec3 min, max;  // bounds of shape
+        Vec3 min, max;                          // bounds of shape
+        bool finite = false, unturned = false;  // as a move's Solid tells them, kept with min and max
         Vec3 sweptMin, sweptMax;
         Vec3 sweep;  // displacement since the last contact step
         bool hasPrev = false;
@@ -95,6 +96,8 @@ private:
     };
 
     static Collider* alive(const Entry& e);
+    // Fills the entry's finite and unturned from its shape, min and max.
+    static void describe(Entry& e);
     // Drops dead entries; true when any went (the indices of the rest moved).
     bool compact();
     // Brings the grid of the moves (the solids) up to the colliders' present poses: each list as a
