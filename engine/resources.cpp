@@ -1,12 +1,321 @@
 #include "engine/resources.h"
 
 #include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "engine/content_error.h"
 
 namespace engine {
+
+namespace {
+
+// A reader for the plain JSON the assets are written in, building the very values nlohmann's parser
+// builds (unsigned, signed and float numbers alike, the last of repeated keys) in a fraction of its
+// time: that one keeps every character of each token for its error messages. It gives up on
+// anything out of the ordinary (a byte-order mark, a number out of range, a lone surrogate, bad
+// UTF-8, nesting past kDeepest, any syntax error), and the caller asks nlohmann's parser instead,
+// which reads the unusual and words the errors as always.
+class PlainJson {
+public:
+    PlainJson(const char* begin, const char* end) : p_(begin), end_(end) {}
+
+    bool parse(nlohmann::json& out) {
+        if (!value(out, 0)) return false;
+        space();
+        return p_ == end_;
+    }
+
+private:
+    static constexpr int kDeepest = 256;
+
+    void space() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+    bool literal(const char* word, size_t n) {
+        if (size_t(end_ - p_) < n || std::memcmp(p_, word, n) != 0) return false;
+        p_ += n;
+        return true;
+    }
+
+    bool value(nlohmann::json& out, int depth) {
+        space();
+        if (p_ == end_ || depth > kDeepest) return false;
+        switch (*p_) {
+            case '{':
+                return object(out, depth);
+            case '[':
+                return array(out, depth);
+            case '"': {
+                std::string s;
+                if (!string(s)) return false;
+                out = std::move(s);
+                return true;
+            }
+            case 't':
+                out = true;
+                return literal("true", 4);
+            case 'f':
+                out = false;
+                return literal("false", 5);
+            case 'n':
+                out = nullptr;
+                return literal("null", 4);
+            default:
+                return number(out);
+        }
+    }
+
+    bool object(nlohmann::json& out, int depth) {
+        ++p_;
+        out = nlohmann::json::object();
+        auto& members = *out.get_ptr<nlohmann::json::object_t*>();
+        space();
+        if (p_ < end_ && *p_ == '}') {
+            ++p_;
+            return true;
+        }
+        for (;;) {
+            space();
+            std::string key;
+            if (p_ == end_ || *p_ != '"' || !string(key)) return false;
+            space();
+            if (p_ == end_ || *p_ != ':') return false;
+            ++p_;
+            nlohmann::json v;
+            if (!value(v, depth + 1)) return false;
+            members[std::move(key)] = std::move(v);
+            space();
+            if (p_ == end_) return false;
+            if (*p_ == '}') {
+                ++p_;
+                return true;
+            }
+            if (*p_++ != ',') return false;
+        }
+    }
+
+    bool array(nlohmann::json& out, int depth) {
+        ++p_;
+        out = nlohmann::json::array();
+        auto& items = *out.get_ptr<nlohmann::json::array_t*>();
+        space();
+        if (p_ < end_ && *p_ == ']') {
+            ++p_;
+            return true;
+        }
+        for (;;) {
+            nlohmann::json v;
+            if (!value(v, depth + 1)) return false;
+            items.push_back(std::move(v));
+            space();
+            if (p_ == end_) return false;
+            if (*p_ == ']') {
+                ++p_;
+                return true;
+            }
+            if (*p_++ != ',') return false;
+        }
+    }
+
+    static int hex(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+    bool unit(unsigned& u) {
+        if (end_ - p_ < 4) return false;
+        u = 0;
+        for (int i = 0; i < 4; ++i) {
+            int h = hex(*p_++);
+            if (h < 0) return false;
+            u = u << 4 | unsigned(h);
+        }
+        return true;
+    }
+    static void utf8(unsigned c, std::string& s) {
+        if (c < 0x80) {
+            s += char(c);
+        } else if (c < 0x800) {
+            s += char(0xC0 | (c >> 6));
+            s += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            s += char(0xE0 | (c >> 12));
+            s += char(0x80 | ((c >> 6) & 0x3F));
+            s += char(0x80 | (c & 0x3F));
+        } else {
+            s += char(0xF0 | (c >> 18));
+            s += char(0x80 | ((c >> 12) & 0x3F));
+            s += char(0x80 | ((c >> 6) & 0x3F));
+            s += char(0x80 | (c & 0x3F));
+        }
+    }
+    // One well-formed UTF-8 sequence (no overlong form, no surrogate, nothing past U+10FFFF).
+    bool multibyte(std::string& s) {
+        const auto b = [&](ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
+        const unsigned lead = b(0);
+        int n = 0;
+        unsigned lo = 0x80, hi = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            n = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            n = 2;
+            if (lead == 0xE0) lo = 0xA0;
+            if (lead == 0xED) hi = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            n = 3;
+            if (lead == 0xF0) lo = 0x90;
+            if (lead == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (end_ - p_ <= n) return false;
+        if (b(1) < lo || b(1) > hi) return false;
+        for (int i = 2; i <= n; ++i)
+            if (b(i) < 0x80 || b(i) > 0xBF) return false;
+        s.append(p_, size_t(n + 1));
+        p_ += n + 1;
+        return true;
+    }
+
+    bool string(std::string& s) {
+        ++p_;
+        for (;;) {
+            const char* run = p_;
+            while (p_ < end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20 &&
+                   static_cast<unsigned char>(*p_) < 0x80)
+                ++p_;
+            s.append(run, size_t(p_ - run));
+            if (p_ == end_) return false;
+            const char c = *p_;
+            if (c == '"') {
+                ++p_;
+                return true;
+            }
+            if (static_cast<unsigned char>(c) < 0x20) return false;
+            if (c != '\\') {
+                if (!multibyte(s)) return false;
+                continue;
+            }
+            if (++p_ == end_) return false;
+            switch (*p_++) {
+                case '"':
+                    s += '"';
+                    break;
+                case '\\':
+                    s += '\\';
+                    break;
+                case '/':
+                    s += '/';
+                    break;
+                case 'b':
+                    s += '\b';
+                    break;
+                case 'f':
+                    s += '\f';
+                    break;
+                case 'n':
+                    s += '\n';
+                    break;
+                case 'r':
+                    s += '\r';
+                    break;
+                case 't':
+                    s += '\t';
+                    break;
+                case 'u': {
+                    unsigned u = 0;
+                    if (!unit(u)) return false;
+                    if (u >= 0xDC00 && u <= 0xDFFF) return false;
+                    if (u >= 0xD800 && u <= 0xDBFF) {
+                        unsigned low = 0;
+                        if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+                        p_ += 2;
+                        if (!unit(low) || low < 0xDC00 || low > 0xDFFF) return false;
+                        u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+                    }
+                    utf8(u, s);
+                    break;
+                }
+                default:
+                    return false;
+            }
+        }
+    }
+
+    bool number(nlohmann::json& out) {
+        const char* start = p_;
+        const auto digits = [&] {
+            const char* from = p_;
+            while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+            return p_ > from;
+        };
+        const bool negative = p_ < end_ && *p_ == '-';
+        if (negative) ++p_;
+        if (p_ == end_ || *p_ < '0' || *p_ > '9') return false;
+        if (*p_ == '0') {
+            ++p_;
+        } else {
+            digits();
+        }
+        bool integral = true;
+        if (p_ < end_ && *p_ == '.') {
+            ++p_;
+            integral = false;
+            if (!digits()) return false;
+        }
+        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+            ++p_;
+            integral = false;
+            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (!digits()) return false;
+        }
+        if (integral && negative) {
+            int64_t v = 0;
+            auto [end, ec] = std::from_chars(start, p_, v);
+            if (ec != std::errc() || end != p_) return false;
+            out = v;
+        } else if (integral) {
+            uint64_t v = 0;
+            auto [end, ec] = std::from_chars(start, p_, v);
+            if (ec != std::errc() || end != p_) return false;
+            out = v;
+        } else {
+            double v = 0;
+            auto [end, ec] = std::from_chars(start, p_, v);
+            if (ec != std::errc() || end != p_ || !std::isfinite(v)) return false;
+            out = v;
+        }
+        return true;
+    }
+
+    const char* p_;
+    const char* end_;
+};
+
+// The whole file, or none when it cannot be read.
+std::optional<std::string> readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::string text(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(text.data(), size)) return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
+nlohmann::json parseJson(std::string_view text) {
+    nlohmann::json parsed;
+    if (PlainJson(text.data(), text.data() + text.size()).parse(parsed)) return parsed;
+    return nlohmann::json::parse(text);
+}
 
 uint64_t Resources::Stamp::next() {
     static std::atomic<uint64_t> last{0};
@@ -25,11 +334,7 @@ std::optional<std::filesystem::path> Resources::locate(std::string_view path) co
 std::optional<std::string> Resources::loadText(std::string_view path) const {
     auto file = locate(path);
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return readFile(*file);
 }
 
 const nlohmann::json& Resources::loadJson(std::string_view path) {
@@ -37,10 +342,10 @@ const nlohmann::json& Resources::loadJson(std::string_view path) {
     auto file = locate(path);
     if (!file)
         throw ContentError("missing asset '" + std::string(path) + "' (looked in " + root_.string() + ")");
-    auto text = loadText(path);
+    const std::string text = readFile(*file).value_or("");
     nlohmann::json parsed;
     try {
-        parsed = nlohmann::json::parse(text.value_or(""));
+        parsed = parseJson(text);
     } catch (const nlohmann::json::exception& e) {  // torn text and out-of-range numbers alike
         throw ContentError(file->string() + ": malformed JSON: " + e.what());
     }

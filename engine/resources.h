@@ -11,6 +11,10 @@
 
 namespace engine {
 
+// JSON text read as nlohmann::json::parse reads it, the same values and, for text it refuses, its
+// exceptions; faster on the plain text the assets are written in.
+nlohmann::json parseJson(std::string_view text);
+
 class Resources {
 public:
     explicit Resources(std::filesystem::path root) : root_(std::move(root)) {}

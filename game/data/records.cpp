@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "engine/content_error.h"
+#include "engine/resources.h"
 
 namespace game::data {
 namespace {
@@ -135,7 +136,7 @@ data::GameTips ReadGameTips(const json& o, const std::string& where) {
 DataJsonRoot ReadDataJsonRoot(std::string_view text, std::string_view file, RootList own) {
     json root;
     try {
-        root = json::parse(text);
+        root = engine::parseJson(text);
     } catch (const json::exception& e) {  // torn text and out-of-range numbers (1e400) alike
         throw engine::ContentError(std::string(file) + ": not valid JSON: " + e.what());
     }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/content_error.h"
+#include "engine/resources.h"
 
 namespace game::data {
 
@@ -26,8 +27,12 @@ StringTables loadStringTables(const fs::path& assets) {
         std::stringstream text;
         text << in.rdbuf();
         if (!in) throw engine::ContentError(where + ": cannot be read");
-        nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
-        if (json.is_discarded()) throw engine::ContentError(where + ": not valid JSON");
+        nlohmann::json json;
+        try {
+            json = engine::parseJson(text.str());
+        } catch (const nlohmann::json::exception&) {
+            throw engine::ContentError(where + ": not valid JSON");
+        }
         auto table = std::make_shared<uikit::StringTable>(uikit::StringTable::parse(json, where));
         const std::string tag = table->language();
         if (!out.emplace(tag, std::move(table)).second)
