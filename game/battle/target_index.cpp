@@ -42,50 +42,18 @@ constexpr size_t kWalkedWhole = 64;
 
 }  // namespace
 
+// A point a rounding away from a border may land in either cell: the bounds below take each cell's
+// borders as they are, and the searches widen them far past any rounding.
 int TargetIndex::Grid::cellX(double x) const {
-    return clampCell(std::floor((x - x0) / size), nx);
+    return clampCell(std::floor((x - x0) * inverse), nx);
 }
 
 int TargetIndex::Grid::cellZ(double z) const {
-    return clampCell(std::floor((z - z0) / size), nz);
+    return clampCell(std::floor((z - z0) * inverse), nz);
 }
 
 uint32_t TargetIndex::Grid::cellOf(const Vec3& p) const {
     return uint32_t(cellX(p.x) * nz + cellZ(p.z));
-}
-
-// The distance along x from hx to column i (along z from hz to row k). The border cells reach out
-// to infinity, as whoever walks past the grid's edge still belongs to them; every cell is cut to
-// the bounds the soldiers have actually stood in, so a far border cell is not counted as near.
-double TargetIndex::Grid::columnGap(int i, double hx) const {
-    double lo = i == 0 ? -kInf : x0 + i * size, hi = i == nx - 1 ? kInf : x0 + (i + 1) * size;
-    lo = std::max(lo, bx0);
-    hi = std::min(hi, bx1);
-    if (lo > hi) return kInf;
-    return std::max({0.0, lo - hx, hx - hi});
-}
-
-double TargetIndex::Grid::rowGap(int k, double hz) const {
-    double lo = k == 0 ? -kInf : z0 + k * size, hi = k == nz - 1 ? kInf : z0 + (k + 1) * size;
-    lo = std::max(lo, bz0);
-    hi = std::min(hi, bz1);
-    if (lo > hi) return kInf;
-    return std::max({0.0, lo - hz, hz - hi});
-}
-
-// A lower bound of the distance to every cell at least `r` rings out from (cx, cz).
-double TargetIndex::Grid::ringBound(int r, int cx, int cz, double hx, double hz) const {
-    const double gx = std::max({0.0, bx0 - hx, hx - bx1}), gz = std::max({0.0, bz0 - hz, hz - bz1});
-    auto along = [](double gap, double across) {
-        gap = std::max(gap, 0.0);
-        return std::sqrt(gap * gap + across * across);
-    };
-    double bound = kInf;
-    if (cx + r <= nx - 1) bound = std::min(bound, along(std::max(x0 + (cx + r) * size, bx0) - hx, gz));
-    if (cx - r >= 0) bound = std::min(bound, along(hx - std::min(x0 + (cx - r + 1) * size, bx1), gz));
-    if (cz + r <= nz - 1) bound = std::min(bound, along(std::max(z0 + (cz + r) * size, bz0) - hz, gx));
-    if (cz - r >= 0) bound = std::min(bound, along(hz - std::min(z0 + (cz - r + 1) * size, bz1), gx));
-    return bound;
 }
 
 void TargetIndex::Grid::stood(const Vec3& p) {
@@ -135,6 +103,7 @@ void TargetIndex::Grid::fit(const std::vector<Vec3>& at) {
     if (minX > maxX) minX = maxX = minZ = maxZ = 0;  // nobody stands anywhere finite
     double w = std::max(maxX - minX, 1e-3), h = std::max(maxZ - minZ, 1e-3);
     size = std::max({std::sqrt(w * h * 2 / double(at.size())), std::max(w, h) / 256, 0.5});
+    inverse = 1 / size;
     x0 = minX;
     z0 = minZ;
     nx = int(w / size) + 1;
@@ -292,20 +261,20 @@ struct TargetIndex::Best {
     uint32_t index = 0;
     float distance = 0;
     // Squares past this are certainly farther than the best so far, as their roots would be: those
-    // need no root.
-    double farSquare = 0;
+    // need no root. (Rounded to a float it may lose a part in 10^7 of the 10^5 it is widened by.)
+    float farSquare = 0;
     // Cells whose squared gap passes this are certainly farther: skipped whole.
     double pruneSquare = 0;
 
     explicit Best(float bar) : distance(bar) { bound(); }
     void bound() {
-        farSquare = double(distance) * double(distance) * (1 + 1e-5);
+        farSquare = float(double(distance) * double(distance) * (1 + 1e-5));
         const double limit = pruneLimit(distance);
         pruneSquare = limit * limit;
     }
     // Entry `index` at `square`: nearer than the best, or as near and made first.
     void offer(uint32_t i, float square) {
-        if (double(square) > farSquare) return;
+        if (square > farSquare) return;
         const float d = std::sqrt(square);  // Vec3::distance, float for float
         if (d < distance || (d == distance && found && i < index)) {
             found = true;
@@ -320,34 +289,61 @@ void TargetIndex::search(const Team& t, const Grid& g, const Vec3& here, int onl
     if (g.count == 0) return;
     const Spot* spots = t.spots.data();
     const double hx = here.x, hz = here.z;
+    // The distance along x from hx to column i (along z from hz to row k). The border cells reach
+    // out to infinity, as whoever walks past the grid's edge still belongs to them; every cell is cut
+    // to the bounds the soldiers have actually stood in, so a far border cell is not counted as near.
+    const double x0 = g.x0, z0 = g.z0, size = g.size, bx0 = g.bx0, bx1 = g.bx1, bz0 = g.bz0, bz1 = g.bz1;
+    const int nx = g.nx, nz = g.nz;
+    auto columnGap = [&](int i) {
+        double lo = i == 0 ? -kInf : x0 + i * size, hi = i == nx - 1 ? kInf : x0 + (i + 1) * size;
+        lo = std::max(lo, bx0);
+        hi = std::min(hi, bx1);
+        if (lo > hi) return kInf;
+        return std::max({0.0, lo - hx, hx - hi});
+    };
+    auto rowGap = [&](int k) {
+        double lo = k == 0 ? -kInf : z0 + k * size, hi = k == nz - 1 ? kInf : z0 + (k + 1) * size;
+        lo = std::max(lo, bz0);
+        hi = std::min(hi, bz1);
+        if (lo > hi) return kInf;
+        return std::max({0.0, lo - hz, hz - hi});
+    };
     auto visit = [&](int i, int k, double dx, double dz) {
-        const std::vector<uint32_t>& cell = g.cells[size_t(i) * size_t(g.nz) + size_t(k)];
+        const std::vector<uint32_t>& cell = g.cells[size_t(i) * size_t(nz) + size_t(k)];
         if (cell.empty() || dx * dx + dz * dz > best.pruneSquare) return;
         for (uint32_t index : cell) {
             const Spot& s = spots[index];
             if (only != 0 && s.type != only) continue;
-            best.offer(index, (Vec3{s.x, s.y, s.z} - here).lengthSquared());
+            best.offer(index, (s.at() - here).lengthSquared());
         }
     };
     // A row (column) of a ring wholly beyond the best so far is skipped without its cells.
     auto row = [&](int k, int i0, int i1) {
-        if (k < 0 || k >= g.nz) return;
-        const double dz = g.rowGap(k, hz);
+        if (k < 0 || k >= nz) return;
+        const double dz = rowGap(k);
         if (dz * dz > best.pruneSquare) return;
-        for (int i = std::max(i0, 0); i <= std::min(i1, g.nx - 1); ++i) visit(i, k, g.columnGap(i, hx), dz);
+        for (int i = std::max(i0, 0); i <= std::min(i1, nx - 1); ++i) visit(i, k, columnGap(i), dz);
     };
     auto column = [&](int i, int k0, int k1) {
-        if (i < 0 || i >= g.nx) return;
-        const double dx = g.columnGap(i, hx);
+        if (i < 0 || i >= nx) return;
+        const double dx = columnGap(i);
         if (dx * dx > best.pruneSquare) return;
-        for (int k = std::max(k0, 0); k <= std::min(k1, g.nz - 1); ++k) visit(i, k, dx, g.rowGap(k, hz));
+        for (int k = std::max(k0, 0); k <= std::min(k1, nz - 1); ++k) visit(i, k, dx, rowGap(k));
     };
     const int cx = g.cellX(hx), cz = g.cellZ(hz);
-    const int rings = std::max({cx, g.nx - 1 - cx, cz, g.nz - 1 - cz});
+    const int rings = std::max({cx, nx - 1 - cx, cz, nz - 1 - cz});
+    const double gx = std::max({0.0, bx0 - hx, hx - bx1}), gz = std::max({0.0, bz0 - hz, hz - bz1});
+    const double gx2 = gx * gx, gz2 = gz * gz;
+    auto square = [](double gap) { return gap > 0 ? gap * gap : 0.0; };
     row(cz, cx, cx);
     for (int r = 1; r <= rings; ++r) {
-        const double bound = g.ringBound(r, cx, cz, hx, hz);
-        if (bound * bound > best.pruneSquare) break;
+        // A lower bound of the squared distance to every cell at least r rings out from (cx, cz).
+        double bound = kInf;
+        if (cx + r <= nx - 1) bound = std::min(bound, square(std::max(x0 + (cx + r) * size, bx0) - hx) + gz2);
+        if (cx - r >= 0) bound = std::min(bound, square(hx - std::min(x0 + (cx - r + 1) * size, bx1)) + gz2);
+        if (cz + r <= nz - 1) bound = std::min(bound, square(std::max(z0 + (cz + r) * size, bz0) - hz) + gx2);
+        if (cz - r >= 0) bound = std::min(bound, square(hz - std::min(z0 + (cz - r + 1) * size, bz1)) + gx2);
+        if (bound > best.pruneSquare) break;
         row(cz - r, cx - r, cx + r);
         row(cz + r, cx - r, cx + r);
         column(cx - r, cz - r + 1, cz + r - 1);
@@ -364,11 +360,12 @@ TargetIndex::Pick TargetIndex::nearest(const std::string& tag, const Vec3& here,
     // A small team, or nowhere to search from: walk them all, as the literal rule does.
     if (!t.gridded || !std::isfinite(here.x) || !std::isfinite(here.z)) {
         const Spot* spots = t.spots.data();
-        for (uint32_t i = 0; i < t.spots.size(); ++i) {
-            const Spot& s = spots[i];
-            if (only != 0 && s.type != only) continue;
-            best.offer(i, (Vec3{s.x, s.y, s.z} - here).lengthSquared());
-        }
+        const uint32_t n = uint32_t(t.spots.size());
+        if (only == 0)
+            for (uint32_t i = 0; i < n; ++i) best.offer(i, (spots[i].at() - here).lengthSquared());
+        else
+            for (uint32_t i = 0; i < n; ++i)
+                if (spots[i].type == only) best.offer(i, (spots[i].at() - here).lengthSquared());
     } else if (only == 0) {
         search(t, t.grids[kAll], here, 0, best);
     } else {

@@ -68,6 +68,7 @@ private:
     struct Spot {
         float x = 0, y = 0, z = 0;
         int type = 0;
+        engine::Vec3 at() const { return {x, y, z}; }
     };
 
     struct Grid {
@@ -81,9 +82,6 @@ private:
         int cellX(double x) const;
         int cellZ(double z) const;
         uint32_t cellOf(const engine::Vec3& p) const;
-        double columnGap(int i, double hx) const;
-        double rowGap(int k, double hz) const;
-        double ringBound(int r, int cx, int cz, double hx, double hz) const;
         void fit(const std::vector<engine::Vec3>& at);
         void stood(const engine::Vec3& p);
         // Moves entry `index` from cell `from` (none when `fresh`) to the cell of `p`; returns it.
