@@ -604,12 +604,17 @@ void World::runUpdates() {
     for (size_t i = 0; i < n; ++i) {
         // Components and their objects lie all over the heap: a big battle's frame waits on memory
         // more than it computes. Those a few steps ahead are asked for early (no effect otherwise).
+        // Two cache lines of each: a soldier's own fields and his object's pose lie past the first.
+        auto twoLines = [](const void* p) {
+            __builtin_prefetch(p);
+            __builtin_prefetch(static_cast<const char*>(p) + 64);
+        };
         if (i + kAhead < n)
-            if (const Component* ahead = components_[i + kAhead]) __builtin_prefetch(ahead);
+            if (const Component* ahead = components_[i + kAhead]) twoLines(ahead);
         if (i + kAhead / 2 < n)
             if (const Component* near = components_[i + kAhead / 2]) {
-                __builtin_prefetch(near->object_);
-                if (near->hotData_) __builtin_prefetch(near->hotData_);
+                twoLines(near->object_);
+                if (near->hotData_) twoLines(near->hotData_);
             }
         Component* c = components_[i];
         if (!c || c->destroyed_ || !c->started_ || !c->isActiveAndEnabled()) continue;
