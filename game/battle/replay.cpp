@@ -111,6 +111,52 @@ ReplayEvent parseEvent(const ordered_json& j, size_t index, int64_t endFrame) {
     return e;
 }
 
+// Step runs, [seconds, count] each; returns the steps they count.
+int64_t parseStepRuns(const ordered_json& steps, const std::string& of, std::vector<StepRun>& out) {
+    const std::string name = of.empty() ? "\"steps\"" : "the " + of + " steps";
+    if (!steps.is_array()) throw Bad{name + " must be a list"};
+    int64_t total = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const std::string where = (of.empty() ? "" : of + " ") + "step run " + std::to_string(i + 1);
+        const ordered_json& s = steps[i];
+        if (!s.is_array() || s.size() != 2) throw Bad{where + " must be [seconds, count]"};
+        StepRun run;
+        run.seconds = float(number(s[0], where + "'s seconds", 0, 1));
+        run.count = whole(s[1], where + "'s count", 1, INT64_MAX - total);
+        total += run.count;
+        out.push_back(run);
+    }
+    return total;
+}
+
+int64_t stepRunCount(const std::vector<StepRun>& runs) {
+    int64_t n = 0;
+    for (const StepRun& s : runs) n += s.count;
+    return n;
+}
+
+float stepRunSeconds(const std::vector<StepRun>& runs, int64_t index) {
+    for (const StepRun& s : runs) {
+        if (index < s.count) return s.seconds;
+        index -= s.count;
+    }
+    return runs.empty() ? 0 : runs.back().seconds;
+}
+
+void addStepRun(std::vector<StepRun>& runs, float seconds) {
+    // Compared by their bits: the runs must give back exactly these steps.
+    if (!runs.empty() && std::memcmp(&runs.back().seconds, &seconds, sizeof seconds) == 0)
+        ++runs.back().count;
+    else
+        runs.push_back({seconds, 1});
+}
+
+ordered_json stepRunsJson(const std::vector<StepRun>& runs) {
+    ordered_json out = ordered_json::array();
+    for (const StepRun& s : runs) out.push_back({double(s.seconds), s.count});
+    return out;
+}
+
 Replay parse(const ordered_json& j) {
     if (!j.is_object()) throw Bad{"not a JSON object"};
     if (!j.contains("format") || !j["format"].is_string() || j["format"].get<std::string>() != kReplayFormat)
@@ -137,6 +183,12 @@ Replay parse(const ordered_json& j) {
     if (!warmup.is_object()) throw Bad{"\"warmup\" must be an object"};
     r.warmupFrames = whole(field(warmup, "frames"), "warm-up frames", 0, INT64_MAX);
     r.warmupSeconds = number(field(warmup, "seconds"), "warm-up seconds", 0, 1e12);
+    if (auto it = warmup.find("steps"); it != warmup.end()) {
+        const int64_t total = parseStepRuns(*it, "warm-up", r.warmupSteps);
+        if (total != r.warmupFrames)
+            throw Bad{"the warm-up steps count " + std::to_string(total) + " frames, the warm-up " +
+                      std::to_string(r.warmupFrames)};
+    }
 
     const ordered_json& end = field(j, "end");
     if (!end.is_object()) throw Bad{"\"end\" must be an object"};
@@ -150,19 +202,7 @@ Replay parse(const ordered_json& j) {
     r.hash = text(field(end, "hash"), "the end hash");
     if (!isHash(r.hash)) throw Bad{"the end hash must be 16 hexadecimal digits"};
 
-    const ordered_json& steps = field(j, "steps");
-    if (!steps.is_array()) throw Bad{"\"steps\" must be a list"};
-    int64_t total = 0;
-    for (size_t i = 0; i < steps.size(); ++i) {
-        const std::string where = "step run " + std::to_string(i + 1);
-        const ordered_json& s = steps[i];
-        if (!s.is_array() || s.size() != 2) throw Bad{where + " must be [seconds, count]"};
-        StepRun run;
-        run.seconds = float(number(s[0], where + "'s seconds", 0, 1));
-        run.count = whole(s[1], where + "'s count", 1, INT64_MAX - total);
-        total += run.count;
-        r.steps.push_back(run);
-    }
+    const int64_t total = parseStepRuns(field(j, "steps"), "", r.steps);
     if (total != r.endFrame)
         throw Bad{"the steps count " + std::to_string(total) + " frames, the end is at frame " +
                   std::to_string(r.endFrame)};
@@ -200,25 +240,19 @@ std::string readFile(const fs::path& file, std::string& error) {
 }  // namespace
 
 int64_t Replay::stepCount() const {
-    int64_t n = 0;
-    for (const StepRun& s : steps) n += s.count;
-    return n;
+    return stepRunCount(steps);
 }
 
 float Replay::stepSeconds(int64_t index) const {
-    for (const StepRun& s : steps) {
-        if (index < s.count) return s.seconds;
-        index -= s.count;
-    }
-    return steps.empty() ? 0 : steps.back().seconds;
+    return stepRunSeconds(steps, index);
 }
 
 void Replay::addStep(float seconds) {
-    // Compared by their bits: the runs must give back exactly these steps.
-    if (!steps.empty() && std::memcmp(&steps.back().seconds, &seconds, sizeof seconds) == 0)
-        ++steps.back().count;
-    else
-        steps.push_back({seconds, 1});
+    addStepRun(steps, seconds);
+}
+
+void Replay::addWarmupStep(float seconds) {
+    addStepRun(warmupSteps, seconds);
 }
 
 ordered_json ToJson(const Replay& r) {
@@ -234,9 +268,8 @@ ordered_json ToJson(const Replay& r) {
     j["power"] = r.power;
     j["targeting"] = r.literalTargeting ? "literal" : "indexed";
     j["warmup"] = {{"frames", r.warmupFrames}, {"seconds", r.warmupSeconds}};
-    ordered_json steps = ordered_json::array();
-    for (const StepRun& s : r.steps) steps.push_back({double(s.seconds), s.count});
-    j["steps"] = steps;
+    if (!r.warmupSteps.empty()) j["warmup"]["steps"] = stepRunsJson(r.warmupSteps);
+    j["steps"] = stepRunsJson(r.steps);
     ordered_json events = ordered_json::array();
     for (const ReplayEvent& e : r.events) {
         ordered_json a = ordered_json::array({kindName(e.kind), e.frame});

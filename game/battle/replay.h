@@ -46,6 +46,9 @@ struct Replay {
     // attack clocks run from their lay-out, so this time shapes the fight.
     int64_t warmupFrames = 0;
     double warmupSeconds = 0;
+    // Its steps as they came: how that time was cut into steps shapes the fight too, whenever frames
+    // differ in length (a window, a browser). A file without them plays it as equal steps.
+    std::vector<StepRun> warmupSteps;
     std::vector<StepRun> steps;  // every step from the battle's start to its end
     std::vector<ReplayEvent> events;
     // How it ended: "victory", "defeat" or "timeout", on which step, with what state hash, and the
@@ -63,6 +66,7 @@ struct Replay {
     // The length of step `index` (0: the first after the battle's start).
     float stepSeconds(int64_t index) const;
     void addStep(float seconds);
+    void addWarmupStep(float seconds);
 };
 
 nlohmann::ordered_json ToJson(const Replay& replay);

@@ -83,11 +83,23 @@ std::optional<float> ReplayPlayer::nextStep() {
         if (!enemy || !enemy->started()) return kLayOutStep;
         phase_ = Phase::Warmup;
         warmupLeft_ = replay_.warmupFrames;
+        warmupRun_ = 0;
+        warmupInRun_ = 0;
     }
     if (phase_ == Phase::Warmup) {
         if (warmupLeft_ > 0) {
             --warmupLeft_;
-            // Equal steps of the recorded time: exactly the recorded ones when they were equal.
+            // The recorded steps, run by run (a long wait on the home screen is many runs).
+            const std::vector<StepRun>& runs = replay_.warmupSteps;
+            if (warmupRun_ < runs.size()) {
+                const float seconds = runs[warmupRun_].seconds;
+                if (++warmupInRun_ == runs[warmupRun_].count) {
+                    ++warmupRun_;
+                    warmupInRun_ = 0;
+                }
+                return seconds;
+            }
+            // A file without its warm-up steps: equal steps of the recorded time.
             return float(replay_.warmupSeconds / double(replay_.warmupFrames));
         }
         startBattle();

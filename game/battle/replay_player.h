@@ -61,6 +61,8 @@ private:
     WatchHooks hooks_;
     Phase phase_ = Phase::LayOut;
     int64_t warmupLeft_ = 0;
+    size_t warmupRun_ = 0;     // the recorded warm-up step run being played
+    int64_t warmupInRun_ = 0;  // steps of it played
     int64_t frame_ = 0;
     int64_t fightStart_ = -1;
     size_t nextEvent_ = 0;

@@ -35,6 +35,14 @@ ReplayRecorder::ReplayRecorder(engine::World& world) : world_(world) {
         engine::Phase::LateUpdate,
         [this](engine::World& w) {
             lastStepTime_ = w.time().time;
+            // The time from the army's lay-out to the battle's start, step by step as it came.
+            if (state_ == State::Armed) {
+                const int64_t waited = int64_t(w.time().frameCount) - armyFrame_;
+                if (waited > warmupCount_) {
+                    warmup_.addWarmupStep(w.time().unscaledDeltaTime);
+                    ++warmupCount_;
+                }
+            }
             if (state_ != State::Battle) return;
             const int64_t done = int64_t(w.time().frameCount) - origin_;
             if (done > current_.stepCount()) current_.addStep(w.time().unscaledDeltaTime);
@@ -75,6 +83,8 @@ void ReplayRecorder::armyLaidOut(int /*level*/) {
     origin_ = 0;
     armyFrame_ = frameNow();
     armyTime_ = completedTime();
+    warmup_ = Replay{};
+    warmupCount_ = 0;
 }
 
 void ReplayRecorder::battleBegun(BattleStage& stage) {
@@ -92,6 +102,12 @@ void ReplayRecorder::battleBegun(BattleStage& stage) {
     current_.literalTargeting = world_.service<TargetIndex>().mode == Targeting::Literal;
     current_.warmupFrames = begin - armyFrame_;
     current_.warmupSeconds = completedTime() - armyTime_;
+    // Begun within a step's updates: that step is the warm-up's last, and its length is known.
+    for (; warmupCount_ < current_.warmupFrames; ++warmupCount_)
+        warmup_.addWarmupStep(world_.time().unscaledDeltaTime);
+    if (warmupCount_ == current_.warmupFrames) current_.warmupSteps = std::move(warmup_.warmupSteps);
+    warmup_ = Replay{};
+    warmupCount_ = 0;
     origin_ = begin;
     state_ = State::Battle;
 }

@@ -76,6 +76,8 @@ private:
     double armyTime_ = 0;
     int64_t origin_ = 0;
     double lastStepTime_ = 0;
+    Replay warmup_;  // only its warm-up steps, while the army waits for the battle
+    int64_t warmupCount_ = 0;
     Replay current_;
     std::optional<Replay> last_;
     std::filesystem::path lastFile_;

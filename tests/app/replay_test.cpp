@@ -146,6 +146,8 @@ TEST(RecordedBattles, ARefusalIsOneLineNamingTheFile) {
     badEvent["events"].push_back({"place", 0, 9, 0, 0, 0, 1, 1});
     json shortSteps = good;
     shortSteps["end"]["frame"] = shortSteps["end"]["frame"].get<int64_t>() + 1;
+    json shortWarmup = good;
+    shortWarmup["warmup"] = {{"frames", 3}, {"seconds", 0.05}, {"steps", {{1.0 / 60, 2}}}};
     const std::string whole = good.dump();
     const Case cases[] = {
         {"other content", "", "recorded with other content"},
@@ -154,6 +156,7 @@ TEST(RecordedBattles, ARefusalIsOneLineNamingTheFile) {
         {"not a replay", "{\"level\": 3}", "not a replay"},
         {"a unit type that does not exist", badEvent.dump(), "event"},
         {"steps that do not reach the end", shortSteps.dump(), "the steps count"},
+        {"warm-up steps that do not add up", shortWarmup.dump(), "the warm-up steps count 2 frames"},
     };
     for (const Case& c : cases) {
         const fs::path f = c.text.empty() ? file : dir / "case.json";
