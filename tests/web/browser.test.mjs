@@ -213,6 +213,19 @@ test('level 1 is played by touch from home to the reward; a reload keeps the lev
     const won = await fightLevelOne(page, context, { keepShots: true });
     assert.equal(won.game.Over_State, 1, `armies ${JSON.stringify(won.armies)}`);
 
+    // The replay the browser kept plays to the same end on the desktop build (the other way round is
+    // replays.test.mjs).
+    assert.ok(won.replay && won.replay.last_file, `no replay named: ${JSON.stringify(won.replay)}`);
+    const recorded = await page.evaluate((f) => Module.FS.readFile(f, { encoding: 'utf8' }), won.replay.last_file);
+    const copy = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'tf-web-replay-')), 'battle.json');
+    fs.writeFileSync(copy, recorded);
+    const desktop = path.join(root, 'build/release/app/tinyfront');
+    const replayed = JSON.parse(execFileSync(desktop, ['replay', copy, '--headless', '--assets', path.join(root, 'assets')],
+                                             { encoding: 'utf8' }));
+    assert.match(String(replayed.hash), /^[0-9a-f]{16,}$/);
+    assert.equal(replayed.hash, JSON.parse(recorded).end.hash);
+    assert.equal(replayed.hash, won.replay.last_hash);
+
     // Watched again: two fingers moved twice as far apart bring the camera twice as close. (Not
     // paused: the page's script dumps the state on game time, which a pause stops.)
     await tapUi(page, 'OverPanel/btn_replay');
