@@ -1,6 +1,10 @@
 // Physics at battle size: two armies marching into each other, every soldier moving through its
 // character controller each frame, and the contact step checking every trigger. The per-soldier
 // cost at 2,000 against 250 shows whether the broad phase keeps the work linear.
+//
+// BM_BattleFrameUnderVolleys is the fight as the game sets it up: the soldiers' triggers listen
+// only for the projectiles' layer, a volley of arrows (one for every twenty soldiers) keeps flying
+// over the fronts, and a few spawn markers on the ground listen for everything.
 
 #include <benchmark/benchmark.h>
 
@@ -65,6 +69,52 @@ void BM_BattleFrame(benchmark::State& state) {
         soldiers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BattleFrame)->Arg(250)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+constexpr int kArrowLayer = 5;
+
+// Flies to and fro over the fronts along x, rising and falling as it goes.
+struct Arrow : Component {
+    static constexpr const char* kTypeName = "Arrow";
+    float phase = 0, speed = 0.3f, span = 20;
+    void update() override {
+        phase += speed;
+        const float x = span * std::sin(phase * 0.05f);
+        const float y = 1 + 0.8f * std::sin(phase * 0.31f);
+        Vec3 p = object().position();
+        object().setPosition({x, y, p.z});
+    }
+};
+
+void BM_BattleFrameUnderVolleys(benchmark::State& state) {
+    log::setQuiet(true);
+    int soldiers = int(state.range(0));
+    auto world = battle(soldiers);
+    for (SceneObject* o : world->findWithTag("lan"))
+        o->getComponent<CapsuleCollider>()->contactLayers = Collider::layerBit(kArrowLayer);
+    for (SceneObject* o : world->findWithTag("hong"))
+        o->getComponent<CapsuleCollider>()->contactLayers = Collider::layerBit(kArrowLayer);
+    for (int i = 0; i < 4; ++i) {
+        SceneObject* marker = world->createObject("spawn_marker");
+        marker->setPosition({float(i) * 6 - 9, 0, float(i % 2) * 4 - 2});
+        marker->setLocalScale({0.9f, 0.04f, 0.9f});
+        marker->addComponent<BoxCollider>()->isTrigger = true;
+    }
+    for (int i = 0; i < std::max(1, soldiers / 20); ++i) {
+        SceneObject* a = world->createObject("jian");
+        a->setPosition({0, 1, float(i % 16) * 0.9f - 7});
+        auto* box = a->addComponent<BoxCollider>();
+        box->size = {0.2f, 0.2f, 0.9f};
+        box->isTrigger = true;
+        box->layer = kArrowLayer;
+        box->contactLayers = 0;
+        a->addComponent<Arrow>()->phase = float(i) * 7;
+    }
+    for (int i = 0; i < 60; ++i) world->step(1 / 60.f);
+    for (auto _ : state) world->step(1 / 60.f);
+    state.counters["per_soldier"] = benchmark::Counter(
+        soldiers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BattleFrameUnderVolleys)->Arg(250)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_RaycastThroughBattle(benchmark::State& state) {
     log::setQuiet(true);
