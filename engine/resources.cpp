@@ -285,10 +285,15 @@ private:
             if (ec != std::errc() || end != p_) return false;
             out = v;
         } else {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
             double v = 0;
             auto [end, ec] = std::from_chars(start, p_, v);
             if (ec != std::errc() || end != p_ || !std::isfinite(v)) return false;
             out = v;
+#else
+            // A standard library that reads no floats here (the browser's) leaves them to nlohmann.
+            return false;
+#endif
         }
         return true;
     }
