@@ -169,6 +169,7 @@ void TargetIndex::leave(Team& t, uint32_t index) {
     // No distance to him compares below any bar: nobody walking the spots takes him.
     const float nowhere = std::numeric_limits<float>::quiet_NaN();
     t.spots[index] = {nowhere, nowhere, nowhere, e.type};
+    if (!t.gridded) t.xs[index] = t.ys[index] = t.zs[index] = nowhere;
     --t.grids[e.grid].count;
     --t.grids[kAll].count;
     if (t.gridded) {
@@ -207,7 +208,13 @@ void TargetIndex::place(Team& t, uint32_t index, bool fresh) {
     // A turn on the spot is logged as a move too.
     if (!fresh && samePlace(spot, p)) return;
     spot = {p.x, p.y, p.z, e.type};
-    if (!t.gridded) return;
+    if (!t.gridded) {
+        t.xs[index] = p.x;
+        t.ys[index] = p.y;
+        t.zs[index] = p.z;
+        t.types[index] = e.type;
+        return;
+    }
     e.cell = t.grids[e.grid].move(index, e.cell, p, fresh);
     e.wholeCell = t.grids[kAll].move(index, e.wholeCell, p, fresh);
 }
@@ -231,6 +238,10 @@ void TargetIndex::rebuild(Team& t) {
         for (Grid& g : t.grids) g.count = 0;
         for (const Entry& e : t.entries) ++t.grids[e.grid].count;
         t.grids[kAll].count = t.entries.size();
+        const size_t steps = (t.entries.size() + 3) / 4 * 4;
+        const float nowhere = std::numeric_limits<float>::quiet_NaN();
+        for (auto* column : {&t.xs, &t.ys, &t.zs}) column->assign(steps, nowhere);
+        t.types.assign(steps, 0);
         for (uint32_t i = 0; i < t.entries.size(); ++i) place(t, i, true);
         return;
     }
@@ -351,14 +362,68 @@ void TargetIndex::search(const Team& t, const Grid& g, const Vec3& here, int onl
     }
 }
 
+// Four soldiers a step, lane for lane the very float operations of Vec3::distance (the lanes are
+// GCC's and Clang's vector types, plain IEEE arithmetic).
+bool TargetIndex::walk(const Team& t, const Vec3& here, int only, float bar, uint32_t& index,
+                       float& distance) {
+    using Lanes = float __attribute__((vector_size(16)));
+    using Mask = int32_t __attribute__((vector_size(16)));
+    const size_t n = t.xs.size();
+    squares_.resize(n);
+    const float inf = std::numeric_limits<float>::infinity();
+    const Lanes hx = {here.x, here.x, here.x, here.x}, hy = {here.y, here.y, here.y, here.y},
+                hz = {here.z, here.z, here.z, here.z}, none = {inf, inf, inf, inf};
+    const Mask wanted = {only, only, only, only};
+    Lanes least = none;
+    for (size_t i = 0; i < n; i += 4) {
+        Lanes x, y, z;
+        std::memcpy(&x, t.xs.data() + i, sizeof x);
+        std::memcpy(&y, t.ys.data() + i, sizeof y);
+        std::memcpy(&z, t.zs.data() + i, sizeof z);
+        const Lanes dx = x - hx, dy = y - hy, dz = z - hz;
+        Lanes square = dx * dx + dy * dy + dz * dz;
+        if (only != 0) {
+            Mask type;
+            std::memcpy(&type, t.types.data() + i, sizeof type);
+            const Mask keep = type == wanted;
+            square = (Lanes)(((Mask)square & keep) | ((Mask)none & ~keep));
+        }
+        std::memcpy(squares_.data() + i, &square, sizeof square);
+        const Mask less = square < least;  // never for NaN
+        least = (Lanes)(((Mask)square & less) | ((Mask)least & ~less));
+    }
+    float m = least[0];
+    for (int k = 1; k < 4; ++k)
+        if (least[k] < m) m = least[k];
+    const float d = std::sqrt(m);
+    if (!(d < bar)) return false;
+    // Every square whose float root is d lies from m up to the last float that still rounds to it.
+    float top = m;
+    for (float next = std::nextafter(top, inf); std::sqrt(next) == d; next = std::nextafter(top, inf))
+        top = next;
+    for (size_t i = 0; i < n; ++i)
+        if (squares_[i] <= top) {
+            index = uint32_t(i);
+            distance = d;
+            return true;
+        }
+    return false;
+}
+
 TargetIndex::Pick TargetIndex::nearest(const std::string& tag, const Vec3& here, int only, float bar) {
     sync();
     Team& t = team(tag);
     ready(t);
 
+    if (!t.gridded) {
+        uint32_t index = 0;
+        float distance = 0;
+        if (!walk(t, here, only, bar, index, distance)) return {nullptr, bar};
+        return {t.entries[index].object, distance};
+    }
     Best best(bar);
-    // A small team, or nowhere to search from: walk them all, as the literal rule does.
-    if (!t.gridded || !std::isfinite(here.x) || !std::isfinite(here.z)) {
+    // Nowhere to search from: walk them all, as the literal rule does.
+    if (!std::isfinite(here.x) || !std::isfinite(here.z)) {
         const Spot* spots = t.spots.data();
         const uint32_t n = uint32_t(t.spots.size());
         if (only == 0)

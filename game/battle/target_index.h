@@ -97,12 +97,19 @@ private:
         bool replace = false;  // a new frame: each soldier to his present cell first
         uint64_t builtFrame = 0;
         std::vector<Entry> entries;  // creation order
-        std::vector<Spot> spots;     // entry for entry, while gridded
+        std::vector<Spot> spots;     // entry for entry
+        // A team walked whole keeps its places in columns too, four soldiers a step, the last step
+        // filled up with nobody (NaN).
+        std::vector<float> xs, ys, zs;
+        std::vector<int32_t> types;
         Grid grids[kGrids];
     };
 
     struct Best;
     void search(const Team& t, const Grid& g, const engine::Vec3& here, int only, Best& best) const;
+    // The literal walk over a team walked whole, four at a time: the least square first, then the
+    // first soldier whose float distance is its root.
+    bool walk(const Team& t, const engine::Vec3& here, int only, float bar, uint32_t& index, float& distance);
 
     Team& team(const std::string& tag);
     void sync();
@@ -120,6 +127,7 @@ private:
     uint64_t frame_ = ~uint64_t(0);
     uint64_t memberCursor_ = 0;  // the world's membership changes read so far
     size_t logCursor_ = 0;
+    std::vector<float> squares_;  // the walk's squares, soldier for soldier
 };
 
 }  // namespace game
