@@ -83,6 +83,18 @@ TEST_F(TargetIndexTest, CraftedLayoutsGiveTheLiteralChoice) {
              t.enemy(3, {20, 0, 20});  // stretches the grid so the ring splits the ties across cells
              return first;
          }},
+        {"two squares apart with the same float root: the first made, though his square is larger", 1,
+         [](TargetIndexTest& t) {
+             // 3*3 + z*z comes to 25 and 4 and 6 floats above it; both roots are the float after 5.
+             float z = 4;
+             for (int i = 0; i < 2; ++i) z = std::nextafter(z, 5.0f);
+             const float nearer = z, farther = std::nextafter(z, 5.0f);
+             EXPECT_LT(3 * 3 + nearer * nearer, 3 * 3 + farther * farther);
+             EXPECT_EQ(std::sqrt(3 * 3 + nearer * nearer), std::sqrt(3 * 3 + farther * farther));
+             engine::SceneObject* first = &t.enemy(1, {3, 0, farther})->object();
+             t.enemy(1, {3, 0, nearer});
+             return first;
+         }},
         {"a candidate exactly at the stored bar does not replace the kept target", 1,
          [](TargetIndexTest& t) {
              engine::SceneObject* kept = &t.enemy(1, {0, 0, 9})->object();
