@@ -45,6 +45,8 @@ float People::AttackBFB(int ziji, int bieren) {
 }
 
 void People::start() {
+    // The world asks for the turn and phase state ahead of each update, with the fields above.
+    setHotData(&model_);
     dis_number = 0;
     _animator = object().getComponent<engine::Animator>();
 

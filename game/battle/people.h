@@ -27,19 +27,20 @@ class People final : public engine::Component, public engine::AnimationEventRece
 public:
     static constexpr const char* kTypeName = "People";
 
+    // What a soldier's every frame reads comes first, together (a big battle waits on memory).
     int bing_type = 0;
-    engine::Ref<engine::CharacterController> _Character;
-    engine::Ref<engine::CapsuleCollider> _capsuleCollider;
-    engine::ObjectRef target;
     float count_range = 0;
     float speed = 0;
-    engine::Ref<engine::Animator> _animator;
-    bool isPlayAnima = false;
-    float attack = 0;
     float blood = 0;
-    std::string duifang_tag;
-    int dis_number = 0;
     float _distance = 0;
+    bool isPlayAnima = false;
+    std::string duifang_tag;
+    engine::ObjectRef target;
+    engine::Ref<engine::CharacterController> _Character;
+    engine::Ref<engine::Animator> _animator;
+    engine::Ref<engine::CapsuleCollider> _capsuleCollider;
+    float attack = 0;
+    int dis_number = 0;
 
     // The last "State" command this soldier wrote (none before its first); for the state dump.
     std::optional<int> lastState;
