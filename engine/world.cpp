@@ -601,6 +601,8 @@ void World::runUpdates() {
     size_t n = components_.size();  // those added during the updates start next frame
     bool idle = false;
     constexpr size_t kAhead = 8;
+    // A small battle's components stay in the cache from frame to frame: nothing to ask for there.
+    const bool ask = n > 1024;
     for (size_t i = 0; i < n; ++i) {
         // Components and their objects lie all over the heap: a big battle's frame waits on memory
         // more than it computes. Those a few steps ahead are asked for early (no effect otherwise).
@@ -609,9 +611,9 @@ void World::runUpdates() {
             __builtin_prefetch(p);
             __builtin_prefetch(static_cast<const char*>(p) + 64);
         };
-        if (i + kAhead < n)
+        if (ask && i + kAhead < n)
             if (const Component* ahead = components_[i + kAhead]) twoLines(ahead);
-        if (i + kAhead / 2 < n)
+        if (ask && i + kAhead / 2 < n)
             if (const Component* near = components_[i + kAhead / 2]) {
                 twoLines(near->object_);
                 if (near->hotData_) twoLines(near->hotData_);
