@@ -162,9 +162,11 @@ Replay parse(const ordered_json& j) {
     if (!j.contains("format") || !j["format"].is_string() || j["format"].get<std::string>() != kReplayFormat)
         throw Bad{"not a replay (no \"format\": \"" + std::string(kReplayFormat) + "\")"};
     const ordered_json& version = field(j, "version");
-    if (!version.is_number_integer() || version.get<int64_t>() != kReplayVersion)
-        throw Bad{"format version " + version.dump() + ", this build plays version " +
-                  std::to_string(kReplayVersion)};
+    if (!version.is_number_integer() || version.get<int64_t>() < kOldestReplayVersion ||
+        version.get<int64_t>() > kReplayVersion)
+        throw Bad{"format version " + version.dump() + ", this build plays versions " +
+                  std::to_string(kOldestReplayVersion) + " to " + std::to_string(kReplayVersion)};
+    const int64_t fileVersion = version.get<int64_t>();
     Replay r;
     r.recorded = text(field(j, "recorded"), "\"recorded\"");
     r.content = text(field(j, "content"), "\"content\"");
@@ -183,6 +185,7 @@ Replay parse(const ordered_json& j) {
     if (!warmup.is_object()) throw Bad{"\"warmup\" must be an object"};
     r.warmupFrames = whole(field(warmup, "frames"), "warm-up frames", 0, INT64_MAX);
     r.warmupSeconds = number(field(warmup, "seconds"), "warm-up seconds", 0, 1e12);
+    if (fileVersion >= 2 && !warmup.contains("steps")) throw Bad{"no warm-up \"steps\""};
     if (auto it = warmup.find("steps"); it != warmup.end()) {
         const int64_t total = parseStepRuns(*it, "warm-up", r.warmupSteps);
         if (total != r.warmupFrames)
@@ -268,7 +271,11 @@ ordered_json ToJson(const Replay& r) {
     j["power"] = r.power;
     j["targeting"] = r.literalTargeting ? "literal" : "indexed";
     j["warmup"] = {{"frames", r.warmupFrames}, {"seconds", r.warmupSeconds}};
-    if (!r.warmupSteps.empty()) j["warmup"]["steps"] = stepRunsJson(r.warmupSteps);
+    // A battle read from an older file without them: the equal steps it is played in.
+    std::vector<StepRun> warmupSteps = r.warmupSteps;
+    if (warmupSteps.empty() && r.warmupFrames > 0)
+        warmupSteps.push_back({float(r.warmupSeconds / double(r.warmupFrames)), r.warmupFrames});
+    j["warmup"]["steps"] = stepRunsJson(warmupSteps);
     j["steps"] = stepRunsJson(r.steps);
     ordered_json events = ordered_json::array();
     for (const ReplayEvent& e : r.events) {

@@ -12,7 +12,10 @@
 
 namespace game::battle {
 
-inline constexpr int kReplayVersion = 1;
+// Version 2 keeps the warm-up's steps as they came; a version 1 file may lack them and is still
+// played (its warm-up as equal steps of its time, as it always was).
+inline constexpr int kReplayVersion = 2;
+inline constexpr int kOldestReplayVersion = 1;
 inline constexpr const char* kReplayFormat = "tinyfront-replay";
 // The game keeps this many of its newest battles.
 inline constexpr size_t kReplaysKept = 20;

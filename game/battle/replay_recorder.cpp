@@ -35,11 +35,13 @@ ReplayRecorder::ReplayRecorder(engine::World& world) : world_(world) {
         engine::Phase::LateUpdate,
         [this](engine::World& w) {
             lastStepTime_ = w.time().time;
-            // The time from the army's lay-out to the battle's start, step by step as it came.
+            // The time from the army's lay-out to the battle's start, step by step as it came. In
+            // game seconds: while an advert covers the home screen, frames pass but the red army's
+            // clocks stand still, and a replay's steps are game time throughout.
             if (state_ == State::Armed) {
                 const int64_t waited = int64_t(w.time().frameCount) - armyFrame_;
                 if (waited > warmupCount_) {
-                    warmup_.addWarmupStep(w.time().unscaledDeltaTime);
+                    warmup_.addWarmupStep(w.time().deltaTime);
                     ++warmupCount_;
                 }
             }
@@ -104,7 +106,7 @@ void ReplayRecorder::battleBegun(BattleStage& stage) {
     current_.warmupSeconds = completedTime() - armyTime_;
     // Begun within a step's updates: that step is the warm-up's last, and its length is known.
     for (; warmupCount_ < current_.warmupFrames; ++warmupCount_)
-        warmup_.addWarmupStep(world_.time().unscaledDeltaTime);
+        warmup_.addWarmupStep(world_.time().deltaTime);
     if (warmupCount_ == current_.warmupFrames) current_.warmupSteps = std::move(warmup_.warmupSteps);
     warmup_ = Replay{};
     warmupCount_ = 0;

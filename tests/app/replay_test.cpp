@@ -20,7 +20,9 @@
 #include "app/replay_command.h"
 #include "engine/random.h"
 #include "game/battle/content_hash.h"
+#include "game/battle/replay_recorder.h"
 #include "support/temp_dir.h"
+#include "support/ui_fixture.h"
 
 namespace {
 
@@ -141,7 +143,7 @@ TEST(RecordedBattles, ARefusalIsOneLineNamingTheFile) {
         const char* says;
     };
     json otherVersion = good;
-    otherVersion["version"] = 2;
+    otherVersion["version"] = 3;
     json badEvent = good;
     badEvent["events"].push_back({"place", 0, 9, 0, 0, 0, 1, 1});
     json shortSteps = good;
@@ -151,7 +153,7 @@ TEST(RecordedBattles, ARefusalIsOneLineNamingTheFile) {
     const std::string whole = good.dump();
     const Case cases[] = {
         {"other content", "", "recorded with other content"},
-        {"another version", otherVersion.dump(), "format version 2, this build plays version 1"},
+        {"another version", otherVersion.dump(), "format version 3, this build plays versions 1 to 2"},
         {"torn", whole.substr(0, whole.size() / 2), "damaged: not JSON"},
         {"not a replay", "{\"level\": 3}", "not a replay"},
         {"a unit type that does not exist", badEvent.dump(), "event"},
@@ -214,6 +216,52 @@ TEST(RecordedBattles, TheNewestTwentyAreKept) {
                 << p << " is among the oldest";
     }
     EXPECT_TRUE(fs::exists(dir / "notes.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+// The game played at a steady rate that is not the headless runs' fixed step, from launch to the
+// verdict: home screen, three soldiers, the fight. The replay the game kept of it.
+class SteadyBattle : public ui_test::GameUI {
+protected:
+    std::optional<game::battle::Replay> play(float step) {
+        world.reset();
+        world = std::make_unique<engine::World>(engine::WorldConfig{assets, "", 11});
+        game::install(*world);
+        world->loadScene(game::kFirstScene);
+        for (int i = 0; i < 200; ++i) world->step(step);
+        auto start = button(game::UIPanelType::MainPanel, "btn_stargame");
+        if (!start) return std::nullopt;
+        start->performClick();
+        world->step(step);
+        for (float x : {-2.0f, 0.5f, 2.5f}) {
+            if (game::DrawEnergys* d = game::DrawEnergys::Instance()) d->OnCreatePeople({x, 0, -4});
+            for (int i = 0; i < 7; ++i) world->step(step);
+        }
+        if (auto fire = button(game::UIPanelType::FirePanel, "btn_stargame")) fire->performClick();
+        auto& recorder = world->service<game::battle::ReplayRecorder>();
+        for (int i = 0; i < 20000 && recorder.recording(); ++i) world->step(step);
+        return recorder.lastReplay();
+    }
+};
+
+// A file of the first version, its warm-up only its frames and seconds, plays as it always did: in
+// equal steps of that time, not in the headless runs' fixed step.
+TEST_F(SteadyBattle, AFirstVersionReplayStillPlays) {
+    std::optional<game::battle::Replay> recorded = play(1.0f / 48.0f);
+    ASSERT_TRUE(recorded) << lastError();
+    ASSERT_GT(recorded->warmupFrames, 0);
+    json old = game::battle::ToJson(*recorded);
+    old["version"] = 1;
+    old["warmup"].erase("steps");
+    testing_support::TempDir dir;
+    const fs::path file = dir / "old.json";
+    std::ofstream(file) << old.dump();
+    Outcome again = replay(file);
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(again.line.value("hash", ""), recorded->hash);
 }
 
 }  // namespace

@@ -28,14 +28,10 @@ protected:
         }
     }
     size_t next_ = 0;
-};
 
-TEST_F(UnevenFrames, ABattleReplaysToItsHash) {
-    for (size_t start : {0, 1, 2, 3, 5}) {
-        SCOPED_TRACE("frames from " + std::to_string(start));
-        next_ = start;
-        launch();
-        uneven(0.7f);  // on the home screen
+    // From home: six soldiers drawn and the fight to its end, frames uneven; then the replay
+    // command fights the recording again and must end on its hash.
+    void fightAndReplay() {
         startBattle();
         uneven(1.3f);
         for (float x : {-4.5f, -3.0f, -1.5f, 0.0f, 1.5f, 3.0f}) {
@@ -54,6 +50,28 @@ TEST_F(UnevenFrames, ABattleReplaysToItsHash) {
         std::ostringstream out, err;
         EXPECT_EQ(app::runReplayCommand({(dir / "battle.json").string()}, assets, out, err), 0) << err.str();
     }
+};
+
+TEST_F(UnevenFrames, ABattleReplaysToItsHash) {
+    for (size_t start : {0, 1, 2, 3, 5}) {
+        SCOPED_TRACE("frames from " + std::to_string(start));
+        next_ = start;
+        launch();
+        uneven(0.7f);  // on the home screen
+        fightAndReplay();
+    }
+}
+
+// A video watched on the home screen covers the game: its clock stands still while real frames go
+// on (as the advert overlay holds it). Those frames pass no game time before the battle either.
+TEST_F(UnevenFrames, AVideoWatchedBeforeTheBattleReplaysToItsHash) {
+    launch();
+    uneven(0.4f);
+    world->time().paused = true;
+    uneven(2.5f);
+    world->time().paused = false;
+    uneven(0.3f);
+    fightAndReplay();
 }
 
 }  // namespace
