@@ -1,11 +1,17 @@
 // The configuration readers: any text as each of the four configuration files, then every stat
-// pair and layout string of the records read through the list-format parsers.
+// pair and layout string of the records read through the list-format parsers. The same text also
+// goes through the game's own JSON reader beside the library's: both must take it or refuse it,
+// and what they build must print the same (number kinds included).
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "engine/content_error.h"
+#include "engine/resources.h"
 #include "fuzz_support.h"
 #include "game/data/formats.h"
 #include "game/data/records.h"
@@ -25,11 +31,26 @@ void strings(const std::string& s) {
     }
 }
 
+// The fast reader hands anything unusual to the library, so the two never disagree on a text.
+void sameAsTheLibrary(const std::string& text) {
+    std::optional<std::string> ours, theirs;
+    try {
+        ours = engine::parseJson(text).dump();
+    } catch (const nlohmann::json::exception&) {
+    }
+    try {
+        theirs = nlohmann::json::parse(text).dump();
+    } catch (const nlohmann::json::exception&) {
+    }
+    if (ours != theirs) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Run run;
     std::string text(reinterpret_cast<const char*>(data), size);
+    sameAsTheLibrary(text);
     for (RootList list :
          {RootList::LevelBase, RootList::BingLockBase, RootList::PlayerUpBase, RootList::GameTips}) {
         try {
