@@ -144,6 +144,8 @@ Color ParticleSystem::colorOf(const Particle& p) const {
 
 void ParticleSystem::simulate(float dt) {
     if (dt < 0) dt = 0;
+    // Where a particle flies is only ever drawn; its age alone says when it dies.
+    const bool moves = world().drawn();
     const float keep = std::max(0.0f, 1.0f - drag * dt);
     for (size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
@@ -153,10 +155,12 @@ void ParticleSystem::simulate(float dt) {
             particles_.pop_back();
             continue;
         }
-        p.velocity.y -= gravity * p.scale * dt;
-        p.velocity *= keep;
-        p.position += p.velocity * dt;
-        p.rotation += p.spin * dt;
+        if (moves) {
+            p.velocity.y -= gravity * p.scale * dt;
+            p.velocity *= keep;
+            p.position += p.velocity * dt;
+            p.rotation += p.spin * dt;
+        }
         ++i;
     }
 
@@ -193,6 +197,24 @@ void ParticleSystem::emit(int count) {
     count = std::min(count, maxParticles - int(particles_.size()));
     if (count <= 0) return;
     Random& rnd = world().random();
+    if (!world().drawn()) {
+        // A world nothing draws keeps only each particle's life, but takes the same numbers from
+        // the game's generator in the same order as below: what follows draws from it too.
+        for (int i = 0; i < count; ++i) {
+            rnd.value();                            // around the axis
+            rnd.value();                            // away from the axis
+            rnd.value();                            // how far out
+            if (shape == Shape::Cone) rnd.value();  // around the cone's base
+            rnd.value();                            // speed
+            Particle p;
+            p.lifetime = rnd.range(lifetime.x, lifetime.y);
+            rnd.value();  // rotation
+            rnd.value();  // spin
+            if (!palette.empty()) p.tint = palette[size_t(rnd.between(0, int(palette.size()) - 1))];
+            particles_.push_back(p);
+        }
+        return;
+    }
     const Vec3 origin = object().position();
     // Shapes are built around +y; a forward-facing system turns them onto +z first.
     const Quat rot =

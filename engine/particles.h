@@ -1,6 +1,8 @@
 #pragma once
 // A particle system: billboards emitted from its object, simulated on the CPU every frame in game
-// time (headless too, so effects play, end and replay the same in tests), drawn by the renderer.
+// time (headless too, so effects play, end and replay the same in tests), drawn by the renderer. In
+// a world nothing draws (WorldConfig::drawn false) particles are born and die as in a drawn one, but
+// do not fly: their position, velocity and rotation are left as made.
 //
 // Template properties (all optional):
 //   "duration": seconds of emission per cycle     "loop": emit again after each cycle

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -231,6 +232,65 @@ TEST_F(Particles, PlayRestartsTheSystemsBelowAndScaleGrowsTheEffect) {
     }
     root->stop();
     EXPECT_FALSE(child->isPlaying());
+}
+
+// A world nothing draws keeps no particle's flight, but its effects must take the same numbers from
+// the game's generator, live as long and end on the same frame as in a drawn one: the rest of the
+// battle draws from that generator too.
+TEST(ParticlesUndrawn, LiveAndDrawAsInADrawnWorld) {
+    const char* env = std::getenv("TF_ASSETS");
+    struct Trace {
+        std::vector<size_t> counts;
+        bool alive = false;
+        float next = 0;
+    };
+    auto trace = [&](bool drawn, const nlohmann::json& effect) {
+        WorldConfig config{env ? env : TF_SOURCE_ASSETS, {}, 11};
+        config.drawn = drawn;
+        World world{config};
+        SceneObject* fx = effect.is_string()
+                              ? world.instantiate(effect.get<std::string>(), Vec3{1, 0, 2}, Quat{})
+                              : world.build(effect, nullptr, "test");
+        Ref<SceneObject> alive(fx);
+        std::vector<ParticleSystem*> systems;
+        fx->getComponentsInChildren(systems);
+        Trace t;
+        for (int i = 0; i < 150; ++i) {
+            world.step(kStep);
+            size_t n = 0;
+            if (alive)
+                for (auto* ps : systems) n += ps->particleCount();
+            t.counts.push_back(n);
+        }
+        t.alive = bool(alive);
+        t.next = world.random().value();
+        return t;
+    };
+    auto system = [](nlohmann::json props) {
+        props["type"] = "ParticleSystem";
+        return nlohmann::json{{"name", "fx"}, {"components", {props}}};
+    };
+    const nlohmann::json effects[] = {
+        "Effects/siwang_hong",
+        "Effects/zhadan",
+        "Effects/shengli",
+        system({{"shape", "cone"}, {"burst", 6}, {"rate", 40}, {"loop", true}, {"lifetime", {0.2, 0.9}}}),
+        // Three colours: a pick may be refused and drawn again.
+        system({{"palette", {"#ff0000", "#00ff00", "#0000ff"}}, {"burst", 30}, {"lifetime", {0.1, 1.5}}}),
+        system({{"maxParticles", 12},
+                {"rate", 90},
+                {"duration", 1.5},
+                {"lifetime", {0.05, 0.6}},
+                {"destroyWhenDone", true}}),
+    };
+    for (const auto& effect : effects) {
+        SCOPED_TRACE(effect.dump());
+        Trace drawn = trace(true, effect), undrawn = trace(false, effect);
+        EXPECT_GT(*std::max_element(drawn.counts.begin(), drawn.counts.end()), 0u);
+        EXPECT_EQ(undrawn.counts, drawn.counts);
+        EXPECT_EQ(undrawn.alive, drawn.alive);
+        EXPECT_EQ(undrawn.next, drawn.next);
+    }
 }
 
 }  // namespace
