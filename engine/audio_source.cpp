@@ -41,7 +41,8 @@ void AudioSource::play() {
     }
     playing_ = paused_ = false;
     position_ = 0;
-    if (clipLength() <= 0) return;  // the missing clip was logged by the audio system
+    playingLength_ = clipLength();
+    if (playingLength_ <= 0) return;  // the missing clip was logged by the audio system
     playing_ = true;
     fresh_ = true;
     playingClip_ = clip;
@@ -73,7 +74,7 @@ void AudioSource::advance(double seconds) {
         return;
     }
     if (paused_) return;
-    double length = clipLength();
+    const double length = playingLength_;
     position_ += seconds * std::max(0.0f, pitch);
     if (position_ < length) return;
     if (loop && length > 0)

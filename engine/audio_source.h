@@ -48,6 +48,7 @@ private:
     bool fresh_ = false;  // started since the last clock step: that step does not move it yet
     double position_ = 0;
     std::string playingClip_;
+    double playingLength_ = 0;  // of playingClip_, taken when it started: a clip's length never changes
     uint64_t generation_ = 0;
 };
 
