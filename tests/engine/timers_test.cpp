@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -77,6 +79,84 @@ TEST(Timers, ACallThatKeepsReschedulingItselfDueIsBoundedPerFrame) {
     const int first = calls;
     advance(timers, 1);
     EXPECT_GT(calls, first);
+}
+
+// Calls made, cancelled and run over many frames on both clocks, some bound to owners that go:
+// each frame runs exactly what a plain list of every call would, in the same order (earliest
+// first, ties by the order they were made), however often the places of finished calls are reused.
+TEST(Timers, ManyFramesOfMakingAndCancellingRunWhatAPlainListWould) {
+    struct Made {
+        uint64_t id;
+        double due;
+        float period;
+        Clock clock;
+        std::weak_ptr<int> owner;
+        bool owned;
+        bool cancelled = false;
+    };
+    Timers timers;
+    std::vector<Made> made;
+    std::vector<std::shared_ptr<int>> owners;
+    for (int i = 0; i < 8; ++i) owners.push_back(std::make_shared<int>(i));
+    std::vector<uint64_t> ran;
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    double game = 0, real = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        for (uint32_t k = next(12); k-- > 0;) {
+            const Clock clock = next(3) == 0 ? Clock::Real : Clock::Game;
+            const double now = clock == Clock::Game ? game : real;
+            // Coarse dues, so that many fall on the same instant and ties are decided by order.
+            const double due = now + 0.25 * next(8);
+            const float period = next(4) == 0 ? 0.5f * float(1 + next(3)) : 0;
+            const int owner = next(3) == 0 ? int(next(8)) : -1;
+            const uint64_t id = made.size() + 1;
+            const uint64_t got = owner < 0 ? timers.add(due, period, clock, [&ran, id] { ran.push_back(id); })
+                                           : timers.add(
+                                                 due, period, clock, [&ran, id] { ran.push_back(id); },
+                                                 owners[size_t(owner)], true);
+            ASSERT_EQ(got, id);
+            made.push_back({id, due, period, clock,
+                            owner < 0 ? std::weak_ptr<int>{} : std::weak_ptr<int>(owners[size_t(owner)]),
+                            owner >= 0});
+        }
+        for (uint32_t k = next(10); k-- > 0 && !made.empty();) {
+            Made& m = made[next(uint32_t(made.size()))];
+            timers.cancel(m.id);
+            m.cancelled = true;
+        }
+        if (next(40) == 0) {
+            const int* gone = owners[next(8)].get();
+            timers.cancelOwnedBy(gone);
+            for (Made& m : made)
+                if (m.owned && (m.owner.expired() || m.owner.lock().get() == gone)) m.cancelled = true;
+        }
+        if (next(60) == 0) owners[next(8)] = std::make_shared<int>(0);  // the old owner is gone
+        game += 0.25 * next(3);
+        real += 0.25;
+        // What a plain list gives: the earliest due call, again and again, until none is due.
+        std::vector<uint64_t> expected;
+        for (;;) {
+            Made* first = nullptr;
+            for (Made& m : made) {
+                if (m.cancelled || m.due > (m.clock == Clock::Game ? game : real) + 1e-9) continue;
+                if (m.owned && m.owner.expired()) continue;
+                if (!first || m.due < first->due) first = &m;
+            }
+            if (!first) break;
+            expected.push_back(first->id);
+            if (first->period > 0)
+                first->due += first->period;
+            else
+                first->cancelled = true;
+        }
+        ran.clear();
+        timers.advance(game, real, [](const std::function<void()>& call) { call(); });
+        ASSERT_EQ(ran, expected) << "frame " << frame;
+    }
 }
 
 }  // namespace
