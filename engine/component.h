@@ -77,6 +77,7 @@ private:
     bool ownsTimers_ = false;                    // it made delayed calls: those go with it
     bool awaitsStart_ = false;                   // in the world's list of those to start
     const std::type_info* exactType_ = nullptr;  // set when the world registers it
+    uint64_t serial_ = 0;                        // the order the world registered it in
 };
 
 // The type name a component goes by in templates and logs: T::kTypeName.

@@ -168,6 +168,7 @@ void World::registerComponent(Component* c) {
     components_.push_back(c);
     awaitStart(c);
     c->exactType_ = &typeid(*c);
+    c->serial_ = nextComponentSerial_++;
     byType_[std::type_index(*c->exactType_)].push_back(c);
 }
 
@@ -300,6 +301,7 @@ bool World::dropDecoration(SceneObject* object, bool root) {
         if (it != list.rend()) list.erase(std::next(it).base());
     };
     for (const auto& c : object->components_) {
+        dropLast(deadComponents_, c.get());
         dropLast(components_, c.get());
         dropLast(pendingStart_, c.get());
         dropLast(byType_[std::type_index(*c->exactType_)], c.get());
@@ -438,6 +440,7 @@ void World::destroyNow(SceneObject* object) {
         leftTags_.push_back({o->tag_, o});
         for (auto& c : o->components_) {
             c->destroyed_ = true;
+            deadComponents_.push_back(c.get());
             cancelTimersOf(c.get());
         }
         deadObjects_.push_back(o);
@@ -457,6 +460,7 @@ void World::processDestroys() {
         if (c->destroyed_) continue;
         notifyDisabled(c);
         c->destroyed_ = true;
+        deadComponents_.push_back(c);
         cancelTimersOf(c);
         if (c->object_) lostComponents_.push_back(c->object_);
         needsCompaction_ = true;
@@ -497,9 +501,42 @@ void World::compactTags() {
 void World::compact() {
     needsCompaction_ = false;
     auto dead = [](Component* c) { return c == nullptr || c->destroyed_; };
-    std::erase_if(components_, dead);
+    // The update list and each type's list are in the order components were registered, and so
+    // are their dead once sorted: each list closes its gaps in one walk from its first dead, by
+    // address, without reading the live components (at scale each read is a wait on memory).
+    auto bySerial = [](const Component* a, const Component* b) { return a->serial_ < b->serial_; };
+    auto sweep = [&](std::vector<Component*>& list, auto begin, auto end) {
+        if (begin == end) return;
+        auto first = std::lower_bound(list.begin(), list.end(), *begin, bySerial);
+        size_t write = size_t(first - list.begin());
+        auto next = begin;
+        for (size_t read = write; read < list.size(); ++read) {
+            if (next != end && list[read] == *next) {
+                ++next;
+                continue;
+            }
+            list[write++] = list[read];
+        }
+        list.resize(write);
+        if (next != end) std::erase_if(list, dead);
+    };
+    std::sort(deadComponents_.begin(), deadComponents_.end(), [](const Component* a, const Component* b) {
+        return a->exactType_ != b->exactType_ ? std::less<>()(a->exactType_, b->exactType_)
+                                              : a->serial_ < b->serial_;
+    });
+    deadComponents_.erase(std::unique(deadComponents_.begin(), deadComponents_.end()), deadComponents_.end());
+    for (auto from = deadComponents_.begin(); from != deadComponents_.end();) {
+        auto to = std::find_if(from, deadComponents_.end(),
+                               [&](const Component* c) { return c->exactType_ != (*from)->exactType_; });
+        if ((*from)->exactType_) sweep(byType_[std::type_index(*(*from)->exactType_)], from, to);
+        from = to;
+    }
+    // Only those that still update are on the update list (the rest left it after their first frame).
+    std::erase_if(deadComponents_, [](const Component* c) { return !c->updates_; });
+    std::sort(deadComponents_.begin(), deadComponents_.end(), bySerial);
+    sweep(components_, deadComponents_.begin(), deadComponents_.end());
     std::erase_if(pendingStart_, dead);
-    for (auto& [type, list] : byType_) std::erase_if(list, dead);
+    deadComponents_.clear();
     // Only the objects that lost something are swept, not every object of the world.
     auto gone = [](const std::shared_ptr<Component>& c) { return c->destroyed_; };
     for (SceneObject* o : lostComponents_) std::erase_if(o->components_, gone);

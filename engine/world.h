@@ -285,6 +285,9 @@ private:
     // lost a component (only their lists are swept).
     std::vector<SceneObject*> deadObjects_;
     std::vector<SceneObject*> lostComponents_;
+    // Components destroyed since the last compaction: they leave the update and type lists.
+    std::vector<Component*> deadComponents_;
+    uint64_t nextComponentSerial_ = 1;
     // Objects destroyed since the last compaction and the tag list each is still on.
     struct TagLeft {
         const std::string* tag;

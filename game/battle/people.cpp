@@ -101,8 +101,13 @@ void People::writeState(int value) {
 // The target rule: candidates in the engine's order, strictly nearer than the stored bar. The
 // world's target index answers it without the scan, choice for choice; the scan below stays as the
 // reference the index is held to (`tinyfront battle --targeting literal`).
+TargetIndex& People::targetIndex() {
+    if (!index_) index_ = &world().service<TargetIndex>();
+    return *index_;
+}
+
 void People::GetTarget() {
-    TargetIndex& index = world().service<TargetIndex>();
+    TargetIndex& index = targetIndex();
     if (index.mode == Targeting::Literal) {
         GetTargetLiteral();
         return;

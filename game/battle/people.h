@@ -22,6 +22,7 @@ namespace game {
 namespace rules {
 class GameModel;
 }
+class TargetIndex;
 
 class People final : public engine::Component, public engine::AnimationEventReceiver {
 public:
@@ -72,6 +73,9 @@ private:
     const rules::GameModel& model() const;
 
     mutable const rules::GameModel* model_ = nullptr;
+    // The world's target index, found once: a soldier searches with it every frame.
+    TargetIndex& targetIndex();
+    TargetIndex* index_ = nullptr;
     struct Facing {
         engine::Vec3 way;
         engine::Quat local, parent;

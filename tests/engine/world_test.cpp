@@ -99,6 +99,65 @@ TEST_F(WorldTest, DestructionHappensAtTheEndOfTheFrameWithChildrenAndWeakReferen
     EXPECT_EQ(world.find("child"), nullptr);
 }
 
+// Soldiers fall in any order, several in one frame, a part taken off the same frame its soldier
+// falls: every survivor still updates and is still listed by type, in the order it was made.
+struct Still : Component {
+    static constexpr const char* kTypeName = "Still";
+};
+
+TEST_F(WorldTest, WhateverFallsAFrameTheRestUpdateAndAreListedInCreationOrder) {
+    struct Fall {
+        std::vector<int> objects;  // destroyed this frame
+        std::vector<int> stills;   // their Still taken off this frame
+    };
+    const std::vector<std::vector<Fall>> plans = {
+        {{{3}, {}}, {{0}, {}}, {{5}, {}}}, {{{5, 1, 3}, {}}},          {{{}, {2, 4}}, {{2}, {}}},
+        {{{4}, {4, 0}}, {{0, 5}, {5}}},    {{{0, 1, 2, 3, 4, 5}, {}}},
+    };
+    for (size_t p = 0; p < plans.size(); ++p) {
+        World w{{dir.path(), "", 7}};
+        w.registry().add<Recorder>();
+        std::vector<SceneObject*> objects;
+        std::vector<Recorder*> recorders;
+        std::vector<Still*> stills;
+        for (int i = 0; i < 6; ++i) {
+            SceneObject* o = w.createObject("s" + std::to_string(i));
+            // Interleaved types, so each type's list and the update list hold different members.
+            stills.push_back(o->addComponent<Still>());
+            recorders.push_back(o->addComponent<Recorder>());
+            recorders.back()->label = std::to_string(i);
+            objects.push_back(o);
+        }
+        std::vector<bool> alive(6, true), stillOn(6, true);
+        w.step(1.0f / 60.0f);
+        for (const Fall& fall : plans[p]) {
+            for (int i : fall.stills) {
+                objects[size_t(i)]->removeComponent(stills[size_t(i)]);
+                stillOn[size_t(i)] = false;
+            }
+            for (int i : fall.objects) {
+                w.destroy(objects[size_t(i)]);
+                alive[size_t(i)] = false;
+            }
+            w.step(1.0f / 60.0f);
+            events.clear();
+            w.step(1.0f / 60.0f);
+            std::vector<std::string> updates;
+            std::vector<Recorder*> listed;
+            std::vector<Still*> stillsListed;
+            for (int i = 0; i < 6; ++i)
+                if (alive[size_t(i)]) {
+                    updates.push_back(std::to_string(i) + ".update");
+                    listed.push_back(recorders[size_t(i)]);
+                    if (stillOn[size_t(i)]) stillsListed.push_back(stills[size_t(i)]);
+                }
+            EXPECT_EQ(events, updates) << "plan " << p;
+            EXPECT_EQ(w.componentsOf<Recorder>(), listed) << "plan " << p;
+            EXPECT_EQ(w.componentsOf<Still>(), stillsListed) << "plan " << p;
+        }
+    }
+}
+
 TEST_F(WorldTest, DelayedDestructionWaitsGameTime) {
     auto* o = world.createObject("later");
     ObjectRef ref(o);
