@@ -104,7 +104,7 @@ TEST(ResourcesJson, RefusedTextIsOneErrorInTheJsonLibrarysWords) {
         const fs::path file = dir.write("t.json", text);
         std::string expected;
         try {
-            (void)json::parse(text);
+            [[maybe_unused]] const json parsed = json::parse(text);
         } catch (const json::exception& e) {
             expected = file.string() + ": malformed JSON: " + e.what();
         }
