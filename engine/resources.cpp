@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/content_error.h"
+#include "engine/utf8.h"
 
 namespace engine {
 
@@ -156,29 +157,10 @@ private:
     }
     // One well-formed UTF-8 sequence (no overlong form, no surrogate, nothing past U+10FFFF).
     bool multibyte(std::string& s) {
-        const auto b = [&](ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
-        const unsigned lead = b(0);
-        int n = 0;
-        unsigned lo = 0x80, hi = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            n = 1;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            n = 2;
-            if (lead == 0xE0) lo = 0xA0;
-            if (lead == 0xED) hi = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            n = 3;
-            if (lead == 0xF0) lo = 0x90;
-            if (lead == 0xF4) hi = 0x8F;
-        } else {
-            return false;
-        }
-        if (end_ - p_ <= n) return false;
-        if (b(1) < lo || b(1) > hi) return false;
-        for (int i = 2; i <= n; ++i)
-            if (b(i) < 0x80 || b(i) > 0xBF) return false;
-        s.append(p_, size_t(n + 1));
-        p_ += n + 1;
+        const size_t n = utf8SequenceAt(std::string_view(p_, size_t(end_ - p_)), 0);
+        if (n < 2) return false;
+        s.append(p_, n);
+        p_ += n;
         return true;
     }
 

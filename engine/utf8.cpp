@@ -4,11 +4,7 @@
 
 namespace engine {
 
-namespace {
-
-// The length of the well-formed sequence starting at `i`, or 0 when the byte there starts none
-// (overlong forms, surrogates and code points past U+10FFFF included).
-size_t sequenceAt(std::string_view s, size_t i) {
+size_t utf8SequenceAt(std::string_view s, size_t i) {
     auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
     unsigned char b = at(i);
     if (b < 0x80) return 1;
@@ -34,13 +30,11 @@ size_t sequenceAt(std::string_view s, size_t i) {
     return len;
 }
 
-}  // namespace
-
 std::string validUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        size_t n = sequenceAt(text, i);
+        size_t n = utf8SequenceAt(text, i);
         if (n == 0) {
             out += "\xEF\xBF\xBD";
             ++i;
@@ -62,7 +56,7 @@ std::string escapedText(std::string_view text) {
         out += kHex[b & 15];
     };
     for (size_t i = 0; i < text.size();) {
-        const size_t n = sequenceAt(text, i);
+        const size_t n = utf8SequenceAt(text, i);
         const auto b = static_cast<unsigned char>(text[i]);
         const bool control = (n == 1 && (b < 0x20 || b == 0x7F)) ||
                              (n == 2 && b == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0);
