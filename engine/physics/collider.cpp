@@ -49,14 +49,15 @@ struct Reach {
     bool finite;
 };
 
-Reach reachOf(const physics::Capsule& c) {
+inline Reach reachOf(const physics::Capsule& c) {
     Reach r;
     r.min = {std::min(c.a.x, c.b.x) - c.radius, std::min(c.a.y, c.b.y) - c.radius,
              std::min(c.a.z, c.b.z) - c.radius};
     r.max = {std::max(c.a.x, c.b.x) + c.radius, std::max(c.a.y, c.b.y) + c.radius,
              std::max(c.a.z, c.b.z) + c.radius};
-    r.finite = std::isfinite(r.min.x) && std::isfinite(r.min.y) && std::isfinite(r.min.z) &&
-               std::isfinite(r.max.x) && std::isfinite(r.max.y) && std::isfinite(r.max.z);
+    // v - v is 0 for a finite v and NaN for an infinity or a NaN: one test for all six.
+    r.finite = ((r.min.x - r.min.x) + (r.min.y - r.min.y) + (r.min.z - r.min.z) + (r.max.x - r.max.x) +
+                (r.max.y - r.max.y) + (r.max.z - r.max.z)) == 0;
     return r;
 }
 
@@ -246,8 +247,10 @@ Vec3 CharacterController::move(const Vec3& motion) {
     physics::Capsule cap = worldShape().capsule;
 
     // Everything solid the capsule could meet on its way.
-    Vec3 mn, mx;
-    physics::Shape::ofCapsule(cap).bounds(mn, mx);
+    const Vec3 mn{std::min(cap.a.x, cap.b.x) - cap.radius, std::min(cap.a.y, cap.b.y) - cap.radius,
+                  std::min(cap.a.z, cap.b.z) - cap.radius};
+    const Vec3 mx{std::max(cap.a.x, cap.b.x) + cap.radius, std::max(cap.a.y, cap.b.y) + cap.radius,
+                  std::max(cap.a.z, cap.b.z) + cap.radius};
     Vec3 reach{skinWidth, skinWidth, skinWidth};
     Vec3 lo{std::min(mn.x, mn.x + motion.x), std::min(mn.y, mn.y + motion.y),
             std::min(mn.z, mn.z + motion.z)};

@@ -597,30 +597,56 @@ void PhysicsScene::solidsNear(const SceneObject& self, const Vec3& min, const Ve
                               std::vector<Solid>& out) {
     out.clear();
     ensureGrid();
-    // Grid order is fixed by the frame's history, so moves replay exactly without a sort.
-    query(min, max, found_, nullptr);
-    for (uint32_t i : found_) {
+    // Grid order is fixed by the frame's history, so moves replay exactly without a sort: cell by
+    // cell (x major), an entry where it is met first, then the large entries, then those added since
+    // the build. A query wider than the grid takes every gridded entry in table order instead.
+    const int cx0 = cell(min.x), cx1 = cell(max.x), cz0 = cell(min.z), cz1 = cell(max.z);
+    const long cells = long(cx1 - cx0 + 1) * long(cz1 - cz0 + 1);
+    const bool wide = cells > long(grid_.size()) + kMaxCells;
+    // Only an entry spanning several of the cells is met twice; each list holds it once, and the
+    // large and the pending entries are in no cell.
+    const bool repeats = !wide && cells > 1;
+    if (repeats) {
+        if (stamp_.size() < entries_.size()) stamp_.resize(entries_.size(), 0);
+        if (++stampNow_ == 0) {
+            std::fill(stamp_.begin(), stamp_.end(), 0);
+            stampNow_ = 1;
+        }
+    }
+    auto take = [&](uint32_t i) {
         const Entry& e = entries_[i];
         // The bounds kept with the entry first: most candidates end there.
-        if (e.object == &self || (e.gridded && !boxesTouch(e.min, e.max, min, max))) continue;
+        if (e.object == &self || (e.gridded && !boxesTouch(e.min, e.max, min, max))) return;
         Collider* c = alive(e);
-        if (!c || c->isTrigger) continue;
+        if (!c || c->isTrigger) return;
         // Gridded entries leave the grid when disabled; the others are checked here.
-        const Shape* shape = &e.shape;
-        Vec3 smn = e.min, smx = e.max;
         if (!e.gridded) {
-            if (!c->isActiveAndEnabled()) continue;
-            shape = &c->worldShape();
+            if (!c->isActiveAndEnabled()) return;
+            const Shape* shape = &c->worldShape();
+            Vec3 smn, smx;
             shape->bounds(smn, smx);
-        } else if (e.large && !c->isActiveAndEnabled()) {
-            continue;
+            if (boxesTouch(smn, smx, min, max))
+                out.push_back({shape, smn, smx, finiteBounds(smn, smx), unturnedBox(*shape)});
+            return;
         }
-        if (!boxesTouch(smn, smx, min, max)) continue;
-        if (e.gridded)
-            out.push_back({shape, smn, smx, e.finite, e.unturned});
-        else
-            out.push_back({shape, smn, smx, finiteBounds(smn, smx), unturnedBox(*shape)});
+        if (e.large && !c->isActiveAndEnabled()) return;
+        if (repeats) {
+            if (stamp_[i] == stampNow_) return;
+            stamp_[i] = stampNow_;
+        }
+        out.push_back({&e.shape, e.min, e.max, e.finite, e.unturned});
+    };
+    if (wide) {
+        for (uint32_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].gridded) take(i);
+    } else {
+        for (int cx = cx0; cx <= cx1; ++cx)
+            for (int cz = cz0; cz <= cz1; ++cz)
+                if (const CellGrid::List* list = grid_.find(cx, cz))
+                    for (uint32_t i : *list) take(i);
+        for (uint32_t i : large_) take(i);
     }
+    for (uint32_t i : pending_) take(i);
 }
 
 bool PhysicsScene::touches(const Entry& t, const Entry& o) const {
