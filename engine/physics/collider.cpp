@@ -64,8 +64,9 @@ inline Reach reachOf(const physics::Capsule& c) {
 Quick quick(const physics::Capsule& c, const Reach& reach, const Solid& s, float& height, float& top) {
     if (!reach.finite || !s.finite) return Quick::Unknown;
     const Vec3 &cmin = reach.min, &cmax = reach.max;
-    if (cmin.x > s.max.x + kSure || cmax.x < s.min.x - kSure || cmin.y > s.max.y + kSure ||
-        cmax.y < s.min.y - kSure || cmin.z > s.max.z + kSure || cmax.z < s.min.z - kSure)
+    // The solid's bounds come widened by kSure (see move()).
+    if (cmin.x > s.max.x || cmax.x < s.min.x || cmin.y > s.max.y || cmax.y < s.min.y || cmin.z > s.max.z ||
+        cmax.z < s.min.z)
         return Quick::Apart;
     if (!s.unturned) return Quick::Unknown;
     const physics::Obb& box = s.shape->box;
@@ -261,6 +262,12 @@ Vec3 CharacterController::move(const Vec3& motion) {
     // Scratch list reused by every move: thousands of soldiers move each frame.
     static thread_local std::vector<Solid> shapes;
     scene.solidsNear(self, lo, hi, shapes);
+    // The quick tests ask whether the capsule lies farther than kSure outside a solid's bounds:
+    // widened once here, the bounds serve every round of pushes.
+    for (Solid& s : shapes) {
+        s.min -= Vec3{kSure, kSure, kSure};
+        s.max += Vec3{kSure, kSure, kSure};
+    }
 
     // A surface that meets the capsule at its feet (or within a step above them) is ground to
     // stand on: it neither pushes nor blocks, it only keeps the capsule from sinking into it.

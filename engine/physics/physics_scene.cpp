@@ -248,10 +248,23 @@ void PhysicsScene::moved(Collider* collider) {
     e.shape = collider->worldShape();
     e.gridShape = collider->shapeSerial_;
     Vec3 mn, mx;
-    e.shape.bounds(mn, mx);
-    e.min = mn;
-    e.max = mx;
-    describe(e);
+    if (e.shape.kind == Shape::Kind::Capsule) {
+        // A controller's capsule, as Shape::bounds and describe() take it, without their calls.
+        const Capsule& c = e.shape.capsule;
+        mn = {std::min(c.a.x, c.b.x) - c.radius, std::min(c.a.y, c.b.y) - c.radius,
+              std::min(c.a.z, c.b.z) - c.radius};
+        mx = {std::max(c.a.x, c.b.x) + c.radius, std::max(c.a.y, c.b.y) + c.radius,
+              std::max(c.a.z, c.b.z) + c.radius};
+        e.min = mn;
+        e.max = mx;
+        e.finite = finiteBounds(mn, mx);
+        e.unturned = false;
+    } else {
+        e.shape.bounds(mn, mx);
+        e.min = mn;
+        e.max = mx;
+        describe(e);
+    }
     if (!e.large && cell(mn.x) == e.cx0 && cell(mn.z) == e.cz0 && cell(mx.x) == e.cx1 && cell(mx.z) == e.cz1)
         return;
     unlink(i);

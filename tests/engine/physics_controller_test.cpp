@@ -5,6 +5,7 @@
 
 #include "engine/object.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_scene.h"
 #include "engine/world.h"
 #include "support/synthetic_soldier.h"
 
@@ -222,6 +223,41 @@ TEST_F(ControllerTest, SoldierUnderAParentMovesInWorldSpace) {
     for (int i = 0; i < 20; ++i) s->move({0.1f, 0, 0});
     EXPECT_NEAR(s->object().position().x, 7 - kRadius, 1e-3f);
     EXPECT_NEAR(s->object().localPosition().x, 2 - kRadius, 1e-3f);
+}
+
+// The solids a move tests come in the grid's order (its cells x first, then the large ones), a
+// solid spanning several of the searched cells once; a search wider than the grid takes the
+// table's order.
+TEST_F(ControllerTest, SolidsNearComeOnceEachInTheGridsOrder) {
+    BoxCollider* floor = ground();
+    BoxCollider* wall = box("wall", {0, 1, 1}, {6, 2, 1});  // over cells -2 to 1 in x
+    BoxCollider* post = box("post", {5, 1, 1}, {0.5f, 2, 0.5f});
+    SceneObject* self = world.createObject("self");
+    auto& scene = physics::PhysicsScene::of(world);
+    struct Case {
+        const char* what;
+        Vec3 min, max;
+        std::vector<const Collider*> want;
+    };
+    const Case cases[] = {
+        {"one cell", {-1, 0, 0.2f}, {-0.5f, 1, 0.8f}, {wall, floor}},
+        {"several cells", {-3, 0, 0.2f}, {6, 1, 0.8f}, {wall, post, floor}},
+        {"wider than the grid", {-1e6f, 0, -1e6f}, {1e6f, 1, 1e6f}, {floor, wall, post}},
+    };
+    std::vector<physics::PhysicsScene::Solid> found;
+    for (const Case& c : cases) {
+        scene.solidsNear(*self, c.min, c.max, found);
+        // A solid is known by its bounds: the three are far apart.
+        std::vector<const Collider*> got;
+        for (const auto& solid : found)
+            for (const Collider* k : {static_cast<const Collider*>(floor), static_cast<const Collider*>(wall),
+                                      static_cast<const Collider*>(post)}) {
+                Vec3 mn, mx;
+                k->worldBounds(mn, mx);
+                if (solid.min == mn && solid.max == mx) got.push_back(k);
+            }
+        EXPECT_EQ(got, c.want) << c.what;
+    }
 }
 
 }  // namespace
