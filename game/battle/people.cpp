@@ -107,7 +107,7 @@ TargetIndex& People::targetIndex() {
 }
 
 void People::GetTarget() {
-    TargetIndex& index = targetIndex();
+    TargetIndex& index = index_ ? *index_ : targetIndex();
     if (index.mode == Targeting::Literal) {
         GetTargetLiteral();
         return;

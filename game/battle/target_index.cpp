@@ -5,6 +5,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "engine/object.h"
 #include "engine/world.h"
 #include "game/battle/people.h"
@@ -39,6 +43,10 @@ bool samePlace(const S& spot, const Vec3& p) {
 constexpr uint64_t kRefitFrames = 60;
 // Up to this many a team is walked whole, in creation order, as the literal rule walks it.
 constexpr size_t kWalkedWhole = 64;
+
+size_t lookupSlot(const engine::SceneObject* o, size_t mask) {
+    return size_t((uint64_t(reinterpret_cast<uintptr_t>(o)) >> 4) * 0x9E3779B97F4A7C15ull >> 32) & mask;
+}
 
 }  // namespace
 
@@ -186,17 +194,32 @@ void TargetIndex::ready(Team& t) {
     }
     if (!t.replace) return;
     t.replace = false;
-    for (uint32_t i = 0; i < t.entries.size(); ++i)
-        if (t.entries[i].object) place(t, i, false);
+    for (uint32_t i = 0; i < t.entries.size(); ++i) {
+        const Entry& e = t.entries[i];
+        // An unchanged version: nothing moved him since his place was read.
+        if (e.object && e.object->transformVersion() != e.version) place(t, i, false);
+    }
+}
+
+TargetIndex::Entry* TargetIndex::entryOf(Team& t, const engine::SceneObject* o) {
+    const size_t mask = t.lookup.size() - 1;
+    for (size_t k = lookupSlot(o, mask);; k = (k + 1) & mask) {
+        const auto& [object, index] = t.lookup[k];
+        if (!object) return nullptr;
+        if (object == o) {
+            // A soldier who left leaves his slot; another object made later at his address is not him.
+            Entry& e = t.entries[index];
+            return e.object == o ? &e : nullptr;
+        }
+    }
 }
 
 void TargetIndex::follow(engine::SceneObject* moved) {
     for (Team& t : teams_) {
         if (!t.built || t.replace || &moved->tag() != t.name) continue;
-        auto it = std::lower_bound(t.entries.begin(), t.entries.end(), moved->id(),
-                                   [](const Entry& e, uint64_t id) { return e.id < id; });
-        if (it == t.entries.end() || it->object != moved) return;
-        place(t, uint32_t(it - t.entries.begin()), false);
+        Entry* e = entryOf(t, moved);
+        // The same move may be reported twice before it is read (a turn, then a step).
+        if (e && e->version != moved->transformVersion()) place(t, uint32_t(e - t.entries.data()), false);
         return;
     }
 }
@@ -204,6 +227,7 @@ void TargetIndex::follow(engine::SceneObject* moved) {
 void TargetIndex::place(Team& t, uint32_t index, bool fresh) {
     Entry& e = t.entries[index];
     const Vec3 p = e.object->position();
+    e.version = e.object->transformVersion();
     Spot& spot = t.spots[index];
     // A turn on the spot is logged as a move too.
     if (!fresh && samePlace(spot, p)) return;
@@ -233,6 +257,14 @@ void TargetIndex::rebuild(Team& t) {
     t.builtFrame = world_->time().frameCount;
     // From now on every move of a soldier lands in the world's log.
     for (const Entry& e : t.entries) e.object->setReportMoves(true);
+    size_t slots = 16;
+    while (slots < 2 * t.entries.size()) slots *= 2;
+    t.lookup.assign(slots, {nullptr, 0});
+    for (uint32_t i = 0; i < t.entries.size(); ++i) {
+        size_t k = lookupSlot(t.entries[i].object, slots - 1);
+        while (t.lookup[k].first) k = (k + 1) & (slots - 1);
+        t.lookup[k] = {t.entries[i].object, i};
+    }
     t.spots.assign(t.entries.size(), Spot{});
     if (!t.gridded) {
         for (Grid& g : t.grids) g.count = 0;
@@ -369,44 +401,75 @@ bool TargetIndex::walk(const Team& t, const Vec3& here, int only, float bar, uin
     using Lanes = float __attribute__((vector_size(16)));
     using Mask = int32_t __attribute__((vector_size(16)));
     const size_t n = t.xs.size();
-    squares_.resize(n);
+    if (squares_.size() < n) squares_.resize(n);
+    // In locals: the stores of the squares below could otherwise be the columns' own pointers.
+    const float* const xs = t.xs.data();
+    const float* const ys = t.ys.data();
+    const float* const zs = t.zs.data();
+    const int32_t* const types = t.types.data();
+    float* const squares = squares_.data();
     const float inf = std::numeric_limits<float>::infinity();
     const Lanes hx = {here.x, here.x, here.x, here.x}, hy = {here.y, here.y, here.y, here.y},
                 hz = {here.z, here.z, here.z, here.z}, none = {inf, inf, inf, inf};
     const Mask wanted = {only, only, only, only};
+    // The least square of each lane: a lane takes a square only when it is less (never a NaN).
+    auto take = [](Lanes least, Lanes square) {
+#if defined(__SSE__)
+        return (Lanes)_mm_min_ps((__m128)square, (__m128)least);  // square < least ? square : least
+#else
+        const Mask less = square < least;
+        return (Lanes)(((Mask)square & less) | ((Mask)least & ~less));
+#endif
+    };
     Lanes least = none;
-    for (size_t i = 0; i < n; i += 4) {
+    auto square = [&](size_t i) {
         Lanes x, y, z;
-        std::memcpy(&x, t.xs.data() + i, sizeof x);
-        std::memcpy(&y, t.ys.data() + i, sizeof y);
-        std::memcpy(&z, t.zs.data() + i, sizeof z);
+        std::memcpy(&x, xs + i, sizeof x);
+        std::memcpy(&y, ys + i, sizeof y);
+        std::memcpy(&z, zs + i, sizeof z);
         const Lanes dx = x - hx, dy = y - hy, dz = z - hz;
-        Lanes square = dx * dx + dy * dy + dz * dz;
-        if (only != 0) {
-            Mask type;
-            std::memcpy(&type, t.types.data() + i, sizeof type);
-            const Mask keep = type == wanted;
-            square = (Lanes)(((Mask)square & keep) | ((Mask)none & ~keep));
+        return dx * dx + dy * dy + dz * dz;
+    };
+    if (only == 0) {
+        for (size_t i = 0; i < n; i += 4) {
+            const Lanes sq = square(i);
+            std::memcpy(squares + i, &sq, sizeof sq);
+            least = take(least, sq);
         }
-        std::memcpy(squares_.data() + i, &square, sizeof square);
-        const Mask less = square < least;  // never for NaN
-        least = (Lanes)(((Mask)square & less) | ((Mask)least & ~less));
+    } else {
+        for (size_t i = 0; i < n; i += 4) {
+            Mask type;
+            std::memcpy(&type, types + i, sizeof type);
+            const Mask keep = type == wanted;
+            const Lanes sq = (Lanes)(((Mask)square(i) & keep) | ((Mask)none & ~keep));
+            std::memcpy(squares + i, &sq, sizeof sq);
+            least = take(least, sq);
+        }
     }
     float m = least[0];
     for (int k = 1; k < 4; ++k)
         if (least[k] < m) m = least[k];
     const float d = std::sqrt(m);
     if (!(d < bar)) return false;
-    // Every square whose float root is d lies from m up to the last float that still rounds to it.
-    float top = m;
-    for (float next = std::nextafter(top, inf); std::sqrt(next) == d; next = std::nextafter(top, inf))
-        top = next;
-    for (size_t i = 0; i < n; ++i)
-        if (squares_[i] <= top) {
-            index = uint32_t(i);
-            distance = d;
-            return true;
-        }
+    // Every square whose float root is d lies from m up to less than m (1 + 2^-22): a root rounds
+    // to d only within half a step of it, a step being a part in 2^23 of d. The bound is taken
+    // twice as wide, and each square inside it is tried by its root.
+    const float near = m * (1 + 0x1p-21f);
+    const Lanes nears = {near, near, near, near};
+    for (size_t i = 0; i < n; i += 4) {
+        Lanes sq;
+        std::memcpy(&sq, squares + i, sizeof sq);
+        const Mask inside = sq <= nears;
+        uint64_t any[2];
+        std::memcpy(any, &inside, sizeof any);
+        if (!(any[0] | any[1])) continue;
+        for (size_t k = i; k < i + 4; ++k)
+            if (squares[k] <= near && std::sqrt(squares[k]) == d) {
+                index = uint32_t(k);
+                distance = d;
+                return true;
+            }
+    }
     return false;
 }
 

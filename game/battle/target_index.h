@@ -9,8 +9,9 @@
 // is let go of in place, and the world's other changes of tagged objects (arrows tagged with their
 // team as they fly and land) are passed over. Where each soldier stands is copied into the team's
 // own array, so a search reads no scene object: within a frame the world's move log keeps every copy
-// (and every soldier's cell) up to date as soldiers walk, and a new frame reads each soldier's
-// place afresh. A team of a few dozen is walked whole: at that size the walk beats the grid.
+// (and every soldier's cell) up to date as soldiers walk, and a new frame reads again the place of
+// each soldier whose object's transform version moved on since. A team of a few dozen is walked
+// whole: at that size the walk beats the grid.
 
 #include <cstdint>
 #include <string>
@@ -61,6 +62,7 @@ private:
         uint32_t cell = 0;       // his cell there
         uint32_t wholeCell = 0;  // and in the whole team's grid
         int type = 0;
+        uint64_t version = 0;  // his object's transform version when his place was last read
     };
 
     // What a search reads of a soldier, kept together and in creation order: where he stands (as
@@ -97,7 +99,10 @@ private:
         bool replace = false;  // a new frame: each soldier to his present cell first
         uint64_t builtFrame = 0;
         std::vector<Entry> entries;  // creation order
-        std::vector<Spot> spots;     // entry for entry
+        // Each soldier's entry by his object's address (open addressing, a power of two long, at
+        // most half full), for the moves the world reports.
+        std::vector<std::pair<const engine::SceneObject*, uint32_t>> lookup;
+        std::vector<Spot> spots;  // entry for entry
         // A team walked whole keeps its places in columns too, four soldiers a step, the last step
         // filled up with nobody (NaN).
         std::vector<float> xs, ys, zs;
@@ -112,6 +117,8 @@ private:
     bool walk(const Team& t, const engine::Vec3& here, int only, float bar, uint32_t& index, float& distance);
 
     Team& team(const std::string& tag);
+    // The entry of the soldier `o` in `t`, or none.
+    Entry* entryOf(Team& t, const engine::SceneObject* o);
     void sync();
     void ready(Team& t);
     void rebuild(Team& t);

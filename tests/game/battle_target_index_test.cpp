@@ -95,6 +95,19 @@ TEST_F(TargetIndexTest, CraftedLayoutsGiveTheLiteralChoice) {
              t.enemy(1, {3, 0, nearer});
              return first;
          }},
+        {"a square a few floats above the least, whose root is a float above, loses though made first", 1,
+         [](TargetIndexTest& t) {
+             // 3*3 + 4*4 is 25, root 5; three floats past 4 the square is six floats past 25 and its
+             // root two floats past 5.
+             float z = 4;
+             for (int i = 0; i < 3; ++i) z = std::nextafter(z, 5.0f);
+             float top = 25;
+             for (int i = 0; i < 8; ++i) top = std::nextafter(top, 26.0f);
+             EXPECT_LT(3 * 3 + z * z, top);
+             EXPECT_NE(std::sqrt(3 * 3 + z * z), 5.0f);
+             t.enemy(1, {3, 0, z});
+             return &t.enemy(1, {3, 0, 4})->object();
+         }},
         {"a candidate exactly at the stored bar does not replace the kept target", 1,
          [](TargetIndexTest& t) {
              engine::SceneObject* kept = &t.enemy(1, {0, 0, 9})->object();
@@ -153,6 +166,31 @@ TEST_F(TargetIndexTest, CraftedLayoutsGiveTheLiteralChoice) {
              t.choose(Targeting::Indexed);
              runner->object().setPosition({0.5f, 0, 0.5f});
              return &runner->object();
+         }},
+        {"a soldier moved after the frame's last search is found where he stands in the next", 1,
+         [](TargetIndexTest& t) {
+             t.enemy(1, {0, 0, 6});
+             People* runner = t.enemy(1, {30, 0, 30});
+             t.choose(Targeting::Indexed);
+             runner->object().setPosition({0.5f, 0, 0.5f});
+             t.step();
+             return &runner->object();
+         }},
+        {"a soldier carried by his parent, this frame and the next, is found where he stands", 1,
+         [](TargetIndexTest& t) {
+             t.enemy(1, {0, 0, 6});
+             engine::SceneObject* cart = t.world->createObject("cart");
+             cart->setPosition({40, 0, 40});
+             People* rider = t.enemy(1, {30, 0, 30});
+             rider->object().setParent(cart);
+             t.choose(Targeting::Indexed);
+             cart->setPosition({10.5f, 0, 10});  // the rider to (0.5, 0, 0)
+             EXPECT_EQ(t.same("carried this frame").target, &rider->object());
+             cart->setPosition({40, 0, 40});
+             t.choose(Targeting::Indexed);
+             cart->setPosition({10, 0, 10.5f});
+             t.step();
+             return &rider->object();
          }},
         {"a soldier who lost his tag this frame is no candidate", 1,
          [](TargetIndexTest& t) {
