@@ -5,11 +5,22 @@
 // looks up a few cells, so a look-up must cost next to nothing. A cell, once used, stays (empty)
 // until reset(): size() counts every cell used since then.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace engine::physics {
+
+// The cell holding the point at `x` cell widths from the origin: floor(x) held to +-1e9, and cell 0
+// for a NaN (a broken position must not become an undefined cast). Without the float floor's work:
+// a truncation steps down one for a negative fraction, and every float of magnitude 2^23 or more
+// is a whole number that truncates to itself.
+inline int cellOf(float x) {
+    if (!(std::fabs(x) < 1.0e9f)) return x != x ? 0 : (x > 0 ? 1000000000 : -1000000000);
+    const int t = int(x);
+    return t - int(x < float(t));
+}
 
 class CellGrid {
 public:

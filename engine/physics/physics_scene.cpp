@@ -167,9 +167,7 @@ Collider* PhysicsScene::alive(const Entry& e) {
 }
 
 int PhysicsScene::cell(float v) const {
-    float c = std::floor(v / kCellSize);
-    if (std::isnan(c)) return 0;  // a broken position must not become an undefined cast
-    return int(std::clamp(c, -1.0e9f, 1.0e9f));
+    return cellOf(v / kCellSize);
 }
 
 void PhysicsScene::add(Collider* collider) {

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <utility>
 #include <vector>
 
 #include "engine/physics/cell_grid.h"
 
 using engine::physics::CellGrid;
+using engine::physics::cellOf;
 
 namespace {
 
@@ -53,6 +60,35 @@ TEST(PhysicsCellGrid, EveryCellKeepsItsListThroughRefits) {
     EXPECT_EQ(grid.find(0, 0), nullptr);
     fill();
     check("after a reset");
+}
+
+// The cell of a coordinate is the float floor's, held to +-1e9, NaN in cell 0: around zero and its
+// signs, at whole numbers and just off them, where floats stop having fractions, at the clamp and
+// past it, the infinities and the smallest floats, then float bit patterns spread over every
+// exponent.
+TEST(PhysicsCellGrid, CellOfIsTheClampedFloor) {
+    auto floorCell = [](float x) {
+        const float c = std::floor(x);
+        return std::isnan(c) ? 0 : int(std::clamp(c, -1.0e9f, 1.0e9f));
+    };
+    using limits = std::numeric_limits<float>;
+    const float inf = limits::infinity(), nan = limits::quiet_NaN(), tiny = limits::denorm_min(),
+                least = limits::min(), belowOne = std::nextafter(1.0f, 0.0f),
+                aboveMinusOne = std::nextafter(-1.0f, 0.0f), belowMinusTwo = std::nextafter(-2.0f, -3.0f);
+    const std::vector<float> groups[] = {
+        {0.0f, -0.0f, 0.5f, -0.5f, 1, -1, -1.5f, 2.5f},
+        {belowOne, aboveMinusOne, belowMinusTwo},
+        {8388607.5f, -8388607.5f, 8388608.0f, -8388609.0f, 16777218.0f, -16777218.0f},
+        {999999936.0f, -999999936.0f, 1.0e9f, -1.0e9f, 1.5e9f, -3.0e9f, 3.0e38f, -3.0e38f},
+        {inf, -inf, nan, -nan, tiny, -tiny, least, -least},
+    };
+    for (const auto& group : groups)
+        for (float x : group) EXPECT_EQ(cellOf(x), floorCell(x)) << x;
+    std::mt19937 bits(24);
+    for (int i = 0; i < 1000000; ++i) {
+        const float x = std::bit_cast<float>(uint32_t(bits()));
+        ASSERT_EQ(cellOf(x), floorCell(x)) << x;
+    }
 }
 
 }  // namespace
