@@ -83,6 +83,19 @@ void GameManager::awake() {
     // A save from a hand-edited file may hold any 32-bit number; play within the level range.
     model().loadLevel();
 
+    // A world that nothing draws (a headless battle or replay) shows nothing: no packages, texts
+    // or panels. The fight never reads them.
+    if (world().drawn()) showHome();
+
+    if (!audioSourceManager) {
+        audioSource = getComponent<engine::AudioSource>();
+        audioSourceManager = std::make_shared<AudioSourceManager>(this);
+        audioSourceManager->ChangeBGM(0, 100);
+        audioSourceManager->ReadAudioState();
+    }
+}
+
+void GameManager::showHome() {
     uikit::Stage& stage = world().service<uikit::Stage>();
     stage.addPackage("UI/Res_Common");
     stage.addPackage("UI/AudioClips");
@@ -94,13 +107,6 @@ void GameManager::awake() {
     if (!currentUiManager) {
         currentUiManager = std::make_shared<UIManager>();
         currentUiManager->MainUIManager();
-    }
-
-    if (!audioSourceManager) {
-        audioSource = getComponent<engine::AudioSource>();
-        audioSourceManager = std::make_shared<AudioSourceManager>(this);
-        audioSourceManager->ChangeBGM(0, 100);
-        audioSourceManager->ReadAudioState();
     }
 }
 

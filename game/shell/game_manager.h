@@ -101,6 +101,8 @@ public:
     static constexpr float kStartViewFov = 60;
 
 private:
+    // The home screen's packages, texts and panels.
+    void showHome();
     void destroyScene();
     void buildScene(int number);
     void moveCamera(const engine::Vec3& position, const engine::Vec3& euler, float fov);
