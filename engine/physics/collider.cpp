@@ -93,20 +93,32 @@ bool sameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// Mat4::transformPoint, operation for operation, where the shapes are made.
+Vec3 pointOf(const Mat4& m, const Vec3& p) {
+    const float x = m.at(0, 0) * p.x + m.at(0, 1) * p.y + m.at(0, 2) * p.z + m.at(0, 3);
+    const float y = m.at(1, 0) * p.x + m.at(1, 1) * p.y + m.at(1, 2) * p.z + m.at(1, 3);
+    const float z = m.at(2, 0) * p.x + m.at(2, 1) * p.y + m.at(2, 2) * p.z + m.at(2, 3);
+    const float w = m.at(3, 0) * p.x + m.at(3, 1) * p.y + m.at(3, 2) * p.z + m.at(3, 3);
+    if (w != 0 && w != 1) return {x / w, y / w, z / w};
+    return {x, y, z};
+}
+
 }  // namespace
 
 const physics::Shape& Collider::worldShape() const {
     const uint64_t version = object().transformVersion();
     const ShapeFields fields = shapeFields();
-    if (!shapeKept_ || shapeVersion_ != version || !sameBits(shapeCenter_, center) ||
-        !sameBits(shapeFields_, fields)) {
-        shape_ = computeWorldShape();
-        ++shapeSerial_;
-        shapeKept_ = true;
-        shapeVersion_ = version;
-        shapeCenter_ = center;
-        shapeFields_ = fields;
-    }
+    if (shapeKept_ && shapeVersion_ == version && sameBits(shapeCenter_, center) &&
+        sameBits(shapeFields_, fields))
+        return shape_;
+    // Written in place: a collider's kind never changes, so the other kind's part keeps its
+    // defaults, as in a shape made afresh.
+    computeWorldShape(shape_);
+    ++shapeSerial_;
+    shapeKept_ = true;
+    shapeVersion_ = version;
+    shapeCenter_ = center;
+    shapeFields_ = fields;
     return shape_;
 }
 
@@ -160,10 +172,11 @@ void BoxCollider::load(const nlohmann::json& p) {
         throw ContentError("field 'size' must not have a negative component");
 }
 
-physics::Shape BoxCollider::computeWorldShape() const {
-    Mat4 m = object().localToWorld();
-    physics::Obb box;
-    box.center = m.transformPoint(center);
+void BoxCollider::computeWorldShape(physics::Shape& out) const {
+    const Mat4& m = object().localToWorld();
+    out.kind = physics::Shape::Kind::Box;
+    physics::Obb& box = out.box;
+    box.center = pointOf(m, center);
     Quat rot = object().rotation();
     const Vec3 unit[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     const float half[3] = {size.x * 0.5f, size.y * 0.5f, size.z * 0.5f};
@@ -188,7 +201,6 @@ physics::Shape BoxCollider::computeWorldShape() const {
     box.axis[1] = y;
     box.axis[2] = z;
     box.half = {h[0], h[1], h[2]};
-    return physics::Shape::ofBox(box);
 }
 
 // ---- CapsuleCollider -------------------------------------------------------------------------
@@ -202,11 +214,11 @@ void CapsuleCollider::load(const nlohmann::json& p) {
 void CapsuleCollider::worldSegment(Vec3& a, Vec3& b, float& r) const {
     // One walk up the hierarchy: the matrix carries position, rotation and scale together.
     const Mat4& m = object().localToWorld();
-    Vec3 c = m.transformPoint(center);
-    std::array<float, 12> basis;
-    std::memcpy(basis.data(), m.data(), sizeof basis);
-    if (!frameKept_ || !sameBits(frame_.basis, basis) || !sameBits(frame_.radius, radius) ||
-        !sameBits(frame_.height, height)) {
+    const Vec3 c = pointOf(m, center);
+    if (!frameKept_ || std::memcmp(frame_.basis.data(), m.data(), sizeof frame_.basis) != 0 ||
+        !sameBits(frame_.radius, radius) || !sameBits(frame_.height, height)) {
+        std::array<float, 12> basis;
+        std::memcpy(basis.data(), m.data(), sizeof basis);
         Vec3 up = m.transformVector({0, 1, 0});
         float sy = up.length();
         const bool upright = sy > 1e-8f;
@@ -219,14 +231,14 @@ void CapsuleCollider::worldSegment(Vec3& a, Vec3& b, float& r) const {
         frame_ = {basis, radius, height, up, rr, half};
     }
     r = frame_.r;
-    a = c - frame_.up * frame_.half;
-    b = c + frame_.up * frame_.half;
+    const Vec3 along = frame_.up * frame_.half;
+    a = c - along;
+    b = c + along;
 }
 
-physics::Shape CapsuleCollider::computeWorldShape() const {
-    physics::Capsule cap;
-    worldSegment(cap.a, cap.b, cap.radius);
-    return physics::Shape::ofCapsule(cap);
+void CapsuleCollider::computeWorldShape(physics::Shape& out) const {
+    out.kind = physics::Shape::Kind::Capsule;
+    worldSegment(out.capsule.a, out.capsule.b, out.capsule.radius);
 }
 
 // ---- CharacterController ---------------------------------------------------------------------

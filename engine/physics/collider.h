@@ -57,7 +57,8 @@ protected:
     // The fields the shape is made of besides the pose and `center`, to tell a kept shape is stale.
     using ShapeFields = std::array<float, 3>;
     virtual ShapeFields shapeFields() const = 0;
-    virtual physics::Shape computeWorldShape() const = 0;
+    // Writes the collider's part of `out` (and its kind), leaving the other kind's part alone.
+    virtual void computeWorldShape(physics::Shape& out) const = 0;
 
 private:
     friend class physics::PhysicsScene;
@@ -80,7 +81,7 @@ public:
 
 protected:
     ShapeFields shapeFields() const override { return {size.x, size.y, size.z}; }
-    physics::Shape computeWorldShape() const override;
+    void computeWorldShape(physics::Shape& out) const override;
 };
 
 // Upright capsule (along the object's local y axis). The radius scales with the larger horizontal
@@ -97,7 +98,7 @@ public:
 
 protected:
     ShapeFields shapeFields() const override { return {radius, height, 0}; }
-    physics::Shape computeWorldShape() const override;
+    void computeWorldShape(physics::Shape& out) const override;
 
 private:
     // What the segment takes from the matrix's rotation and scale (its first three columns) and

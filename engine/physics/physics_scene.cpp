@@ -389,12 +389,14 @@ void PhysicsScene::contactBuild() {
         p.filled = false;
         p.sorted = false;
     }
+    triggers_.clear();
+    shaped_.clear();
 
     const uint64_t hierarchy = world_->hierarchyVersion();
     uint32_t listened = 0;  // the layers some trigger notices
     uint32_t lastLayers = 0, lastPool = 0;
-    for (Entry& e : entries_) {
-        e.inContacts = false;
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
         e.shaped = false;
         e.swept = false;
         e.live = false;
@@ -418,6 +420,9 @@ void PhysicsScene::contactBuild() {
             }
             e.pool = lastPool;
             ++pools_[lastPool].triggers;
+            triggers_.push_back(i);
+        } else if (!e.touching.empty()) {
+            e.touching.clear();  // no longer a trigger: nothing is inside it
         }
         listened |= e.listens;
     }
@@ -434,10 +439,20 @@ void PhysicsScene::contactBuild() {
             continue;
         }
         e.shaped = true;
-        e.shape = e.raw->worldShape();
+        shaped_.push_back(i);
+        // The collider's own kept shape serves the step: nothing moves until the hooks run.
+        e.contactShape = &e.raw->worldShape();
+        e.contactSerial = e.raw->shapeSerial_;
+        // The moves read a gridded solid's copy: it stays as current as the step makes it.
+        if (e.gridded) e.shape = *e.contactShape;
         if (!candidate) continue;
         sweepOf(e);
-        e.inContacts = true;
+        // Met by the same triggers as last step, unmoved then and now, a candidate meets them alike.
+        e.stillAsCandidate = e.still && e.candidateStep + 1 == contactSteps_ &&
+                             e.candidateSerial == e.contactSerial && e.candidateLayer == e.layerBit;
+        e.candidateStep = e.still ? contactSteps_ : 0;
+        e.candidateSerial = e.contactSerial;
+        e.candidateLayer = e.layerBit;
         const int cx0 = cell(e.sweptMin.x), cz0 = cell(e.sweptMin.z), cx1 = cell(e.sweptMax.x),
                   cz1 = cell(e.sweptMax.z);
         const bool large = long(cx1 - cx0 + 1) * long(cz1 - cz0 + 1) > kMaxCells;
@@ -450,16 +465,24 @@ void PhysicsScene::contactBuild() {
 void PhysicsScene::sweepOf(Entry& e) {
     if (e.swept) return;
     e.swept = true;
+    const Shape& shape = *e.contactShape;
     Vec3 mn, mx;
-    e.shape.bounds(mn, mx);
-    e.min = mn;
-    e.max = mx;
-    describe(e);
-    Vec3 c = e.shape.center();
+    shape.bounds(mn, mx);
+    if (e.gridded) {
+        e.min = mn;
+        e.max = mx;
+        describe(e);
+    }
+    const Vec3 c = shape.center();
+    e.center = c;
     e.sweep = e.hasPrev ? c - e.prevCenter : Vec3{};
     if (e.sweep.length() > kTeleport) e.sweep = {};
     e.sweptMin = vmin(mn, mn - e.sweep);
     e.sweptMax = vmax(mx, mx - e.sweep);
+    // No sweep, and bounds whose cells hold them (the candidates of a trigger are then exactly
+    // those whose bounds touch its own).
+    e.still = e.sweep.x == 0 && e.sweep.y == 0 && e.sweep.z == 0 && e.sweptMin.x <= e.sweptMax.x &&
+              e.sweptMin.z <= e.sweptMax.z;
 }
 
 void PhysicsScene::fillGrid(Pool& pool) {
@@ -662,23 +685,25 @@ void PhysicsScene::solidsNear(const SceneObject& self, const Vec3& min, const Ve
 
 bool PhysicsScene::touches(const Entry& t, const Entry& o) const {
     // Most pairs are told apart, or together, by a few sure tests before the exact one.
-    const Sphere ts = enclosing(t.shape), os = enclosing(o.shape);
-    if (!apart(ts, os, {}) && !surelyApart(t.shape, o.shape) &&
-        (surelyMeet(t.shape, o.shape) || overlap(t.shape, o.shape)))
+    const Shape &tshape = *t.contactShape, &oshape = *o.contactShape;
+    const Sphere ts = enclosing(tshape), os = enclosing(oshape);
+    if (!apart(ts, os, {}) && !surelyApart(tshape, oshape) &&
+        (surelyMeet(tshape, oshape) || overlap(tshape, oshape)))
         return true;
     // Fast movers (arrows) may pass through a trigger between two frames: test the way between.
-    int n = std::max(sweepSamples(t.shape, t.sweep), sweepSamples(o.shape, o.sweep));
+    int n = std::max(sweepSamples(tshape, t.sweep), sweepSamples(oshape, o.sweep));
     for (int k = 1; k < n; ++k) {
         float back = 1.0f - float(k) / float(n);
         const Vec3 tBack = t.sweep * -back, oBack = o.sweep * -back;
         if (apart(ts, os, oBack - tBack)) continue;
-        const Shape a = t.shape.translated(tBack), b = o.shape.translated(oBack);
+        const Shape a = tshape.translated(tBack), b = oshape.translated(oBack);
         if (!surelyApart(a, b) && (surelyMeet(a, b) || overlap(a, b))) return true;
     }
     return false;
 }
 
 void PhysicsScene::contactStep() {
+    ++contactSteps_;
     contactBuild();
     // The hooks below may reach back into the physics: they get the list to themselves, and it
     // comes back afterwards to keep its room.
@@ -687,17 +712,22 @@ void PhysicsScene::contactStep() {
     events.clear();
     std::vector<uint32_t>& found = found_;
     std::vector<uint64_t>& now = now_;
-    for (uint32_t i = 0; i < entries_.size(); ++i) {
+    // Triggers in table order, as their entries are heard.
+    for (uint32_t i : triggers_) {
         Entry& t = entries_[i];
-        if (!t.live || t.listens == 0) {
-            t.touching.clear();
-            continue;
-        }
-        if (pools_[t.pool].candidates.empty()) {
+        Pool& pool = pools_[t.pool];
+        if (pool.candidates.empty()) {
             t.touching.clear();
             continue;
         }
         sweepOf(t);
+        // Unmoved since a step that tested its candidates: a candidate unmoved as well touches it
+        // as it did then, which its list of what is inside tells.
+        const bool stillTrigger = t.still && t.triggerStep + 1 == contactSteps_ &&
+                                  t.triggerSerial == t.contactSerial && t.triggerListens == t.listens;
+        t.triggerStep = t.still ? contactSteps_ : 0;
+        t.triggerSerial = t.contactSerial;
+        t.triggerListens = t.listens;
         const Vec3 tmin = t.sweptMin, tmax = t.sweptMax;
         contactCandidates(t, found);
         now.clear();
@@ -707,17 +737,19 @@ void PhysicsScene::contactStep() {
             if (j == i || !(o.layerBit & t.listens) || !boxesTouch(tmin, tmax, o.sweptMin, o.sweptMax) ||
                 o.object == own)
                 continue;
-            if (!touches(t, o)) continue;
+            const bool inside = std::binary_search(t.touching.begin(), t.touching.end(), o.serial);
+            if (stillTrigger && o.stillAsCandidate ? !inside : !touches(t, o)) continue;
             now.push_back(o.serial);
-            if (!std::binary_search(t.touching.begin(), t.touching.end(), o.serial))
-                events.push_back({Ref<Collider>(t.raw), Ref<Collider>(o.raw)});
+            if (!inside) events.push_back({Ref<Collider>(t.raw), Ref<Collider>(o.raw)});
         }
         // Candidates come in table order, which is serial order: the list stays sorted.
         t.touching.swap(now);
     }
-    for (Entry& e : entries_) {
-        e.hasPrev = e.shaped;
-        if (e.shaped) e.prevCenter = e.shape.center();
+    // What was shaped this step is where the next step's sweeps start; the rest start afresh.
+    for (uint32_t i : shaped_) {
+        Entry& e = entries_[i];
+        e.hasPrev = true;
+        e.prevCenter = e.swept ? e.center : e.contactShape->center();
     }
 
     for (const Event& ev : events) {

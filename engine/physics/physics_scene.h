@@ -75,12 +75,23 @@ private:
         bool objectActive = false;
         // Contact step state.
         bool live = false;
-        bool inContacts = false;  // in this frame's contact grid
-        bool shaped = false;      // shape taken this contact step
-        bool swept = false;       // bounds and sweep taken from it
-        uint32_t layerBit = 0;    // the collider's layer, and the layers it notices as a trigger
+        bool shaped = false;    // shape taken this contact step
+        bool swept = false;     // bounds and sweep taken from it
+        uint32_t layerBit = 0;  // the collider's layer, and the layers it notices as a trigger
         uint32_t listens = 0;
-        uint32_t pool = 0;  // of a trigger: the pool of what it listens for
+        uint32_t pool = 0;                    // of a trigger: the pool of what it listens for
+        const Shape* contactShape = nullptr;  // the collider's, taken this contact step
+        uint64_t contactSerial = 0;           // its shape serial
+        Vec3 center;                          // of contactShape, once swept
+        // Swept with no sweep (see sweepOf). The steps an entry was last so as a candidate and as
+        // a trigger that tested its candidates (0 when it moved), with its shape and layers then:
+        // a pair unmoved since the last step, as both were, touches as it touched then.
+        bool still = false;
+        bool stillAsCandidate = false;  // so this step and the last
+        uint64_t candidateStep = 0, candidateSerial = 0;
+        uint32_t candidateLayer = 0;
+        uint64_t triggerStep = 0, triggerSerial = 0;
+        uint32_t triggerListens = 0;
         Shape shape;
         Vec3 min, max;                          // bounds of shape
         bool finite = false, unturned = false;  // as a move's Solid tells them, kept with min and max
@@ -166,6 +177,10 @@ private:
         bool filled = false;
     };
     std::vector<Pool> pools_;
+    // This contact step's live triggers and shaped entries, in table order.
+    std::vector<uint32_t> triggers_;
+    std::vector<uint32_t> shaped_;
+    uint64_t contactSteps_ = 0;
     uint64_t gridFrame_ = 0;
     // Scratch reused by every query and contact step.
     std::vector<uint32_t> found_;

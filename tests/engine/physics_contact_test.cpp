@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,56 @@ TEST_F(ContactTest, AnArrowThroughASoldierEntersOncePerPass) {
     flyTo(a, {0, 1, 0}, 0.1f);
     for (int i = 0; i < 30; ++i) world.step(kStep);
     EXPECT_EQ(s->entries.size(), 3u);
+}
+
+// A pair at rest keeps its contact without moving; what changes it in place (a size, a layer)
+// parts them or brings them together again as a move would.
+TEST_F(ContactTest, APairAtRestFollowsChangesMadeInPlace) {
+    using Change = std::function<void(CapsuleCollider&, BoxCollider&, bool together)>;
+    struct Case {
+        const char* what;
+        Change change;
+    };
+    // The arrow lies 0.6 beside the soldier's axis, just beyond his radius of 0.45.
+    const Case cases[] = {
+        {"trigger's radius", [](CapsuleCollider& t, BoxCollider&, bool on) { t.radius = on ? 0.7f : 0.45f; }},
+        {"arrow's size",
+         [](CapsuleCollider&, BoxCollider& a, bool on) {
+             a.size = on ? Vec3{0.6f, 0.1f, 0.6f} : Vec3{0.1f, 0.1f, 0.6f};
+         }},
+        {"arrow's centre",
+         [](CapsuleCollider&, BoxCollider& a, bool on) {
+             a.center = on ? Vec3{-0.3f, 0, 0} : Vec3{};
+         }},
+        {"arrow's layer",
+         [](CapsuleCollider& t, BoxCollider& a, bool on) {
+             t.radius = 0.7f;
+             a.layer = on ? 0 : 4;
+         }},
+        {"trigger's layers",
+         [](CapsuleCollider& t, BoxCollider&, bool on) {
+             t.radius = 0.7f;
+             t.contactLayers = Collider::layerBit(on ? 0 : 4);
+         }},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        Recorder* s = soldier("s", {x, 0, 0});
+        SceneObject* a = arrow("jian", {x + 0.6f, 1, 0});
+        auto* trigger = s->object().getComponent<CapsuleCollider>();
+        trigger->contactLayers = Collider::layerBit(0);
+        auto* box = a->getComponent<BoxCollider>();
+        std::vector<size_t> heard;
+        for (bool together : {true, false, true}) {
+            c.change(*trigger, *box, together);
+            for (int i = 0; i < 3; ++i) world.step(kStep);
+            heard.push_back(s->entries.size());
+        }
+        EXPECT_EQ(heard, (std::vector<size_t>{1, 1, 2})) << c.what;
+        world.destroy(&s->object());
+        world.destroy(a);
+        x += 5;
+    }
 }
 
 TEST(ContactInstall, InstallingTwiceOrBeforeAnyColliderStillGivesOneEntry) {
