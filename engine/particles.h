@@ -45,6 +45,8 @@ struct Particle {
 class ParticleSystem : public Component {
 public:
     static constexpr const char* kTypeName = "ParticleSystem";
+    // Its load sets only its settings: a template's effect is loaded once and copied.
+    static constexpr bool kCopiedFromTemplate = true;
     enum class Shape { Sphere, Hemisphere, Cone };
     enum class Blend { Alpha, Additive };
     enum class Sprite { Soft, Square, Ring };

@@ -78,16 +78,11 @@ const std::string* World::intern(std::string_view text) {
     return &*it;
 }
 
-bool World::runGuarded(std::string_view what, const std::function<void()>& step) {
-    try {
-        step();
-        return true;
-    } catch (const ContentError& e) {
+void World::logGuardFailure(std::string_view what, const std::exception& e) {
+    if (dynamic_cast<const ContentError*>(&e))
         log::error(std::string(what) + ": " + e.what());
-    } catch (const std::exception& e) {
+    else
         log::error(std::string(what) + " failed: " + e.what());
-    }
-    return false;
 }
 
 void World::logHookFailure(const Component& c, const char* hook, const std::exception& e) {
@@ -215,15 +210,16 @@ SceneObject* World::instantiate(std::string_view resourcePath, const Vec3& posit
 
 SceneObject* World::instantiateAt(std::string_view resourcePath, SceneObject* parent, const Vec3* position,
                                   const Quat* rotation) {
-    const nlohmann::json& d = resources_.loadJson(resourcePath);
     auto place = [&](SceneObject* root) {
         if (position) root->setPosition(*position);
         if (rotation) root->setRotation(*rotation);
     };
+    // The plan was made from the template's file: only a build without one reads it here.
     if (const TemplatePlan* plan = planFor(resourcePath))
-        return buildAll(resourcePath, place,
+        return buildAll(resourcePath, false, place,
                         [&](std::vector<Component*>& created) { return runPlan(*plan, parent, created); });
-    return buildAll(resourcePath, place, [&](std::vector<Component*>& created) {
+    const nlohmann::json& d = resources_.loadJson(resourcePath);
+    return buildAll(resourcePath, true, place, [&](std::vector<Component*>& created) {
         return buildTree(d, parent, resourcePath, created);
     });
 }
@@ -249,31 +245,35 @@ const TemplatePlan* World::planFor(std::string_view resourcePath) {
 }
 
 SceneObject* World::build(const nlohmann::json& d, SceneObject* parent, std::string_view source) {
-    return buildAll(source, nullptr,
-                    [&](std::vector<Component*>& created) { return buildTree(d, parent, source, created); });
+    return buildAll(
+        source, true, [](SceneObject*) {},
+        [&](std::vector<Component*>& created) { return buildTree(d, parent, source, created); });
 }
 
-SceneObject* World::buildAll(std::string_view source, const std::function<void(SceneObject*)>& place,
-                             const std::function<SceneObject*(std::vector<Component*>&)>& buildTrees) {
+template <class Place, class BuildTrees>
+SceneObject* World::buildAll(std::string_view source, bool fromJson, Place&& place, BuildTrees&& buildTrees) {
     // Loaders of the components being built (an animator reading its controller) ask for the
     // current world: that is the one building.
     Scope building(*this);
     uint64_t firstId = nextId_;
     std::vector<Component*> created;
     SceneObject* root = nullptr;
-    Building outer = std::exchange(building_, Building{{std::string(source)}, 0, 0});
+    // A plan was checked for nesting, size and include cycles when it was made: only a build from
+    // JSON counts them (and names the template it starts from).
+    std::optional<Building> outer;
+    if (fromJson) outer = std::exchange(building_, Building{{std::string(source)}, 0, 0});
     try {
         root = buildTrees(created);
-        building_ = std::move(outer);
+        if (outer) building_ = std::move(*outer);
     } catch (const ContentError&) {
-        building_ = std::move(outer);
+        if (outer) building_ = std::move(*outer);
         // Nothing of a broken template stays in the scene.
         for (auto& o : objects_)
             if (o->id() >= firstId && !o->destroyed_ && (!o->parent_ || o->parent_->id() < firstId))
                 destroyNow(o.get());
         throw;
     }
-    if (place) place(root);
+    place(root);
     // Awake once the whole tree stands, so a component can find its siblings and children.
     for (Component* c : created) awaken(c);
     if (!config_.drawn) dropDecoration(root, true);
@@ -618,7 +618,11 @@ void World::awaitStart(Component* c) {
 }
 
 void World::runStarts() {
-    std::vector<Component*> batch;
+    if (pendingStart_.empty()) return;
+    // The two lists trade places each frame, so neither is allocated again once grown (those that
+    // wait to be enabled go back on the list every frame).
+    std::vector<Component*> batch = std::move(startBatch_);
+    batch.clear();
     batch.swap(pendingStart_);
     for (Component* c : batch) c->awaitsStart_ = false;
     for (Component* c : batch) {
@@ -632,6 +636,8 @@ void World::runStarts() {
         // Half-built after a failed start: logged once, then disabled rather than updated.
         if (!runHook(*c, "start", [c] { c->start(); })) c->setEnabled(false);
     }
+    batch.clear();
+    startBatch_ = std::move(batch);
 }
 
 void World::runUpdates() {
@@ -656,7 +662,10 @@ void World::runUpdates() {
                 if (near->hotData_) twoLines(near->hotData_);
             }
         Component* c = components_[i];
-        if (!c || c->destroyed_ || !c->started_ || !c->isActiveAndEnabled()) continue;
+        if (!c || c->destroyed_ || !c->started_ || !c->enabled_ || !c->object_) continue;
+        // The object's cached activity, read here unless the hierarchy changed since it was made.
+        const SceneObject* o = c->object_;
+        if (o->activeVersion_ == hierarchyVersion_ ? !o->activeCached_ : !o->activeInHierarchy()) continue;
         runHook(*c, "update", [c] { c->update(); });
         idle |= !c->updates_;
     }

@@ -171,7 +171,27 @@ public:
     void addSystem(Phase phase, std::function<void(World&)> system, int order = 0);
     // Runs `step` as one step of the game: a content error (or any other failure) stops only it and
     // is logged with `what`. Returns false when it failed.
-    bool runGuarded(std::string_view what, const std::function<void()>& step);
+    template <class F>
+    bool runGuarded(std::string_view what, F&& step) {
+        try {
+            step();
+            return true;
+        } catch (const std::exception& e) {
+            logGuardFailure(what, e);
+        }
+        return false;
+    }
+    // The same, with the log's words made by `what()` only when the step failed.
+    template <class Words, class F>
+    bool runGuardedAs(Words&& what, F&& step) {
+        try {
+            step();
+            return true;
+        } catch (const std::exception& e) {
+            logGuardFailure(what(), e);
+        }
+        return false;
+    }
     // The same for one hook of a component; the log names "<type>.<hook>" (built only on failure).
     template <class F>
     bool runHook(const Component& c, const char* hook, F&& call) {
@@ -221,6 +241,7 @@ private:
     friend class Component;
     friend class SceneObject;
     void logHookFailure(const Component& c, const char* hook, const std::exception& e);
+    static void logGuardFailure(std::string_view what, const std::exception& e);
     // Lifecycle of one component: creation, enabling and disabling, each hook at most once per
     // change, so enable and disable always pair up.
     void awaken(Component* c);
@@ -242,8 +263,8 @@ private:
                                const Quat* rotation);
     // Builds the trees (from JSON or from a plan), places the root and wakes what was built; a
     // broken template leaves nothing behind.
-    SceneObject* buildAll(std::string_view source, const std::function<void(SceneObject*)>& place,
-                          const std::function<SceneObject*(std::vector<Component*>&)>& buildTrees);
+    template <class Place, class BuildTrees>
+    SceneObject* buildAll(std::string_view source, bool fromJson, Place&& place, BuildTrees&& buildTrees);
     // The plan of a template, made on its first build; null when it cannot have one.
     const TemplatePlan* planFor(std::string_view resourcePath);
     SceneObject* runPlan(const TemplatePlan& plan, SceneObject* parent, std::vector<Component*>& created);
@@ -277,6 +298,7 @@ private:
     std::vector<std::shared_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;  // those that update, in creation order; null once removed
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startBatch_;  // the components runStarts is starting
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;
     std::unordered_map<const std::string*, std::vector<SceneObject*>> byTag_;  // interned tag; by id
     std::vector<SceneObject*> destroyQueue_;

@@ -277,13 +277,25 @@ void applyPose(Animator& a, Animator::Impl& m) {
 }
 
 void fireEvents(Animator& a, const AnimationClip& clip, double from, double to, bool includeFrom) {
-    // Receivers may add or remove components: walk a snapshot.
     clip.eventsBetween(from, to, includeFrom, [&](const AnimationEvent& e) {
-        auto components = a.object().components();
+        // Receivers may add or remove components: walk those of now (they stay alive until the
+        // end of the frame, when the fallen are let go of).
+        constexpr size_t kFew = 8;
+        const auto& all = a.object().components();
+        Component* few[kFew];
+        std::vector<Component*> many;
+        Component** components = few;
+        const size_t count = all.size();
+        if (count > kFew) {
+            many.resize(count);
+            components = many.data();
+        }
+        for (size_t i = 0; i < count; ++i) components[i] = all[i].get();
         bool handled = false;
-        for (const auto& c : components) {
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = components[i];
             if (c->isDestroyed()) continue;
-            auto* receiver = dynamic_cast<AnimationEventReceiver*>(c.get());
+            auto* receiver = dynamic_cast<AnimationEventReceiver*>(c);
             if (!receiver) continue;
             // A receiver switched off (a soldier in his victory pose) hears nothing, but it is the
             // event's receiver: the clip is not at fault.
@@ -292,8 +304,9 @@ void fireEvents(Animator& a, const AnimationClip& clip, double from, double to, 
                 continue;
             }
             bool ran = false;
-            a.world().runGuarded("animation event '" + e.function + "' on '" + a.object().name() + "'",
-                                 [&] { ran = receiver->onAnimationEvent(e.function); });
+            a.world().runGuardedAs(
+                [&] { return "animation event '" + e.function + "' on '" + a.object().name() + "'"; },
+                [&] { ran = receiver->onAnimationEvent(e.function); });
             handled = handled || ran;
         }
         if (!handled)
@@ -333,8 +346,9 @@ void fireEntry(Animator& a, Animator::Impl& m, int state) {
     }
     applyPose(a, m);
     for (auto& obs : m.observers[static_cast<size_t>(state)])
-        a.world().runGuarded("state observer on '" + st.name + "' of '" + a.object().name() + "'",
-                             [&] { obs->onStateEnter(a, st.hash); });
+        a.world().runGuardedAs(
+            [&] { return "state observer on '" + st.name + "' of '" + a.object().name() + "'"; },
+            [&] { obs->onStateEnter(a, st.hash); });
     if (st.clip) fireEvents(a, *st.clip, m.phase, m.phase, true);
 }
 
@@ -370,17 +384,20 @@ bool clipEnded(const AnimatorState& st, double time) {
 void Animator::update() {
     if (!impl_ || !impl_->bound) return;
     Impl& m = *impl_;
+    World& w = object().world();
     const AnimatorController& c = *m.controller;
     auto current = [&]() -> const AnimatorState& { return c.states[static_cast<size_t>(m.current)]; };
     bool holding = !current().interruptible && !clipEnded(current(), m.time);
-    if (!holding && enterFirstThatHolds(*this, m)) return;
+    // Until a parameter is written again no state's conditions hold: nothing to test then.
+    if (!holding && m.noneHeldAt != m.valuesVersion && enterFirstThatHolds(*this, m)) return;
 
-    double dt = static_cast<double>(world().time().deltaTime) * std::max(speed, 0.0f);
+    double dt = static_cast<double>(w.time().deltaTime) * std::max(speed, 0.0f);
     double from = m.time;
     m.time += dt;
     m.blendElapsed += static_cast<float>(dt);
     const AnimatorState& st = current();
-    if (st.clip) fireEvents(*this, *st.clip, from + m.phase, m.time + m.phase, false);
+    if (st.clip && !st.clip->events.empty())
+        fireEvents(*this, *st.clip, from + m.phase, m.time + m.phase, false);
     if (clipEnded(st, m.time)) {
         // A command that waited for the clip comes before the state's own follow-up.
         if (holding && enterFirstThatHolds(*this, m)) return;
@@ -392,7 +409,7 @@ void Animator::update() {
             return;
         }
     }
-    applyPose(*this, m);
+    if (w.drawn()) applyPose(*this, m);
 }
 
 void Animator::setInteger(std::string_view name, int value) {
