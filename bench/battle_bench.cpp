@@ -7,13 +7,19 @@
 // after the first 5 simulated seconds. Each row also gives the process's peak resident memory so far
 // (the sizes run from small to large, so it is the largest battle's).
 //
+// The first 5 seconds of a 10,000 battle are the armies walking at each other; its cost per
+// soldier-frame says little about the melee that follows. So after the table, each size cut short
+// is fought once more, indexed only, to its end ("whole" rows), with its cost per soldier-frame
+// beside the 500 row's (the cost of a small battle, for the linearity the game holds itself to).
+// --no-whole skips them (a whole 10,000 battle takes about two minutes of CPU).
+//
 // First, one real battle of `--real-level` (60 by default): the level's own red army against the army
 // docs/balance.md draws there (18 infantry, 7 archers, 6 shield bearers, 2 artillery in lines at the
 // level's upgrade step), reported as how many times faster than real time it runs headless per CPU
 // second, fought `--repeat` times (the median, the fastest and the slowest; the machine may be shared).
 //
 //     battle_bench [--sizes 100,500,1000,2000,10000] [--level L] [--seconds S] [--big-seconds S]
-//                  [--real-level L] [--repeat N] [--indexed-only]
+//                  [--real-level L] [--repeat N] [--indexed-only] [--no-whole]
 //
 // --indexed-only skips the literal runs (no hash to compare with then: compare with a recorded one).
 
@@ -222,13 +228,19 @@ int main(int argc, char** argv) {
     std::vector<int> sizes{100, 500, 1000, 2000, 10000};
     int repeat = 5;
     bool indexedOnly = false;
+    bool whole = true;
     int level = 30;
     int realLevel = 60;
     double seconds = 180, bigSeconds = 5;
-    for (int i = 1; i < argc; ++i)
+    auto isSwitch = [](const char* arg) {
+        return !std::strcmp(arg, "--indexed-only") || !std::strcmp(arg, "--no-whole");
+    };
+    for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--indexed-only")) indexedOnly = true;
+        if (!std::strcmp(argv[i], "--no-whole")) whole = false;
+    }
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--indexed-only")) {
+        if (isSwitch(argv[i])) {
             --i;
             continue;
         }
@@ -283,8 +295,11 @@ int main(int argc, char** argv) {
     std::printf("%9s %8s %12s %12s %8s %8s %18s %18s %7s %s\n", "soldiers", "sim s", "literal", "indexed",
                 "ratio", "us/s-f", "literal hash", "indexed hash", "peak MB", "outcome");
     bool allEqual = true;
+    double smallCost = 0;  // us per soldier-frame of the 500 row
+    std::vector<int> cutShort;
     for (int soldiers : sizes) {
         double limit = soldiers >= 10000 ? bigSeconds : seconds;
+        if (limit < seconds) cutShort.push_back(soldiers);
         Run literal, indexed;
         if ((!indexedOnly && !fight(assets, soldiers / 2, level, game::Targeting::Literal, limit, literal)) ||
             !fight(assets, soldiers / 2, level, game::Targeting::Indexed, limit, indexed)) {
@@ -296,10 +311,28 @@ int main(int argc, char** argv) {
         allEqual = allEqual && equal;
         double l = literal.cpuSeconds / literal.simSeconds, x = indexed.cpuSeconds / indexed.simSeconds;
         double perSoldierFrame = indexed.cpuSeconds / std::max(indexed.soldierFrames, 1.0) * 1e6;
+        if (soldiers == 500) smallCost = perSoldierFrame;
         std::printf("%9d %8.2f %12.5f %12.5f %7.1fx %8.3f %018llx %018llx %7ld %s %zu:%zu%s\n", soldiers,
                     indexed.simSeconds, l, x, l / x, perSoldierFrame, (unsigned long long)literal.hash,
                     (unsigned long long)indexed.hash, peakMegabytes(), indexed.outcome.c_str(),
                     indexed.lanLeft, indexed.hongLeft, equal ? "" : "  HASHES DIFFER");
+        std::fflush(stdout);
+    }
+    for (int soldiers : whole ? cutShort : std::vector<int>{}) {
+        Run indexed;
+        if (!fight(assets, soldiers / 2, level, game::Targeting::Indexed, seconds, indexed)) {
+            std::fprintf(stderr, "battle_bench: the game did not reach a battlefield\n");
+            return 1;
+        }
+        double perSoldierFrame = indexed.cpuSeconds / std::max(indexed.soldierFrames, 1.0) * 1e6;
+        std::printf(
+            "%9d whole battle, indexed: %.2f simulated s, %.1f CPU s (%.5f per simulated s), "
+            "%.3f us per soldier-frame",
+            soldiers, indexed.simSeconds, indexed.cpuSeconds, indexed.cpuSeconds / indexed.simSeconds,
+            perSoldierFrame);
+        if (smallCost > 0) std::printf(" = %.2fx the 500 row's", perSoldierFrame / smallCost);
+        std::printf(", hash %018llx, peak %ld MB, %s %zu:%zu\n", (unsigned long long)indexed.hash,
+                    peakMegabytes(), indexed.outcome.c_str(), indexed.lanLeft, indexed.hongLeft);
         std::fflush(stdout);
     }
     return allEqual ? 0 : 1;
