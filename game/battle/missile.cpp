@@ -95,7 +95,12 @@ void Missile::land() {
     world().delayedCall(
         0.2f,
         [self] {
-            if (engine::SceneObject* o = self.get()) o->setTag("Untagged");
+            engine::SceneObject* o = self.get();
+            if (!o) return;
+            o->setTag("Untagged");
+            // Untagged it hurts no one: the soldiers' triggers stop listening for it.
+            for (const auto& c : o->components())
+                if (auto* collider = dynamic_cast<engine::Collider*>(c.get())) collider->layer = kSpentLayer;
         },
         engine::Clock::Real);
     ismove = false;

@@ -16,6 +16,8 @@ public:
     static constexpr const char* kTypeName = "Missile";
     // Projectiles' colliders lie on a layer of their own: the soldiers' triggers listen only to it.
     static constexpr int kLayer = 1;
+    // A landed projectile's, once it is untagged: no trigger listens for it.
+    static constexpr int kSpentLayer = 2;
 
     engine::ObjectRef target;
     float height = 8;
