@@ -1,11 +1,15 @@
 #include "engine/resources.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 
 #include "engine/content_error.h"
 #include "engine/utf8.h"
@@ -50,12 +54,9 @@ private:
                 return object(out, depth);
             case '[':
                 return array(out, depth);
-            case '"': {
-                std::string s;
-                if (!string(s)) return false;
-                out = std::move(s);
-                return true;
-            }
+            case '"':
+                out = nlohmann::json::string_t();
+                return string(*out.get_ptr<nlohmann::json::string_t*>());
             case 't':
                 out = true;
                 return literal("true", 4);
@@ -86,9 +87,9 @@ private:
             space();
             if (p_ == end_ || *p_ != ':') return false;
             ++p_;
-            nlohmann::json v;
+            // Read into its place in the map; a repeated key's later value replaces the earlier.
+            nlohmann::json& v = members.try_emplace(members.end(), std::move(key))->second;
             if (!value(v, depth + 1)) return false;
-            members[std::move(key)] = std::move(v);
             space();
             if (p_ == end_) return false;
             if (*p_ == '}') {
@@ -109,9 +110,7 @@ private:
             return true;
         }
         for (;;) {
-            nlohmann::json v;
-            if (!value(v, depth + 1)) return false;
-            items.push_back(std::move(v));
+            if (!value(items.emplace_back(), depth + 1)) return false;
             space();
             if (p_ == end_) return false;
             if (*p_ == ']') {
@@ -284,15 +283,26 @@ private:
     const char* end_;
 };
 
-// The whole file, or none when it cannot be read.
+// The whole file, or none when it cannot be read: its size asked once, then read straight into
+// the text (a stream would seek to the end and back and read through its own buffer).
 std::optional<std::string> readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return std::nullopt;
-    std::string text(static_cast<size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(text.data(), size)) return std::nullopt;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::optional<std::string> text;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        text.emplace(static_cast<size_t>(st.st_size), '\0');
+        size_t got = 0;
+        while (got < text->size()) {
+            const ssize_t n = ::read(fd, text->data() + got, text->size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        // Cut short while it was read: not read.
+        if (got < text->size()) text.reset();
+    }
+    ::close(fd);
     return text;
 }
 
