@@ -194,8 +194,17 @@ int run(const Options& o) {
         }
         return game::data::validateContent(assets, std::cout);
     }
-    if (o.command == "battle") return runBattle(o.battle, assets, std::cout, std::cerr);
-    if (o.command == "replay") return runReplay(o.replay, assets, std::cout, std::cerr);
+    // The program ends with a battle or replay command: what it parsed is left to the exit.
+    if (o.command == "battle") {
+        BattleOptions battle = o.battle;
+        battle.endsTheProcess = true;
+        return runBattle(battle, assets, std::cout, std::cerr);
+    }
+    if (o.command == "replay") {
+        ReplayOptions replay = o.replay;
+        replay.endsTheProcess = true;
+        return runReplay(replay, assets, std::cout, std::cerr);
+    }
     return runGame(o, assets);
 }
 

@@ -249,6 +249,7 @@ int runBattle(const BattleOptions& a, const fs::path& assets, std::ostream& out,
         }
     }
     out << line.dump() << std::endl;
+    if (a.endsTheProcess) world.resources().leaveParsedToExit();
     return 0;
 }
 

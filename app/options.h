@@ -28,6 +28,7 @@ struct BattleOptions {
     std::filesystem::path record;  // where the battle's replay is written; empty: nowhere
     int sandbox = 0;               // soldiers a side of a sandbox battle; 0: the level's own battle
     bool literalTargeting = false;
+    bool endsTheProcess = false;  // not an option: the program sets it where nothing follows the battle
 };
 
 // What `tinyfront replay` is asked to play.
@@ -36,6 +37,7 @@ struct ReplayOptions {
     bool window = false;
     bool offscreen = false;
     std::filesystem::path shots;
+    bool endsTheProcess = false;  // as for a battle
 };
 
 struct Options {

@@ -129,6 +129,7 @@ int runReplay(const ReplayOptions& a, const fs::path& assets, std::ostream& out,
     line["battlefield"] = manager ? manager->builtScene() : 0;
     line["hash"] = player.hash();
     out << line.dump() << std::endl;
+    if (a.endsTheProcess) world.resources().leaveParsedToExit();
     if (!player.matches()) {
         err << "tinyfront replay: '" << a.file.string() << "' ended with hash "
             << (player.hash().empty() ? "none" : player.hash()) << ", the recording with " << replay->hash

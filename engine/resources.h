@@ -31,6 +31,11 @@ public:
     // Another number whenever the parsed files may have been replaced (these resources assigned or
     // copied): what points into them, as a compiled template does, is made again then.
     uint64_t stamp() const { return stamp_.value; }
+    // For a process about to end: the parsed files are plain memory, which the system takes back
+    // whole far sooner than their trees are freed node by node, so they are left to it (still
+    // reachable, never read again; a later loadJson parses afresh). The sanitised builds free
+    // them as usual, so that their checks keep seeing the whole teardown.
+    void leaveParsedToExit();
 
 private:
     struct Stamp {
