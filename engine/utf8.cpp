@@ -34,6 +34,14 @@ std::string validUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
+        // A run of plain ASCII (most of any line) is taken whole.
+        size_t plain = i;
+        while (plain < text.size() && static_cast<unsigned char>(text[plain]) < 0x80) ++plain;
+        if (plain > i) {
+            out.append(text.substr(i, plain - i));
+            i = plain;
+            continue;
+        }
         size_t n = utf8SequenceAt(text, i);
         if (n == 0) {
             out += "\xEF\xBF\xBD";
