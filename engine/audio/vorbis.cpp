@@ -1,8 +1,12 @@
 #include "engine/audio/vorbis.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
@@ -64,46 +68,62 @@ uint32_t le32(const unsigned char* p) {
 }  // namespace
 
 bool probeVorbis(const std::filesystem::path& file, ClipInfo& info) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff size = in.tellg();
-    if (size <= 0) return false;
-    std::vector<unsigned char> b(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(b.data()), size)) return false;
+    // Only the pages' headers are read (and the first page's identification), each where the one
+    // before it says the next begins: a clip's length needs nothing of the sound itself.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return false;
+    const auto size = static_cast<size_t>(st.st_size);
+    // Up to n bytes at `offset` (fewer only at the end of the file).
+    auto readAt = [&](unsigned char* to, size_t n, size_t offset) {
+        size_t got = 0;
+        while (got < n) {
+            const ssize_t r = ::pread(fd, to + got, n - got, static_cast<off_t>(offset + got));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            got += static_cast<size_t>(r);
+        }
+        return got;
+    };
     constexpr size_t kHeader = 27;  // "OggS", version, flags, granule (8), serial, sequence, CRC, segments
     constexpr unsigned char kFirst = 2, kLast = 4;
+    unsigned char h[kHeader + 255];
     size_t at = 0;
     uint32_t serial = 0;
     bool ended = false;
     uint64_t granule = 0;
     ClipInfo found;
-    for (int page = 0; at < b.size(); ++page) {
-        if (ended || b.size() - at < kHeader || std::memcmp(&b[at], "OggS", 4) != 0 || b[at + 4] != 0)
-            return false;
-        const unsigned char flags = b[at + 5];
-        const size_t segments = b[at + 26];
-        if (b.size() - at - kHeader < segments) return false;
+    for (int page = 0; at < size; ++page) {
+        const size_t got = readAt(h, std::min(sizeof h, size - at), at);
+        if (ended || got < kHeader || std::memcmp(h, "OggS", 4) != 0 || h[4] != 0) return false;
+        const unsigned char flags = h[5];
+        const size_t segments = h[26];
+        if (got - kHeader < segments) return false;
         size_t body = 0;
-        for (size_t i = 0; i < segments; ++i) body += b[at + kHeader + i];
+        for (size_t i = 0; i < segments; ++i) body += h[kHeader + i];
         const size_t start = at + kHeader + segments;
-        if (b.size() - start < body) return false;
+        if (size - start < body) return false;
         if (page == 0) {
             // The identification header: packet type 1, "vorbis", version 0, channels, rate.
-            const unsigned char* id = &b[start];
-            if (!(flags & kFirst) || body < 30 || id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0 ||
-                le32(id + 7) != 0)
+            unsigned char id[30];
+            if (!(flags & kFirst) || body < 30 || readAt(id, sizeof id, start) < sizeof id || id[0] != 1 ||
+                std::memcmp(id + 1, "vorbis", 6) != 0 || le32(id + 7) != 0)
                 return false;
-            serial = le32(&b[at + 14]);
+            serial = le32(h + 14);
             found.channels = id[11];
             found.rate = int(le32(id + 12));
-        } else if (le32(&b[at + 14]) != serial || (flags & kFirst)) {
+        } else if (le32(h + 14) != serial || (flags & kFirst)) {
             return false;
         }
         if (flags & kLast) {
             if (page == 0) return false;
             ended = true;
-            granule = uint64_t(le32(&b[at + 6])) | uint64_t(le32(&b[at + 10])) << 32;
+            granule = uint64_t(le32(h + 6)) | uint64_t(le32(h + 10)) << 32;
         }
         at = start + body;
     }
