@@ -211,21 +211,62 @@ void CapsuleCollider::load(const nlohmann::json& p) {
     height = nonNegative(p, "height", height);
 }
 
+namespace {
+
+// What an upright capsule takes from its object's matrix (the rotation and scale of its first
+// three columns), kept by the matrix's bits: a soldier's trigger and his controller are capsules on
+// one object, and the second of them to be shaped after a turn finds the first's numbers here.
+struct BasisParts {
+    std::array<float, 12> basis{};
+    const void* object = nullptr;
+    Vec3 up;
+    float sy = 0, sxz = 0;
+};
+
+BasisParts& basisSlot(const void* object) {
+    static thread_local std::array<BasisParts, 256> slots;
+    const auto p = uint64_t(reinterpret_cast<uintptr_t>(object));
+    return slots[size_t(((p >> 4) * 0x9E3779B97F4A7C15ull) >> 56)];
+}
+
+}  // namespace
+
 void CapsuleCollider::worldSegment(Vec3& a, Vec3& b, float& r) const {
     // One walk up the hierarchy: the matrix carries position, rotation and scale together.
     const Mat4& m = object().localToWorld();
     const Vec3 c = pointOf(m, center);
     if (!frameKept_ || std::memcmp(frame_.basis.data(), m.data(), sizeof frame_.basis) != 0 ||
         !sameBits(frame_.radius, radius) || !sameBits(frame_.height, height)) {
+        BasisParts& parts = basisSlot(&object());
+        Vec3 up;
+        float sy = 0, sxz = 0;
+        bool upright = true;
+        if (parts.object == &object() && std::memcmp(parts.basis.data(), m.data(), sizeof parts.basis) == 0) {
+            up = parts.up;
+            sy = parts.sy;
+            sxz = parts.sxz;
+        } else {
+            up = m.transformVector({0, 1, 0});
+            sy = up.length();
+            upright = sy > 1e-8f;
+            const float sx = m.transformVector({1, 0, 0}).length(),
+                        sz = m.transformVector({0, 0, 1}).length();
+            sxz = std::max(sx, sz);
+            if (upright) {
+                up = up / sy;
+                std::memcpy(parts.basis.data(), m.data(), sizeof parts.basis);
+                parts.object = &object();
+                parts.up = up;
+                parts.sy = sy;
+                parts.sxz = sxz;
+            } else {
+                up = object().rotation() * Vec3{0, 1, 0};
+            }
+        }
+        const float rr = radius * sxz;
+        const float half = std::max(0.0f, height * sy * 0.5f - rr);
         std::array<float, 12> basis;
         std::memcpy(basis.data(), m.data(), sizeof basis);
-        Vec3 up = m.transformVector({0, 1, 0});
-        float sy = up.length();
-        const bool upright = sy > 1e-8f;
-        up = upright ? up / sy : object().rotation() * Vec3{0, 1, 0};
-        float sx = m.transformVector({1, 0, 0}).length(), sz = m.transformVector({0, 0, 1}).length();
-        float rr = radius * std::max(sx, sz);
-        float half = std::max(0.0f, height * sy * 0.5f - rr);
         // A flattened matrix takes its up from the rotation, which the basis does not hold.
         frameKept_ = upright;
         frame_ = {basis, radius, height, up, rr, half};

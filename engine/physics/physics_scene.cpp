@@ -466,14 +466,23 @@ void PhysicsScene::sweepOf(Entry& e) {
     if (e.swept) return;
     e.swept = true;
     const Shape& shape = *e.contactShape;
-    Vec3 mn, mx;
-    shape.bounds(mn, mx);
+    // A capsule's bounds and centre as Shape::bounds and Shape::center give them, in place.
+    Vec3 mn, mx, c;
+    if (shape.kind == Shape::Kind::Capsule) {
+        const Capsule& k = shape.capsule;
+        const Vec3 r{k.radius, k.radius, k.radius};
+        mn = Vec3{std::min(k.a.x, k.b.x), std::min(k.a.y, k.b.y), std::min(k.a.z, k.b.z)} - r;
+        mx = Vec3{std::max(k.a.x, k.b.x), std::max(k.a.y, k.b.y), std::max(k.a.z, k.b.z)} + r;
+        c = (k.a + k.b) * 0.5f;
+    } else {
+        shape.bounds(mn, mx);
+        c = shape.center();
+    }
     if (e.gridded) {
         e.min = mn;
         e.max = mx;
         describe(e);
     }
-    const Vec3 c = shape.center();
     e.center = c;
     e.sweep = e.hasPrev ? c - e.prevCenter : Vec3{};
     if (e.sweep.length() > kTeleport) e.sweep = {};
