@@ -298,8 +298,11 @@ void PhysicsScene::rebuild() {
 
     const uint64_t hierarchy = world_->hierarchyVersion();
     size_t dead = 0;
-    for (uint32_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
+    // Nothing below adds or drops entries: the table stays where it is.
+    Entry* const table = entries_.data();
+    const uint32_t count = uint32_t(entries_.size());
+    for (uint32_t i = 0; i < count; ++i) {
+        Entry& e = table[i];
         if (!alive(e)) {
             ++dead;
             if (e.gridded) unlink(i);
