@@ -153,7 +153,10 @@ float Shape::thickness() const {
     return 2 * std::min({box.half.x, box.half.y, box.half.z});
 }
 
-void closestSegmentSegment(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1, Vec3& onP,
+namespace {
+
+// The closest points of two segments, inline where the moves' capsule pairs need them.
+inline void segmentSegment(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1, Vec3& onP,
                            Vec3& onQ) {
     Vec3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
     float a = d1.lengthSquared(), e = d2.lengthSquared(), f = Vec3::dot(d2, r);
@@ -186,6 +189,13 @@ void closestSegmentSegment(const Vec3& p0, const Vec3& p1, const Vec3& q0, const
     }
     onP = p0 + d1 * s;
     onQ = q0 + d2 * t;
+}
+
+}  // namespace
+
+void closestSegmentSegment(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1, Vec3& onP,
+                           Vec3& onQ) {
+    segmentSegment(p0, p1, q0, q1, onP, onQ);
 }
 
 void closestSegmentBox(const Vec3& p0w, const Vec3& p1w, const Obb& box, Vec3& onSegment, Vec3& onBox) {
@@ -328,32 +338,10 @@ bool overlap(const Shape& a, const Shape& b) {
     return (p - q).lengthSquared() <= c.radius * c.radius;
 }
 
-bool capsuleContact(const Capsule& me, const Shape& other, Contact& contact) {
-    if (other.kind == Shape::Kind::Capsule) {
-        const Capsule& o = other.capsule;
-        Vec3 p, q;
-        closestSegmentSegment(me.a, me.b, o.a, o.b, p, q);
-        float reach = me.radius + o.radius;
-        Vec3 gap = p - q;
-        float d2 = gap.lengthSquared();
-        if (d2 >= reach * reach) return false;
-        float d = std::sqrt(d2);
-        if (d > 1e-5f) {
-            contact.normal = gap / d;
-        } else {
-            // Axes cross or coincide: push sideways, away from the other's middle if we can.
-            Vec3 axis = (me.b - me.a).normalized();
-            if (axis.lengthSquared() < 0.5f) axis = {0, 1, 0};
-            Vec3 away = ((me.a + me.b) - (o.a + o.b)) * 0.5f;
-            away -= axis * Vec3::dot(away, axis);
-            contact.normal = away.lengthSquared() > 1e-10f ? away.normalized() : perpendicular(axis);
-        }
-        contact.depth = reach - d;
-        contact.point = q + contact.normal * o.radius;
-        return true;
-    }
+namespace {
 
-    const Obb& box = other.box;
+// Out of line, so the crowd's many capsule pairs do not set up the box's registers and stack.
+[[gnu::noinline]] bool capsuleBox(const Capsule& me, const Obb& box, Contact& contact) {
     Vec3 p, q;
     if (!uprightAboveBox(me, box, p, q)) closestSegmentBox(me.a, me.b, box, p, q);
     Vec3 gap = p - q;
@@ -399,6 +387,35 @@ bool capsuleContact(const Capsule& me, const Shape& other, Contact& contact) {
         local.z = h;
     contact.point = toWorld(box, local);
     return true;
+}
+
+}  // namespace
+
+bool capsuleContact(const Capsule& me, const Shape& other, Contact& contact) {
+    if (other.kind == Shape::Kind::Capsule) {
+        const Capsule& o = other.capsule;
+        Vec3 p, q;
+        segmentSegment(me.a, me.b, o.a, o.b, p, q);
+        float reach = me.radius + o.radius;
+        Vec3 gap = p - q;
+        float d2 = gap.lengthSquared();
+        if (d2 >= reach * reach) return false;
+        float d = std::sqrt(d2);
+        if (d > 1e-5f) {
+            contact.normal = gap / d;
+        } else {
+            // Axes cross or coincide: push sideways, away from the other's middle if we can.
+            Vec3 axis = (me.b - me.a).normalized();
+            if (axis.lengthSquared() < 0.5f) axis = {0, 1, 0};
+            Vec3 away = ((me.a + me.b) - (o.a + o.b)) * 0.5f;
+            away -= axis * Vec3::dot(away, axis);
+            contact.normal = away.lengthSquared() > 1e-10f ? away.normalized() : perpendicular(axis);
+        }
+        contact.depth = reach - d;
+        contact.point = q + contact.normal * o.radius;
+        return true;
+    }
+    return capsuleBox(me, other.box, contact);
 }
 
 }  // namespace engine::physics
