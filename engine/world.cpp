@@ -164,7 +164,16 @@ void World::registerComponent(Component* c) {
     awaitStart(c);
     c->exactType_ = &typeid(*c);
     c->serial_ = nextComponentSerial_++;
-    byType_[std::type_index(*c->exactType_)].push_back(c);
+    listOfType(*c->exactType_).push_back(c);
+}
+
+std::vector<Component*>& World::listOfType(const std::type_info& type) {
+    for (const auto& [known, list] : typeLists_)
+        if (known == &type) return *list;
+    // The map's lists stay where they are as it grows.
+    std::vector<Component*>& list = byType_[std::type_index(type)];
+    typeLists_.emplace_back(&type, &list);
+    return list;
 }
 
 size_t World::objectCount() const {
@@ -304,7 +313,7 @@ bool World::dropDecoration(SceneObject* object, bool root) {
         dropLast(deadComponents_, c.get());
         dropLast(components_, c.get());
         dropLast(pendingStart_, c.get());
-        dropLast(byType_[std::type_index(*c->exactType_)], c.get());
+        dropLast(listOfType(*c->exactType_), c.get());
     }
     dropLast(deadObjects_, object);
     if (auto left = std::find(leftTags_.rbegin(), leftTags_.rend(), TagLeft{object->tag_, object});
@@ -420,7 +429,11 @@ void World::destroyNow(SceneObject* object) {
     if (object->destroyed_) return;
     // Children first go with their parent; onDisable runs while the tree is still whole.
     object->notifyDisabledRecursive();
-    std::vector<SceneObject*> stack{object}, all;
+    // No hook runs from here on, so the world's own lists serve every call.
+    std::vector<SceneObject*>& stack = destroyStack_;
+    std::vector<SceneObject*>& all = destroyAll_;
+    stack.assign(1, object);
+    all.clear();
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
@@ -528,7 +541,7 @@ void World::compact() {
     for (auto from = deadComponents_.begin(); from != deadComponents_.end();) {
         auto to = std::find_if(from, deadComponents_.end(),
                                [&](const Component* c) { return c->exactType_ != (*from)->exactType_; });
-        if ((*from)->exactType_) sweep(byType_[std::type_index(*(*from)->exactType_)], from, to);
+        if ((*from)->exactType_) sweep(listOfType(*(*from)->exactType_), from, to);
         from = to;
     }
     // Only those that still update are on the update list (the rest left it after their first frame).

@@ -258,6 +258,8 @@ private:
     void cancelTimersOf(Component* c);
     void compact();
     void compactTags();
+    // The list of the components of exactly that type (byType_'s), made on first use.
+    std::vector<Component*>& listOfType(const std::type_info& type);
     bool dropDecoration(SceneObject* object, bool root);
     SceneObject* instantiateAt(std::string_view resourcePath, SceneObject* parent, const Vec3* position,
                                const Quat* rotation);
@@ -300,8 +302,12 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startBatch_;  // the components runStarts is starting
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+    // Each type's list by the address of its type_info, found without hashing the type's name (a
+    // few dozen types: a walk is quicker than a hash).
+    std::vector<std::pair<const std::type_info*, std::vector<Component*>*>> typeLists_;
     std::unordered_map<const std::string*, std::vector<SceneObject*>> byTag_;  // interned tag; by id
     std::vector<SceneObject*> destroyQueue_;
+    std::vector<SceneObject*> destroyStack_, destroyAll_;  // destroyNow's walk of a tree
     std::vector<Component*> componentRemovals_;
     // Since the last compaction: objects destroyed (they leave objects_) and live objects that
     // lost a component (only their lists are swept).
