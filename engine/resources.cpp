@@ -293,30 +293,47 @@ private:
     const char* end_;
 };
 
-// The whole file, or none when it cannot be read: its size asked once, then read straight into
-// the text (a stream would seek to the end and back and read through its own buffer).
-std::optional<std::string> readFile(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    std::optional<std::string> text;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        text.emplace(static_cast<size_t>(st.st_size), '\0');
-        size_t got = 0;
-        while (got < text->size()) {
-            const ssize_t n = ::read(fd, text->data() + got, text->size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<size_t>(n);
-        }
-        // Cut short while it was read: not read.
-        if (got < text->size()) text.reset();
+// Read whole from an open file into `text`: none when it cannot be read or is cut short meanwhile.
+std::optional<std::string> readWhole(int fd, size_t size) {
+    std::optional<std::string> text(std::in_place, size, '\0');
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, text->data() + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
     }
-    ::close(fd);
+    if (got < size) text.reset();
     return text;
 }
 
 }  // namespace
+
+std::optional<std::filesystem::path> Resources::readAsset(std::string_view path,
+                                                          std::optional<std::string>& text) const {
+    // Each candidate opened straight away: its size is asked of the open file, no separate look
+    // whether it is there first, and the text read in one piece.
+    for (const char* ext : {".json", ".txt", ""}) {
+        std::filesystem::path p = root_ / (std::string(path) + ext);
+        const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            // There but not to be read (no permission): it is the file, and it cannot be read.
+            std::error_code ec;
+            if (errno != ENOENT && errno != ENOTDIR && std::filesystem::is_regular_file(p, ec)) {
+                text.reset();
+                return p;
+            }
+            continue;
+        }
+        struct stat st {};
+        const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        if (regular) text = readWhole(fd, static_cast<size_t>(st.st_size));
+        ::close(fd);
+        if (regular) return p;
+    }
+    text.reset();
+    return std::nullopt;
+}
 
 nlohmann::json parseJson(std::string_view text) {
     nlohmann::json parsed;
@@ -339,9 +356,9 @@ std::optional<std::filesystem::path> Resources::locate(std::string_view path) co
 }
 
 std::optional<std::string> Resources::loadText(std::string_view path) const {
-    auto file = locate(path);
-    if (!file) return std::nullopt;
-    return readFile(*file);
+    std::optional<std::string> text;
+    readAsset(path, text);
+    return text;
 }
 
 void Resources::leaveParsedToExit() {
@@ -355,10 +372,11 @@ void Resources::leaveParsedToExit() {
 
 const nlohmann::json& Resources::loadJson(std::string_view path) {
     if (auto it = cache_.find(path); it != cache_.end()) return it->second;
-    auto file = locate(path);
+    std::optional<std::string> read;
+    auto file = readAsset(path, read);
     if (!file)
         throw ContentError("missing asset '" + std::string(path) + "' (looked in " + root_.string() + ")");
-    const std::string text = readFile(*file).value_or("");
+    const std::string text = std::move(read).value_or("");
     nlohmann::json parsed;
     try {
         parsed = parseJson(text);

@@ -38,6 +38,9 @@ public:
     void leaveParsedToExit();
 
 private:
+    // The file behind a resource path and its whole text (none when it cannot be read).
+    std::optional<std::filesystem::path> readAsset(std::string_view path,
+                                                   std::optional<std::string>& text) const;
     struct Stamp {
         static uint64_t next();
         uint64_t value = next();
