@@ -7,7 +7,10 @@
 namespace engine {
 
 SceneObject::SceneObject(World& world, uint64_t id, std::string_view name)
-    : world_(&world), id_(id), name_(world.intern(name)), tag_(world.intern("Untagged")) {}
+    : SceneObject(world, id, world.intern(name)) {}
+
+SceneObject::SceneObject(World& world, uint64_t id, const std::string* internedName)
+    : world_(&world), id_(id), name_(internedName), tag_(world.untaggedTag()) {}
 
 void SceneObject::setName(std::string_view name) {
     name_ = world_->intern(name);

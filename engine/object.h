@@ -21,6 +21,8 @@ class World;
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
 public:
     SceneObject(World& world, uint64_t id, std::string_view name);
+    // With its name as the world interned it already.
+    SceneObject(World& world, uint64_t id, const std::string* internedName);
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
 

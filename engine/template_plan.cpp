@@ -47,11 +47,15 @@ public:
         }
         if (d.contains("name")) {
             names_[o] = get<std::string>(d, "name", names_[o]);
-            add(Step::Kind::Name, o).text = names_[o];
+            Step& named = add(Step::Kind::Name, o);
+            named.text = names_[o];
+            named.interned = world_.intern(named.text);
         }
         const std::string where = std::string(source) + ": object '" + names_[o] + "'";
         if (d.contains("tag")) {
-            add(Step::Kind::Tag, o).text = get<std::string>(d, "tag", "Untagged");
+            Step& tagged = add(Step::Kind::Tag, o);
+            tagged.text = get<std::string>(d, "tag", "Untagged");
+            tagged.interned = world_.intern(tagged.text);
             kept_[o] = true;
         }
         if (d.contains("position"))
@@ -106,6 +110,7 @@ private:
         Step& made = add(Step::Kind::Create, o);
         made.parent = parent;
         made.text = std::move(name);
+        made.interned = world_.intern(made.text);
         return o;
     }
 
@@ -181,17 +186,22 @@ SceneObject* World::runPlan(const TemplatePlan& plan, SceneObject* parent, std::
                 continue;
             }
             made[s.object] =
-                createObject(s.text, s.parent == TemplatePlan::kOuterParent ? parent : made[s.parent]);
+                createObject(s.interned, s.parent == TemplatePlan::kOuterParent ? parent : made[s.parent]);
             continue;
         }
         SceneObject* o = made[s.object];
         if (!o) continue;
         switch (s.kind) {
             case Kind::Name:
-                o->setName(s.text);
+                o->name_ = s.interned;  // setName, with the name interned when the plan was made
                 break;
             case Kind::Tag:
-                o->setTag(s.text);
+                // setTag, the same way: one interned copy per text, so equal texts are one pointer.
+                if (o->tag_ != s.interned) {
+                    const std::string* old = o->tag_;
+                    o->tag_ = s.interned;
+                    tagChanged(o, old);
+                }
                 break;
             case Kind::Position:
                 o->setLocalPosition(s.vector);

@@ -48,8 +48,9 @@ struct TemplatePlan {
         uint32_t parent = kOuterParent;  // Create
         uint32_t component = 0;          // Component: index into `components`
         std::string text;                // Create (the first name), Name, Tag
-        Vec3 vector{};                   // Position, Scale
-        Quat rotation{};                 // Rotation (from the template's Euler angles)
+        const std::string* interned = nullptr;  // `text` as the world keeps it
+        Vec3 vector{};                          // Position, Scale
+        Quat rotation{};                        // Rotation (from the template's Euler angles)
     };
     struct ComponentStep {
         std::string type;

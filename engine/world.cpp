@@ -124,7 +124,11 @@ void World::notifyDisabled(Component* c) {
 // ---- objects ---------------------------------------------------------------------------------
 
 SceneObject* World::createObject(std::string name, SceneObject* parent) {
-    auto o = std::make_shared<SceneObject>(*this, nextId_++, std::move(name));
+    return createObject(intern(name), parent);
+}
+
+SceneObject* World::createObject(const std::string* internedName, SceneObject* parent) {
+    auto o = std::make_shared<SceneObject>(*this, nextId_++, internedName);
     SceneObject* raw = o.get();
     objects_.push_back(std::move(o));
     byTag_[&raw->tag()].push_back(raw);  // newest id: stays sorted

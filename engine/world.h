@@ -103,6 +103,8 @@ public:
 
     // The one copy of a name, tag or type name in this world; it lives as long as the world.
     const std::string* intern(std::string_view text);
+    // intern("Untagged"), the tag every object starts with.
+    const std::string* untaggedTag() const { return untagged_; }
 
     // This world's one T (a per-world subsystem), made on first use: T(World&) when T has that
     // constructor, else T(). Services are destroyed with the world, after its objects.
@@ -127,6 +129,7 @@ public:
 
     // Objects.
     SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
+    SceneObject* createObject(const std::string* internedName, SceneObject* parent);
     // Builds the object template at a resource path. Throws ContentError when it is missing or bad.
     SceneObject* instantiate(std::string_view resourcePath, SceneObject* parent = nullptr);
     SceneObject* instantiate(std::string_view resourcePath, const Vec3& position, const Quat& rotation);
