@@ -308,12 +308,17 @@ void PhysicsScene::rebuild() {
             if (e.gridded) unlink(i);
             continue;
         }
+        // Moves only look for solids; a trigger's activity waits for the contact step, which asks.
+        if (e.raw->isTrigger) {
+            if (e.gridded) unlink(i);
+            continue;
+        }
         if (e.activeAt != hierarchy) {
             e.objectActive = e.object->activeInHierarchy();
             e.activeAt = hierarchy;
         }
         e.live = e.raw->enabled() && e.objectActive;
-        if (!e.live || e.raw->isTrigger) {
+        if (!e.live) {
             if (e.gridded) unlink(i);
             continue;
         }
@@ -659,22 +664,14 @@ void PhysicsScene::solidsNear(const SceneObject& self, const Vec3& min, const Ve
             stampNow_ = 1;
         }
     }
-    auto take = [&](uint32_t i) {
+    // Everything in the cells and the large list is gridded: its bounds are kept with it, and it
+    // leaves the grid when disabled.
+    auto takeGridded = [&](uint32_t i) {
         const Entry& e = entries_[i];
         // The bounds kept with the entry first: most candidates end there.
-        if (e.object == &self || (e.gridded && !boxesTouch(e.min, e.max, min, max))) return;
+        if (e.object == &self || !boxesTouch(e.min, e.max, min, max)) return;
         Collider* c = alive(e);
         if (!c || c->isTrigger) return;
-        // Gridded entries leave the grid when disabled; the others are checked here.
-        if (!e.gridded) {
-            if (!c->isActiveAndEnabled()) return;
-            const Shape* shape = &c->worldShape();
-            Vec3 smn, smx;
-            shape->bounds(smn, smx);
-            if (boxesTouch(smn, smx, min, max))
-                out.push_back({shape, smn, smx, finiteBounds(smn, smx), unturnedBox(*shape)});
-            return;
-        }
         if (e.large && !c->isActiveAndEnabled()) return;
         if (repeats) {
             if (stamp_[i] == stampNow_) return;
@@ -684,15 +681,30 @@ void PhysicsScene::solidsNear(const SceneObject& self, const Vec3& min, const Ve
     };
     if (wide) {
         for (uint32_t i = 0; i < entries_.size(); ++i)
-            if (entries_[i].gridded) take(i);
+            if (entries_[i].gridded) takeGridded(i);
     } else {
         for (int cx = cx0; cx <= cx1; ++cx)
             for (int cz = cz0; cz <= cz1; ++cz)
                 if (const CellGrid::List* list = grid_.find(cx, cz))
-                    for (uint32_t i : *list) take(i);
-        for (uint32_t i : large_) take(i);
+                    for (uint32_t i : *list) takeGridded(i);
+        for (uint32_t i : large_) takeGridded(i);
     }
-    for (uint32_t i : pending_) take(i);
+    // Added or moved since the build, not in the grid: checked and shaped here.
+    for (uint32_t i : pending_) {
+        const Entry& e = entries_[i];
+        if (e.gridded) {
+            takeGridded(i);
+            continue;
+        }
+        if (e.object == &self) continue;
+        Collider* c = alive(e);
+        if (!c || c->isTrigger || !c->isActiveAndEnabled()) continue;
+        const Shape* shape = &c->worldShape();
+        Vec3 smn, smx;
+        shape->bounds(smn, smx);
+        if (boxesTouch(smn, smx, min, max))
+            out.push_back({shape, smn, smx, finiteBounds(smn, smx), unturnedBox(*shape)});
+    }
 }
 
 bool PhysicsScene::touches(const Entry& t, const Entry& o) const {
