@@ -25,6 +25,8 @@ double pruneLimit(float best) {
     return double(best) * (1 + 1e-5) + 1e-5;
 }
 
+// The cell of a coordinate c cells from the grid's start: below the first cell (or NaN) is the first,
+// past the last the last. In between truncation is the floor, so none need be taken.
 int clampCell(double c, int n) {
     if (!(c >= 0)) return 0;  // also NaN
     if (c >= double(n - 1)) return n - 1;
@@ -53,11 +55,11 @@ size_t lookupSlot(const engine::SceneObject* o, size_t mask) {
 // A point a rounding away from a border may land in either cell: the bounds below take each cell's
 // borders as they are, and the searches widen them far past any rounding.
 int TargetIndex::Grid::cellX(double x) const {
-    return clampCell(std::floor((x - x0) * inverse), nx);
+    return clampCell((x - x0) * inverse, nx);
 }
 
 int TargetIndex::Grid::cellZ(double z) const {
-    return clampCell(std::floor((z - z0) * inverse), nz);
+    return clampCell((z - z0) * inverse, nz);
 }
 
 uint32_t TargetIndex::Grid::cellOf(const Vec3& p) const {
@@ -351,9 +353,15 @@ void TargetIndex::search(const Team& t, const Grid& g, const Vec3& here, int onl
         if (lo > hi) return kInf;
         return std::max({0.0, lo - hz, hz - hi});
     };
-    auto visit = [&](int i, int k, double dx, double dz) {
-        const std::vector<uint32_t>& cell = g.cells[size_t(i) * size_t(nz) + size_t(k)];
-        if (cell.empty() || dx * dx + dz * dz > best.pruneSquare) return;
+    // The squared gaps of the columns and rows the rings have reached, each taken once a search.
+    if (columnSquares_.size() < size_t(nx)) columnSquares_.resize(size_t(nx));
+    if (rowSquares_.size() < size_t(nz)) rowSquares_.resize(size_t(nz));
+    double* const columnSquare = columnSquares_.data();
+    double* const rowSquare = rowSquares_.data();
+    const std::vector<uint32_t>* const cells = g.cells.data();
+    auto visit = [&](int i, int k, double gap2) {
+        const std::vector<uint32_t>& cell = cells[size_t(i) * size_t(nz) + size_t(k)];
+        if (cell.empty() || gap2 > best.pruneSquare) return;
         for (uint32_t index : cell) {
             const Spot& s = spots[index];
             if (only != 0 && s.type != only) continue;
@@ -363,21 +371,33 @@ void TargetIndex::search(const Team& t, const Grid& g, const Vec3& here, int onl
     // A row (column) of a ring wholly beyond the best so far is skipped without its cells.
     auto row = [&](int k, int i0, int i1) {
         if (k < 0 || k >= nz) return;
-        const double dz = rowGap(k);
-        if (dz * dz > best.pruneSquare) return;
-        for (int i = std::max(i0, 0); i <= std::min(i1, nx - 1); ++i) visit(i, k, columnGap(i), dz);
+        const double dz2 = rowSquare[k];
+        if (dz2 > best.pruneSquare) return;
+        for (int i = std::max(i0, 0); i <= std::min(i1, nx - 1); ++i) visit(i, k, columnSquare[i] + dz2);
     };
     auto column = [&](int i, int k0, int k1) {
         if (i < 0 || i >= nx) return;
-        const double dx = columnGap(i);
-        if (dx * dx > best.pruneSquare) return;
-        for (int k = std::max(k0, 0); k <= std::min(k1, nz - 1); ++k) visit(i, k, dx, rowGap(k));
+        const double dx2 = columnSquare[i];
+        if (dx2 > best.pruneSquare) return;
+        for (int k = std::max(k0, 0); k <= std::min(k1, nz - 1); ++k) visit(i, k, dx2 + rowSquare[k]);
     };
     const int cx = g.cellX(hx), cz = g.cellZ(hz);
     const int rings = std::max({cx, nx - 1 - cx, cz, nz - 1 - cz});
     const double gx = std::max({0.0, bx0 - hx, hx - bx1}), gz = std::max({0.0, bz0 - hz, hz - bz1});
     const double gx2 = gx * gx, gz2 = gz * gz;
     auto square = [](double gap) { return gap > 0 ? gap * gap : 0.0; };
+    auto reachColumn = [&](int i) {
+        if (i < 0 || i >= nx) return;
+        const double dx = columnGap(i);
+        columnSquare[i] = dx * dx;
+    };
+    auto reachRow = [&](int k) {
+        if (k < 0 || k >= nz) return;
+        const double dz = rowGap(k);
+        rowSquare[k] = dz * dz;
+    };
+    reachColumn(cx);
+    reachRow(cz);
     row(cz, cx, cx);
     for (int r = 1; r <= rings; ++r) {
         // A lower bound of the squared distance to every cell at least r rings out from (cx, cz).
@@ -387,6 +407,10 @@ void TargetIndex::search(const Team& t, const Grid& g, const Vec3& here, int onl
         if (cz + r <= nz - 1) bound = std::min(bound, square(std::max(z0 + (cz + r) * size, bz0) - hz) + gx2);
         if (cz - r >= 0) bound = std::min(bound, square(hz - std::min(z0 + (cz - r + 1) * size, bz1)) + gx2);
         if (bound > best.pruneSquare) break;
+        reachColumn(cx - r);
+        reachColumn(cx + r);
+        reachRow(cz - r);
+        reachRow(cz + r);
         row(cz - r, cx - r, cx + r);
         row(cz + r, cx - r, cx + r);
         column(cx - r, cz - r + 1, cz + r - 1);

@@ -135,6 +135,8 @@ private:
     uint64_t memberCursor_ = 0;  // the world's membership changes read so far
     size_t logCursor_ = 0;
     std::vector<float> squares_;  // the walk's squares, soldier for soldier
+    // A grid search's squared gaps to the columns and rows it reached.
+    mutable std::vector<double> columnSquares_, rowSquares_;
 };
 
 }  // namespace game
