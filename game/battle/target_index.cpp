@@ -94,7 +94,7 @@ uint32_t TargetIndex::Grid::move(uint32_t index, uint32_t from, const Vec3& p, b
     return cell;
 }
 
-// Cells for the soldiers standing at `at`: about two a cell, a long thin line still gets a few
+// Cells for the soldiers standing at `at`: about four a cell, a long thin line still gets a few
 // hundred cells at most.
 void TargetIndex::Grid::fit(const std::vector<Vec3>& at) {
     double minX = kInf, minZ = kInf, maxX = -kInf, maxZ = -kInf;
@@ -112,7 +112,7 @@ void TargetIndex::Grid::fit(const std::vector<Vec3>& at) {
     if (at.empty()) return;
     if (minX > maxX) minX = maxX = minZ = maxZ = 0;  // nobody stands anywhere finite
     double w = std::max(maxX - minX, 1e-3), h = std::max(maxZ - minZ, 1e-3);
-    size = std::max({std::sqrt(w * h * 2 / double(at.size())), std::max(w, h) / 256, 0.5});
+    size = std::max({std::sqrt(w * h * 4 / double(at.size())), std::max(w, h) / 256, 0.5});
     inverse = 1 / size;
     x0 = minX;
     z0 = minZ;
