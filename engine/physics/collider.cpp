@@ -336,6 +336,16 @@ Vec3 CharacterController::move(const Vec3& motion) {
         physics::Capsule probe = at;
         probe.radius += skinWidth;
         const Reach reach = reachOf(probe);
+        // isFloor's height limit for this probe, worked out as it does.
+        const float foot = std::min(probe.a.y, probe.b.y) - probe.radius;
+        const float floorLimit = foot + stepOffset + 1e-4f;
+        // A capsule's contact point is its axis's closest point plus the normal times its radius, so
+        // with the normal pointing up (as floor needs) it lies no lower than the axis's lowest end,
+        // give or take rounding: a neighbour whose axis starts above the limit is never floor.
+        auto neverFloor = [&](const physics::Shape& shape) {
+            if (shape.kind != physics::Shape::Kind::Capsule || !(shape.capsule.radius >= 0)) return false;
+            return std::min(shape.capsule.a.y, shape.capsule.b.y) - kSure > floorLimit;
+        };
         // Any one surface underfoot will do, so the ground's plain box goes first: the exact tests
         // with the neighbours then wait for the rare capsule standing on none.
         for (const auto& s : shapes) {
@@ -348,7 +358,7 @@ Vec3 CharacterController::move(const Vec3& motion) {
         for (const auto& s : shapes) {
             float height = 0, top = 0;
             const Quick q = quick(probe, reach, s, height, top);
-            if (q == Quick::Apart) continue;
+            if (q == Quick::Apart || neverFloor(*s.shape)) continue;
             if (q == Quick::Over && floorAt(top, probe)) {
                 if (height < probe.radius - kSure) return true;
                 if (height > probe.radius + kSure) continue;

@@ -261,3 +261,31 @@ TEST_F(ControllerTest, SolidsNearComeOnceEachInTheGridsOrder) {
 }
 
 }  // namespace
+
+// With no ground under him, a soldier stands on another's head or on the shoulder of one lower
+// down beside him, but not on one at his own height: that one only pushes him aside.
+TEST(ControllerStanding, OnOtherSoldiersOnlyWhereTheyAreUnderfoot) {
+    struct Case {
+        const char* what;
+        Vec3 other;  // where the other soldier stands; ours is at the origin
+        bool grounded;
+    };
+    const Case cases[] = {
+        {"on a head", {0, -1.5f, 0}, true},
+        {"on a lower shoulder", {0.5f, -1.2f, 0}, true},
+        {"beside, at the same height", {0.7f, 0, 0}, false},
+        {"beside, higher up", {0.7f, 0.6f, 0}, false},
+    };
+    for (const Case& c : cases) {
+        World world{WorldConfig{}};
+        SceneObject* o = world.createObject("other");
+        o->setPosition(c.other);
+        testing_support::equipSoldierPhysics(o, kRadius);
+        SceneObject* self = world.createObject("self");
+        CharacterController* s = testing_support::equipSoldierPhysics(self, kRadius);
+        const Vec3 made = s->move({0, -0.1f, 0});
+        EXPECT_EQ(s->isGrounded(), c.grounded) << c.what;
+        // Standing, he does not sink; with nothing underfoot, he falls the whole way.
+        EXPECT_NEAR(made.y, c.grounded ? 0.0f : -0.1f, 1e-5f) << c.what;
+    }
+}
