@@ -131,12 +131,39 @@ void composeTrs(Mat4& r, const Vec3& t, const Quat& q, const Vec3& s) {
 
 void SceneObject::refreshMatrix() const {
     if (!matrices_) matrices_ = std::make_unique<Matrices>();
-    if (parent_) {
-        Mat4 local;
-        composeTrs(local, localPosition_, localRotation_, localScale_);
-        matrices_->toWorld = parent_->localToWorld() * local;
+    Matrices& mx = *matrices_;
+    const Mat4* parentMatrix = parent_ ? &parent_->localToWorld() : nullptr;
+    const uint64_t parentVersion = parent_ ? parent_->transformVersion_ : 0;
+    if (mx.basisKept && mx.parent == parent_ && mx.parentVersion == parentVersion &&
+        sameBits(mx.rotation, localRotation_) && sameBits(mx.scale, localScale_)) {
+        // Only the position moved: the last column is worked out as the full product works it
+        // out (the local matrix's last column is the position over a 1), the rest stays.
+        float* w = mx.toWorld.m.data();
+        if (parentMatrix) {
+            const float t[4] = {localPosition_.x, localPosition_.y, localPosition_.z, 1};
+            for (int row = 0; row < 4; ++row) {
+                float s = 0;
+                for (int k = 0; k < 4; ++k) s += parentMatrix->at(row, k) * t[k];
+                w[12 + row] = s;
+            }
+        } else {
+            w[12] = localPosition_.x;
+            w[13] = localPosition_.y;
+            w[14] = localPosition_.z;
+        }
     } else {
-        composeTrs(matrices_->toWorld, localPosition_, localRotation_, localScale_);
+        if (parentMatrix) {
+            Mat4 local;
+            composeTrs(local, localPosition_, localRotation_, localScale_);
+            mx.toWorld = *parentMatrix * local;
+        } else {
+            composeTrs(mx.toWorld, localPosition_, localRotation_, localScale_);
+        }
+        mx.basisKept = true;
+        mx.parent = parent_;
+        mx.parentVersion = parentVersion;
+        mx.rotation = localRotation_;
+        mx.scale = localScale_;
     }
     dirty_ &= uint8_t(~kMatrixDirty);
     readBelowParent();
@@ -182,6 +209,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     bool wasActive = activeInHierarchy();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
+    if (matrices_) matrices_->basisKept = false;
     if (parent_) parent_->children_.push_back(this);
     transformChanged();
     activityMayHaveChanged(wasActive);

@@ -186,6 +186,14 @@ private:
     struct Matrices {
         Mat4 toWorld;
         Mat4 toLocal;
+        // What toWorld's first three columns were made of: while the local rotation and scale keep
+        // their bits and the parent's pose its version, a refresh has only the translation to redo
+        // (a soldier is turned, then placed, and his matrix is asked for after each).
+        bool basisKept = false;
+        const SceneObject* parent = nullptr;
+        uint64_t parentVersion = 0;
+        Quat rotation;
+        Vec3 scale;
     };
 
     // What every per-frame activity check reads comes first, on one cache line.
