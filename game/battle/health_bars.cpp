@@ -75,12 +75,13 @@ float HealthBars::fullness(const engine::SceneObject* soldier) const {
     return std::clamp(it->second.last / it->second.full, 0.0f, 1.0f);
 }
 
-void HealthBars::paint(engine::CanvasLayer& layer) const {
+// The map's order follows the soldiers' addresses, which no two runs need share: bars that overlap
+// are put in an order of their own, so the same battle always paints the same picture.
+std::vector<HealthBars::Shown> HealthBars::shown() const {
+    std::vector<Shown> out;
     const engine::Camera* camera = world_.mainCamera();
-    if (!camera) return;
+    if (!camera) return out;
     const engine::Screen& screen = world_.screen();
-    // Sized to the screen: about 26 by 4 pixels on a 720-pixel-tall phone.
-    const float w = std::max(16.0f, screen.height * 0.036f), h = std::max(3.0f, screen.height * 0.0056f);
     for (const auto& [o, t] : tracks_) {
         const float a = alphaOf(t);
         const engine::SceneObject* soldier = t.soldier.get();
@@ -88,11 +89,33 @@ void HealthBars::paint(engine::CanvasLayer& layer) const {
         const engine::Vec3 at =
             camera->worldToScreenPoint(soldier->position() + engine::Vec3{0, kAboveFeet, 0}, screen);
         if (at.z <= 0) continue;
+        out.push_back({&t, at, a});
+    }
+    std::sort(out.begin(), out.end(), [](const Shown& a, const Shown& b) {
+        if (a.at.z != b.at.z) return a.at.z > b.at.z;
+        return a.track->soldier.get()->id() < b.track->soldier.get()->id();
+    });
+    return out;
+}
+
+std::vector<const engine::SceneObject*> HealthBars::paintOrder() const {
+    std::vector<const engine::SceneObject*> out;
+    for (const Shown& s : shown()) out.push_back(s.track->soldier.get());
+    return out;
+}
+
+void HealthBars::paint(engine::CanvasLayer& layer) const {
+    const engine::Screen& screen = world_.screen();
+    // Sized to the screen: about 26 by 4 pixels on a 720-pixel-tall phone.
+    const float w = std::max(16.0f, screen.height * 0.036f), h = std::max(3.0f, screen.height * 0.0056f);
+    for (const Shown& s : shown()) {
+        const Track& t = *s.track;
+        const float a = s.alpha;
         const float k = std::clamp(t.last / t.full, 0.0f, 1.0f);
         // Green when whole, through yellow to red when nearly gone.
         const engine::Color fill =
             k > 0.5f ? engine::Color{2 * (1 - k), 0.85f, 0.2f, a} : engine::Color{1, 1.7f * k, 0.15f, a};
-        const float x = at.x - w * 0.5f, y = at.y - h;
+        const float x = s.at.x - w * 0.5f, y = s.at.y - h;
         layer.fillRect(x - 1, y - 1, w + 2, h + 2, {0.08f, 0.1f, 0.16f, 0.8f * a});
         layer.fillRect(x, y, w * k, h, fill);
     }

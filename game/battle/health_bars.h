@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <unordered_map>
+#include <vector>
 
+#include "engine/math.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -28,6 +30,9 @@ public:
     // The bars showing now, and how full the one over `soldier` is (-1 when it shows none).
     size_t showing() const;
     float fullness(const engine::SceneObject* soldier) const;
+    // The soldiers whose bars show, in the order they are painted: the farthest from the camera
+    // first, so a nearer bar lies over a farther one; equally far, the first made first.
+    std::vector<const engine::SceneObject*> paintOrder() const;
 
 private:
     struct Track {
@@ -35,7 +40,13 @@ private:
         float full = 0, last = 0;
         double hurtAt = -1e9;
     };
+    struct Shown {
+        const Track* track;
+        engine::Vec3 at;  // on the screen; z is the distance ahead of the camera
+        float alpha;
+    };
     void step();
+    std::vector<Shown> shown() const;
     void paint(engine::CanvasLayer& layer) const;
     float alphaOf(const Track& t) const;
 

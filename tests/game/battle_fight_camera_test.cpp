@@ -1,7 +1,7 @@
 // The fight's camera on the real game: the framing keeps every standing soldier on screen on each
 // of the six battlefields, brings them closer than the fight pose does, and returns to the pose for
 // the result; switched off, the pose stays. A stone shakes it, the last enemy's fall slows the game
-// a moment, and hurt soldiers show a bar that fades.
+// a moment, and hurt soldiers show a bar that fades (overlapping bars painted far to near).
 
 #include <gtest/gtest.h>
 
@@ -140,6 +140,34 @@ TEST_F(FightView, AHurtSoldierShowsABarThatFades) {
     EXPECT_EQ(bars.showing(), 1u) << "fading";
     run(game::HealthBars::kFadeSeconds);
     EXPECT_EQ(bars.showing(), 0u);
+}
+
+// Overlapping bars are painted far to near whatever order the soldiers were hurt in (or where in
+// memory they live): the same battle always makes the same picture, and a nearer bar is on top.
+TEST_F(FightView, HurtSoldiersBarsArePaintedFarthestFirst) {
+    launch();
+    startBattle();
+    run(0.5f);
+    game::HealthBars& bars = world->service<game::HealthBars>();
+    const engine::Vec3 eye = camera().object().position();
+    const engine::Vec3 ahead = camera().object().rotation() * engine::Vec3{0, 0, 1};
+    auto depth = [&](const engine::SceneObject* o) { return engine::Vec3::dot(o->position() - eye, ahead); };
+    std::vector<engine::SceneObject*> red = game::SceneManage::Instance->HongParent->children();
+    ASSERT_GE(red.size(), 3u);
+    // Three soldiers stood one behind the other along the view, hurt nearest first: the order they
+    // are first seen in is the wrong one.
+    std::vector<engine::SceneObject*> hurt(red.begin(), red.begin() + 3);
+    for (size_t i = 0; i < hurt.size(); ++i)
+        hurt[i]->setPosition(red[0]->position() + ahead * (2.0f * float(i)));
+    ASSERT_LT(depth(hurt.front()) + 1.0f, depth(hurt.back()));
+    for (engine::SceneObject* o : hurt) {
+        o->getComponent<game::People>()->blood *= 0.5f;
+        frame();
+    }
+    std::vector<const engine::SceneObject*> order = bars.paintOrder();
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order.front(), hurt.back()) << "the farthest is painted first";
+    EXPECT_EQ(order.back(), hurt.front()) << "the nearest is painted last, on top";
 }
 
 }  // namespace
