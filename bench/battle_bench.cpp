@@ -27,11 +27,14 @@
 #include <time.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -213,12 +216,35 @@ bool fightLevel(const std::filesystem::path& assets, int level, Run& run, int& p
     return true;
 }
 
-std::vector<int> parseSizes(const char* text) {
+constexpr const char* kUsage =
+    "usage: battle_bench [--sizes 100,500,1000,2000,10000] [--level L] [--seconds S] [--big-seconds S]\n"
+    "                    [--real-level L] [--repeat N] [--indexed-only] [--no-whole]\n";
+
+// A whole number from `text`, or nothing when it is not one (or has more after it).
+std::optional<long> wholeNumber(const std::string& text) {
+    long value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> number(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<std::vector<int>> parseSizes(const std::string& text) {
     std::vector<int> out;
     std::stringstream in(text);
     std::string piece;
-    while (std::getline(in, piece, ','))
-        if (!piece.empty()) out.push_back(std::stoi(piece));
+    while (std::getline(in, piece, ',')) {
+        if (piece.empty()) continue;
+        std::optional<long> n = wholeNumber(piece);
+        if (!n || *n < 2 || *n > 200000) return std::nullopt;
+        out.push_back(int(*n));
+    }
     return out;
 }
 
@@ -232,30 +258,49 @@ int main(int argc, char** argv) {
     int level = 30;
     int realLevel = 60;
     double seconds = 180, bigSeconds = 5;
-    auto isSwitch = [](const char* arg) {
-        return !std::strcmp(arg, "--indexed-only") || !std::strcmp(arg, "--no-whole");
+    // One line naming the option and what was wrong with it, then the usage.
+    auto refuse = [](const std::string& what) {
+        std::fprintf(stderr, "battle_bench: %s\n%s", what.c_str(), kUsage);
+        return 2;
     };
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--indexed-only")) indexedOnly = true;
-        if (!std::strcmp(argv[i], "--no-whole")) whole = false;
-    }
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (isSwitch(argv[i])) {
-            --i;
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::printf("%s", kUsage);
+            return 0;
+        }
+        if (arg == "--indexed-only") {
+            indexedOnly = true;
             continue;
         }
-        if (!std::strcmp(argv[i], "--sizes"))
-            sizes = parseSizes(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--level"))
-            level = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--seconds"))
-            seconds = std::atof(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--big-seconds"))
-            bigSeconds = std::atof(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--real-level"))
-            realLevel = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--repeat"))
-            repeat = std::max(1, std::atoi(argv[i + 1]));
+        if (arg == "--no-whole") {
+            whole = false;
+            continue;
+        }
+        if (i + 1 >= argc)
+            return refuse(arg == "--sizes" || arg == "--level" || arg == "--seconds" ||
+                                  arg == "--big-seconds" || arg == "--real-level" || arg == "--repeat"
+                              ? arg + " needs a value"
+                              : "unknown option '" + arg + "'");
+        const std::string value = argv[++i];
+        auto bad = [&] { return refuse(arg + ": '" + value + "' is not a fit value"); };
+        if (arg == "--sizes") {
+            std::optional<std::vector<int>> parsed = parseSizes(value);
+            if (!parsed) return refuse("--sizes: '" + value + "' is not a list of sizes from 2 to 200000");
+            sizes = *parsed;
+        } else if (arg == "--level" || arg == "--real-level" || arg == "--repeat") {
+            std::optional<long> n = wholeNumber(value);
+            if (!n || *n < 0 || *n > 100000) return bad();
+            if (arg == "--level") level = int(*n);
+            if (arg == "--real-level") realLevel = int(*n);
+            if (arg == "--repeat") repeat = std::max(1, int(*n));
+        } else if (arg == "--seconds" || arg == "--big-seconds") {
+            std::optional<double> x = number(value);
+            if (!x || *x <= 0) return bad();
+            (arg == "--seconds" ? seconds : bigSeconds) = *x;
+        } else {
+            return refuse("unknown option '" + arg + "'");
+        }
     }
     engine::log::setQuiet(true);
     const char* env = std::getenv("TF_ASSETS");
