@@ -339,20 +339,16 @@ void TargetIndex::search(const Team& t, const Grid& g, const Vec3& here, int onl
     // to the bounds the soldiers have actually stood in, so a far border cell is not counted as near.
     const double x0 = g.x0, z0 = g.z0, size = g.size, bx0 = g.bx0, bx1 = g.bx1, bz0 = g.bz0, bz1 = g.bz1;
     const int nx = g.nx, nz = g.nz;
-    auto columnGap = [&](int i) {
-        double lo = i == 0 ? -kInf : x0 + i * size, hi = i == nx - 1 ? kInf : x0 + (i + 1) * size;
-        lo = std::max(lo, bx0);
-        hi = std::min(hi, bx1);
+    // Cell i of n along one axis (origin o, bounds b0..b1) is this far from h.
+    auto gap = [size](int i, int n, double o, double b0, double b1, double h) {
+        double lo = i == 0 ? -kInf : o + i * size, hi = i == n - 1 ? kInf : o + (i + 1) * size;
+        lo = std::max(lo, b0);
+        hi = std::min(hi, b1);
         if (lo > hi) return kInf;
-        return std::max({0.0, lo - hx, hx - hi});
+        return std::max({0.0, lo - h, h - hi});
     };
-    auto rowGap = [&](int k) {
-        double lo = k == 0 ? -kInf : z0 + k * size, hi = k == nz - 1 ? kInf : z0 + (k + 1) * size;
-        lo = std::max(lo, bz0);
-        hi = std::min(hi, bz1);
-        if (lo > hi) return kInf;
-        return std::max({0.0, lo - hz, hz - hi});
-    };
+    auto columnGap = [&](int i) { return gap(i, nx, x0, bx0, bx1, hx); };
+    auto rowGap = [&](int k) { return gap(k, nz, z0, bz0, bz1, hz); };
     // The squared gaps of the columns and rows the rings have reached, each taken once a search.
     if (columnSquares_.size() < size_t(nx)) columnSquares_.resize(size_t(nx));
     if (rowSquares_.size() < size_t(nz)) rowSquares_.resize(size_t(nz));
