@@ -37,6 +37,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/log.h"
@@ -220,6 +221,10 @@ constexpr const char* kUsage =
     "usage: battle_bench [--sizes 100,500,1000,2000,10000] [--level L] [--seconds S] [--big-seconds S]\n"
     "                    [--real-level L] [--repeat N] [--indexed-only] [--no-whole]\n";
 
+// The options that take a value.
+const std::string_view kValued[] = {"--sizes",       "--level",      "--seconds",
+                                    "--big-seconds", "--real-level", "--repeat"};
+
 // A whole number from `text`, or nothing when it is not one (or has more after it).
 std::optional<long> wholeNumber(const std::string& text) {
     long value = 0;
@@ -277,11 +282,9 @@ int main(int argc, char** argv) {
             whole = false;
             continue;
         }
-        if (i + 1 >= argc)
-            return refuse(arg == "--sizes" || arg == "--level" || arg == "--seconds" ||
-                                  arg == "--big-seconds" || arg == "--real-level" || arg == "--repeat"
-                              ? arg + " needs a value"
-                              : "unknown option '" + arg + "'");
+        if (!std::count(std::begin(kValued), std::end(kValued), arg))
+            return refuse("unknown option '" + arg + "'");
+        if (i + 1 >= argc) return refuse(arg + " needs a value");
         const std::string value = argv[++i];
         auto bad = [&] { return refuse(arg + ": '" + value + "' is not a fit value"); };
         if (arg == "--sizes") {
@@ -298,8 +301,6 @@ int main(int argc, char** argv) {
             std::optional<double> x = number(value);
             if (!x || *x <= 0) return bad();
             (arg == "--seconds" ? seconds : bigSeconds) = *x;
-        } else {
-            return refuse("unknown option '" + arg + "'");
         }
     }
     engine::log::setQuiet(true);
