@@ -165,15 +165,33 @@ Mat4 Mat4::scaling(const Vec3& s) {
     return r;
 }
 
+// The rotation's products, each column then scaled, and the position over a 1.
+void Mat4::writeTrs(Mat4& r, const Vec3& t, const Quat& q, const Vec3& s) {
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    float* m = r.m.data();  // column by column
+    m[0] = (1 - 2 * (yy + zz)) * s.x;
+    m[1] = (2 * (xy + wz)) * s.x;
+    m[2] = (2 * (xz - wy)) * s.x;
+    m[3] = 0;
+    m[4] = (2 * (xy - wz)) * s.y;
+    m[5] = (1 - 2 * (xx + zz)) * s.y;
+    m[6] = (2 * (yz + wx)) * s.y;
+    m[7] = 0;
+    m[8] = (2 * (xz + wy)) * s.z;
+    m[9] = (2 * (yz - wx)) * s.z;
+    m[10] = (1 - 2 * (xx + yy)) * s.z;
+    m[11] = 0;
+    m[12] = t.x;
+    m[13] = t.y;
+    m[14] = t.z;
+    m[15] = 1;
+}
+
 Mat4 Mat4::trs(const Vec3& t, const Quat& q, const Vec3& s) {
-    Mat4 r = rotation(q);
-    for (int c = 0; c < 3; ++c) {
-        float k = c == 0 ? s.x : c == 1 ? s.y : s.z;
-        for (int row = 0; row < 3; ++row) r.at(row, c) *= k;
-    }
-    r.at(0, 3) = t.x;
-    r.at(1, 3) = t.y;
-    r.at(2, 3) = t.z;
+    Mat4 r;
+    writeTrs(r, t, q, s);
     return r;
 }
 

@@ -96,6 +96,8 @@ struct Mat4 {
     static Mat4 rotation(const Quat& q);
     static Mat4 scaling(const Vec3& s);
     static Mat4 trs(const Vec3& t, const Quat& r, const Vec3& s);
+    // The same matrix written over `out`, every element (no identity made first).
+    static void writeTrs(Mat4& out, const Vec3& t, const Quat& r, const Vec3& s);
     // OpenGL clip space (z in [-1, 1]); vertical field of view in degrees.
     static Mat4 perspective(float fovYDegrees, float aspect, float nearZ, float farZ);
     static Mat4 orthographic(float left, float right, float bottom, float top, float nearZ, float farZ);

@@ -101,34 +101,6 @@ void SceneObject::refreshRotation() const {
     readBelowParent();
 }
 
-namespace {
-
-// Mat4::trs, the very same products, written straight into the matrix.
-void composeTrs(Mat4& r, const Vec3& t, const Quat& q, const Vec3& s) {
-    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
-    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
-    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
-    float* m = r.m.data();  // column by column
-    m[0] = (1 - 2 * (yy + zz)) * s.x;
-    m[1] = (2 * (xy + wz)) * s.x;
-    m[2] = (2 * (xz - wy)) * s.x;
-    m[3] = 0;
-    m[4] = (2 * (xy - wz)) * s.y;
-    m[5] = (1 - 2 * (xx + zz)) * s.y;
-    m[6] = (2 * (yz + wx)) * s.y;
-    m[7] = 0;
-    m[8] = (2 * (xz + wy)) * s.z;
-    m[9] = (2 * (yz - wx)) * s.z;
-    m[10] = (1 - 2 * (xx + yy)) * s.z;
-    m[11] = 0;
-    m[12] = t.x;
-    m[13] = t.y;
-    m[14] = t.z;
-    m[15] = 1;
-}
-
-}  // namespace
-
 void SceneObject::refreshMatrix() const {
     if (!matrices_) matrices_ = std::make_unique<Matrices>();
     Matrices& mx = *matrices_;
@@ -154,10 +126,10 @@ void SceneObject::refreshMatrix() const {
     } else {
         if (parentMatrix) {
             Mat4 local;
-            composeTrs(local, localPosition_, localRotation_, localScale_);
+            Mat4::writeTrs(local, localPosition_, localRotation_, localScale_);
             mx.toWorld = *parentMatrix * local;
         } else {
-            composeTrs(mx.toWorld, localPosition_, localRotation_, localScale_);
+            Mat4::writeTrs(mx.toWorld, localPosition_, localRotation_, localScale_);
         }
         mx.basisKept = true;
         mx.parent = parent_;
