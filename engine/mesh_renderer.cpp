@@ -29,10 +29,12 @@ const char* primitiveName(Primitive p) {
 void MeshRenderer::load(const nlohmann::json& p) {
     if (auto it = p.find("mesh"); it != p.end()) {
         bool found = false;
-        if (it->is_string())
+        // Compared as the text it holds: a JSON value made of each name would be a string built
+        // and freed per candidate, for every mesh of every template.
+        if (const std::string* name = it->get_ptr<const std::string*>())
             for (Primitive candidate : {Primitive::Box, Primitive::Sphere, Primitive::Capsule,
                                         Primitive::Cylinder, Primitive::Cone, Primitive::Plane})
-                if (*it == primitiveName(candidate)) {
+                if (*name == primitiveName(candidate)) {
                     mesh = candidate;
                     found = true;
                 }

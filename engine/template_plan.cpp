@@ -27,14 +27,17 @@ public:
     }
 
     uint32_t node(const nlohmann::json& d, uint32_t parent, std::string_view source) {
-        using json_util::get;
         if (!d.is_object()) throw ContentError("not an object");
         if (++depth_ > limits::kMaxNesting || ++visits_ > limits::kMaxObjects)
             throw ContentError("too large");
+        // One pass over the entry's fields instead of a search for each of them; they are then
+        // taken in the JSON build's order.
+        Fields f;
+        for (auto it = d.begin(); it != d.end(); ++it) f.note(it.key(), *it);
         uint32_t o = 0;
-        if (auto inc = d.find("template"); inc != d.end()) {
-            if (!inc->is_string()) throw ContentError("bad include");
-            std::string path = inc->get<std::string>();
+        if (f.include) {
+            if (!f.include->is_string()) throw ContentError("bad include");
+            std::string path = f.include->get<std::string>();
             if (std::find(including_.begin(), including_.end(), path) != including_.end())
                 throw ContentError("includes itself");
             including_.push_back(path);
@@ -45,38 +48,37 @@ public:
             o = create(std::string(slash == std::string_view::npos ? source : source.substr(slash + 1)),
                        parent);
         }
-        if (d.contains("name")) {
-            names_[o] = get<std::string>(d, "name", names_[o]);
+        if (f.name) {
+            names_[o] = text(*f.name);
             Step& named = add(Step::Kind::Name, o);
             named.text = names_[o];
             named.interned = world_.intern(named.text);
         }
-        const std::string where = std::string(source) + ": object '" + names_[o] + "'";
-        if (d.contains("tag")) {
+        if (f.tag) {
             Step& tagged = add(Step::Kind::Tag, o);
-            tagged.text = get<std::string>(d, "tag", "Untagged");
+            tagged.text = text(*f.tag);
             tagged.interned = world_.intern(tagged.text);
             kept_[o] = true;
         }
-        if (d.contains("position"))
-            add(Step::Kind::Position, o).vector = json_util::getVec3(d, "position", {});
-        if (d.contains("rotation"))
-            add(Step::Kind::Rotation, o).rotation = Quat::euler(json_util::getVec3(d, "rotation", {}));
-        if (d.contains("scale")) add(Step::Kind::Scale, o).vector = json_util::getVec3(d, "scale", {1, 1, 1});
-        if (d.contains("persistent")) {
-            add(Step::Kind::Persistent, o).flag = get<bool>(d, "persistent", false);
+        if (f.position) add(Step::Kind::Position, o).vector = json_util::vec3(*f.position, "position");
+        if (f.rotation)
+            add(Step::Kind::Rotation, o).rotation = Quat::euler(json_util::vec3(*f.rotation, "rotation"));
+        if (f.scale) add(Step::Kind::Scale, o).vector = json_util::vec3(*f.scale, "scale");
+        if (f.persistent) {
+            add(Step::Kind::Persistent, o).flag = flag(*f.persistent);
             kept_[o] = true;
         }
-        if (auto comps = d.find("components"); comps != d.end()) {
-            if (!comps->is_array()) throw ContentError("bad components");
-            for (const auto& cd : *comps) component(cd, o, where);
+        if (f.components) {
+            if (!f.components->is_array()) throw ContentError("bad components");
+            const std::string where = std::string(source) + ": object '" + names_[o] + "'";
+            for (const auto& cd : *f.components) component(cd, o, where);
         }
-        if (auto kids = d.find("children"); kids != d.end()) {
-            if (!kids->is_array()) throw ContentError("bad children");
-            for (const auto& kd : *kids) node(kd, o, source);
+        if (f.children) {
+            if (!f.children->is_array()) throw ContentError("bad children");
+            for (const auto& kd : *f.children) node(kd, o, source);
         }
-        if (d.contains("active")) {
-            add(Step::Kind::Active, o).flag = get<bool>(d, "active", true);
+        if (f.active) {
+            add(Step::Kind::Active, o).flag = flag(*f.active);
             kept_[o] = true;
         }
         --depth_;
@@ -103,6 +105,51 @@ public:
     }
 
 private:
+    // The fields of an object entry the build reads; anything else is left alone, as it does.
+    struct Fields {
+        const nlohmann::json *include = nullptr, *name = nullptr, *tag = nullptr, *position = nullptr,
+                             *rotation = nullptr, *scale = nullptr, *persistent = nullptr,
+                             *components = nullptr, *children = nullptr, *active = nullptr;
+        void note(std::string_view key, const nlohmann::json& value) {
+            const nlohmann::json** slot = nullptr;
+            switch (key.size()) {
+                case 3:
+                    if (key == "tag") slot = &tag;
+                    break;
+                case 4:
+                    if (key == "name") slot = &name;
+                    break;
+                case 5:
+                    if (key == "scale") slot = &scale;
+                    break;
+                case 6:
+                    if (key == "active") slot = &active;
+                    break;
+                case 8:
+                    slot = key == "template"   ? &include
+                           : key == "position" ? &position
+                           : key == "rotation" ? &rotation
+                           : key == "children" ? &children
+                                               : nullptr;
+                    break;
+                case 10:
+                    slot = key == "persistent" ? &persistent : key == "components" ? &components : nullptr;
+                    break;
+                default:
+                    break;
+            }
+            if (slot) *slot = &value;
+        }
+    };
+    static const std::string& text(const nlohmann::json& v) {
+        if (!v.is_string()) throw ContentError("not a text");
+        return v.get_ref<const std::string&>();
+    }
+    static bool flag(const nlohmann::json& v) {
+        if (!v.is_boolean()) throw ContentError("not true or false");
+        return v.get<bool>();
+    }
+
     uint32_t create(std::string name, uint32_t parent) {
         const uint32_t o = plan_.objects++;
         names_.push_back(name);

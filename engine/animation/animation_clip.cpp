@@ -42,19 +42,21 @@ std::vector<Keyframe> parseKeys(const nlohmann::json& v, float length, const std
                                 const std::string& where) {
     if (!v.is_array() || v.empty()) fail(source, where, "must be a non-empty array of [t, x, y, z] keys");
     std::vector<Keyframe> keys;
+    keys.reserve(v.size());
     for (size_t k = 0; k < v.size(); ++k) {
         const auto& e = v[k];
-        std::string at = where + " key " + std::to_string(k);
+        // Named only for a message: a clip holds hundreds of keys, and almost none is wrong.
+        auto at = [&] { return where + " key " + std::to_string(k); };
         if (!e.is_array() || e.size() != 4 || !e[0].is_number() || !e[1].is_number() || !e[2].is_number() ||
             !e[3].is_number())
-            fail(source, at, "must be [t, x, y, z], not " + e.dump());
+            fail(source, at(), "must be [t, x, y, z], not " + e.dump());
         auto part = [&](size_t i) { return json_util::number<float>(e[i], "keys"); };
         Keyframe key{part(0), {part(1), part(2), part(3)}};
         if (key.time < 0 || key.time > length)
-            fail(source, at,
+            fail(source, at(),
                  "time " + e[0].dump() + " lies outside the clip (0 to " + std::to_string(length) + ")");
         if (!keys.empty() && key.time <= keys.back().time)
-            fail(source, at, "times must increase from key to key");
+            fail(source, at(), "times must increase from key to key");
         keys.push_back(key);
     }
     return keys;
