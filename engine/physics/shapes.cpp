@@ -87,31 +87,6 @@ bool boxBox(const Obb& a, const Obb& b) {
     return true;
 }
 
-// A soldier standing on the ground: an upright segment over the top face of a box that is not
-// turned. Its closest points are its lower end and the spot right below it, and these are the very
-// floats closestSegmentBox gives (the zero terms of the box's unit axes add nothing), without the
-// piecewise search. False when the case does not hold: the caller takes the general way.
-bool uprightAboveBox(const Capsule& c, const Obb& box, Vec3& onSegment, Vec3& onBox) {
-    const Vec3& x = box.axis[0];
-    const Vec3& y = box.axis[1];
-    const Vec3& z = box.axis[2];
-    if (!(x.x == 1 && x.y == 0 && x.z == 0 && y.x == 0 && y.y == 1 && y.z == 0 && z.x == 0 && z.y == 0 &&
-          z.z == 1))
-        return false;
-    if (!(c.a.x == c.b.x && c.a.z == c.b.z && c.a.y <= c.b.y)) return false;
-    const Vec3 local = c.a - box.center;  // toLocal on unit axes
-    const Vec3& h = box.half;
-    if (!(std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z) &&
-          std::isfinite(c.b.y) && std::isfinite(box.center.x) && std::isfinite(box.center.y) &&
-          std::isfinite(box.center.z)))
-        return false;
-    if (!(local.x >= -h.x && local.x <= h.x && local.z >= -h.z && local.z <= h.z && local.y > h.y))
-        return false;
-    onSegment = toWorld(box, local);
-    onBox = toWorld(box, {local.x, h.y, local.z});
-    return true;
-}
-
 }  // namespace
 
 Vec3 Shape::center() const {
@@ -196,6 +171,55 @@ inline void segmentSegment(const Vec3& p0, const Vec3& p1, const Vec3& q0, const
 void closestSegmentSegment(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1, Vec3& onP,
                            Vec3& onQ) {
     segmentSegment(p0, p1, q0, q1, onP, onQ);
+}
+
+bool closestSegmentOverBox(const Vec3& p0w, const Vec3& p1w, const Obb& box, Vec3& onSegment, Vec3& onBox) {
+    const Vec3& x = box.axis[0];
+    const Vec3& y = box.axis[1];
+    const Vec3& z = box.axis[2];
+    if (!(x.x == 1 && x.y == 0 && x.z == 0 && y.x == 0 && y.y == 1 && y.z == 0 && z.x == 0 && z.y == 0 &&
+          z.z == 1))
+        return false;
+    const Vec3 p0 = toLocal(box, p0w), p1 = toLocal(box, p1w);
+    const Vec3& h = box.half;
+    if (!(std::isfinite(h.x) && std::isfinite(h.z) && h.y >= 0 && std::isfinite(h.y))) return false;
+    // Within the side faces and above the top: with finite sides, a point passing the first two
+    // tests is finite across, and the last keeps it finite upwards.
+    auto over = [&](const Vec3& p) {
+        return std::fabs(p.x) <= h.x && std::fabs(p.z) <= h.z && p.y > h.y && std::isfinite(p.y);
+    };
+    const Vec3 d = p1 - p0;
+    // The search's one piece, [0, 1], is tested at its middle; its end is p0 + d, which rounding
+    // may set a hair off p1.
+    const Vec3 mid = p0 + d * 0.5f;
+    const Vec3 end = p0 + d;
+    if (!over(p0) || !over(p1) || !over(mid) || !over(end)) return false;
+    // With both ends between the side faces and above the top, no face is crossed strictly inside
+    // the segment (each crossing, rounded, lies at or beyond an end), so the search has the single
+    // piece [0, 1], over the top face all along: only the height counts there, as below.
+    float num = 0, den = 0;
+    num += (p0.y - h.y) * d.y;
+    den += d.y * d.y;
+    const float t = den > kTiny ? std::clamp(-num / den, 0.0f, 1.0f) : 0.0f;
+    // The search's squared distance at a point over the top face: the clamp keeps the point's x
+    // and z (their differences are +0, and add nothing) and puts y on the face. Every candidate is
+    // an end: t is 1 where the segment falls (the top lies past its lower end), else +0 or -0.
+    auto dist2 = [&](float c) {
+        const float g = h.y - (p0.y + d.y * c);
+        return g * g;
+    };
+    float bestT = 0, best = std::numeric_limits<float>::max();
+    for (float cand : {t, 0.0f, 1.0f}) {
+        const float v = dist2(cand);
+        if (v < best) {
+            best = v;
+            bestT = cand;
+        }
+    }
+    const Vec3 p = p0 + d * bestT;
+    onSegment = toWorld(box, p);
+    onBox = toWorld(box, clampToBox(p, box.half));
+    return true;
 }
 
 void closestSegmentBox(const Vec3& p0w, const Vec3& p1w, const Obb& box, Vec3& onSegment, Vec3& onBox) {
@@ -343,7 +367,7 @@ namespace {
 // Out of line, so the crowd's many capsule pairs do not set up the box's registers and stack.
 [[gnu::noinline]] bool capsuleBox(const Capsule& me, const Obb& box, Contact& contact) {
     Vec3 p, q;
-    if (!uprightAboveBox(me, box, p, q)) closestSegmentBox(me.a, me.b, box, p, q);
+    if (!closestSegmentOverBox(me.a, me.b, box, p, q)) closestSegmentBox(me.a, me.b, box, p, q);
     Vec3 gap = p - q;
     float d2 = gap.lengthSquared();
     if (d2 >= me.radius * me.radius) return false;

@@ -65,6 +65,10 @@ void closestSegmentSegment(const Vec3& p0, const Vec3& p1, const Vec3& q0, const
                            Vec3& onQ);
 // Closest points between a segment and an oriented box (onBox is on or inside the box).
 void closestSegmentBox(const Vec3& p0, const Vec3& p1, const Obb& box, Vec3& onSegment, Vec3& onBox);
+// The same closest points, bit for bit, taken the short way where it holds: a box on the world's
+// axes with the whole segment over its top face, between its sides (a soldier over the ground,
+// upright or leaning). False, and nothing written, where it does not hold.
+bool closestSegmentOverBox(const Vec3& p0, const Vec3& p1, const Obb& box, Vec3& onSegment, Vec3& onBox);
 
 // How far the capsule reaches into `other` and which way it must move to get out: `normal` points
 // from `other` towards the capsule; `point` is the contact point on `other`. False when apart.
