@@ -51,13 +51,11 @@ public:
         if (f.name) {
             names_[o] = text(*f.name);
             Step& named = add(Step::Kind::Name, o);
-            named.text = names_[o];
-            named.interned = world_.intern(named.text);
+            named.interned = world_.intern(names_[o]);
         }
         if (f.tag) {
             Step& tagged = add(Step::Kind::Tag, o);
-            tagged.text = text(*f.tag);
-            tagged.interned = world_.intern(tagged.text);
+            tagged.interned = world_.intern(text(*f.tag));
             kept_[o] = true;
         }
         if (f.position) add(Step::Kind::Position, o).vector = json_util::vec3(*f.position, "position");
@@ -152,12 +150,11 @@ private:
 
     uint32_t create(std::string name, uint32_t parent) {
         const uint32_t o = plan_.objects++;
-        names_.push_back(name);
+        names_.push_back(std::move(name));
         kept_.push_back(false);
         Step& made = add(Step::Kind::Create, o);
         made.parent = parent;
-        made.text = std::move(name);
-        made.interned = world_.intern(made.text);
+        made.interned = world_.intern(names_.back());
         return o;
     }
 

@@ -47,8 +47,7 @@ struct TemplatePlan {
         uint32_t object = 0;             // the object acted on, by creation order (Create: the one it makes)
         uint32_t parent = kOuterParent;  // Create
         uint32_t component = 0;          // Component: index into `components`
-        std::string text;                // Create (the first name), Name, Tag
-        const std::string* interned = nullptr;  // `text` as the world keeps it
+        const std::string* interned = nullptr;  // Create (the first name), Name, Tag: as the world keeps it
         Vec3 vector{};                          // Position, Scale
         Quat rotation{};                        // Rotation (from the template's Euler angles)
     };
