@@ -10,6 +10,7 @@
 #include "engine/content_limits.h"
 #include "engine/json_util.h"
 #include "engine/mesh_renderer.h"
+#include "engine/physics/collider.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -85,7 +86,7 @@ public:
 
     // Marks the leaves a world nobody draws would drop the moment the template stands.
     void markDecoration() {
-        if (!onlyLooks_) return;
+        if (!leavesUnseen_) return;
         std::vector<bool> parents(plan_.objects, false), meshes(plan_.objects, false);
         for (const Step& s : plan_.steps)
             if (s.kind == Step::Kind::Create && s.parent != TemplatePlan::kOuterParent)
@@ -181,10 +182,17 @@ private:
             if (auto* animator = dynamic_cast<const Animator*>(prototype.get())) noteAnimated(*animator);
             c.prototype = std::move(prototype);
         }
-        onlyLooks_ = onlyLooks_ && (type == MeshRenderer::kTypeName || type == Animator::kTypeName);
+        leavesUnseen_ = leavesUnseen_ && seesNoLeaf(type);
         c.type = std::move(type);
         add(Step::Kind::Component, o).component = uint32_t(plan_.components.size());
         plan_.components.push_back(std::move(c));
+    }
+
+    // A type whose awake looks at no other object: mesh renderers; animators (the leaves their
+    // controller names are kept); colliders, which only enter the physics scene.
+    static bool seesNoLeaf(std::string_view type) {
+        return type == MeshRenderer::kTypeName || type == Animator::kTypeName ||
+               type == BoxCollider::kTypeName || type == CapsuleCollider::kTypeName;
     }
 
     // The names an animator binds: no object of such a name is left out, whatever its parts.
@@ -206,7 +214,7 @@ private:
     std::vector<std::string> names_;  // each object's name as the template leaves it
     std::vector<bool> kept_;          // tagged, persistent, activity set, or carries more than looks
     std::set<std::string, std::less<>> animated_;
-    bool onlyLooks_ = true;  // nothing but mesh renderers and animators
+    bool leavesUnseen_ = true;  // no component that might look at a leaf in its awake
 };
 
 }  // namespace

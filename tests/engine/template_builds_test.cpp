@@ -11,6 +11,7 @@
 #include "engine/content_error.h"
 #include "engine/log.h"
 #include "engine/mesh_renderer.h"
+#include "engine/physics/collider.h"
 #include "engine/world.h"
 #include "support/temp_dir.h"
 
@@ -37,6 +38,17 @@ const char* kClip =
     R"({"length": 1, "loop": true, "tracks": [{"path": "arm/hand", "euler": [[0, 0, 0, 0]]}]})";
 const char* kController =
     R"({"parameters": {"State": 0}, "default": "idle", "states": [{"name": "idle", "clip": "Anim/idle"}]})";
+// A battlefield: a solid wall whose looks hang below it (one of them under a bare joint), a tagged
+// flag and a fence that are only looks, and a post that is both.
+const char* kField = R"({"name": "field", "children": [
+      {"name": "wall", "components": [{"type": "BoxCollider", "size": [4, 1, 1]}], "children": [
+        {"name": "brick", "components": [{"type": "MeshRenderer", "color": "#aa5533"}]},
+        {"name": "cap", "position": [0, 0.6, 0], "children": [
+          {"name": "stone", "components": [{"type": "MeshRenderer", "mesh": "cylinder"}]}]}]},
+      {"name": "flag", "tag": "lan", "components": [{"type": "MeshRenderer"}]},
+      {"name": "fence", "components": [{"type": "MeshRenderer"}]},
+      {"name": "post", "components": [{"type": "MeshRenderer"}, {"type": "CapsuleCollider"}]}
+    ]})";
 
 struct Looks {
     uint64_t id;
@@ -82,6 +94,7 @@ protected:
         dir.write("Parts/leg.json", kLeg);
         dir.write("Anim/idle.json", kClip);
         dir.write("Anim/ctl.json", kController);
+        dir.write("Fields/one.json", kField);
     }
     testing_support::TempDir dir;
 };
@@ -103,6 +116,27 @@ TEST_P(TemplateBuilds, EveryBuildOfATemplateIsTheJsonBuildIdsComponentsAndAll) {
     expectSame(a, b);
     EXPECT_EQ(built.objectCount(), reference.objectCount());
     EXPECT_EQ(built.componentsOf<MeshRenderer>().size(), reference.componentsOf<MeshRenderer>().size());
+    EXPECT_EQ(built.createObject("next")->id(), reference.createObject("next")->id());
+    EXPECT_EQ(log::count("error: "), 0u);
+}
+
+TEST_P(TemplateBuilds, ABattlefieldOfCollidersAndLooksIsTheJsonBuild) {
+    const bool drawn = GetParam();
+    World built{{dir.path(), "", 1, drawn}}, reference{{dir.path(), "", 1, drawn}};
+    std::vector<Looks> a, b;
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* x = built.instantiate("Fields/one");
+        SceneObject* y = reference.build(reference.resources().loadJson("Fields/one"), nullptr, "Fields/one");
+        ASSERT_TRUE(x && y);
+        collect(*x, a);
+        collect(*y, b);
+    }
+    expectSame(a, b);
+    EXPECT_EQ(a.size(), drawn ? 24u : 15u)
+        << "field, wall, the bare cap, flag and post stand where nothing draws";
+    EXPECT_EQ(built.objectCount(), reference.objectCount());
+    EXPECT_EQ(built.componentsOf<MeshRenderer>().size(), reference.componentsOf<MeshRenderer>().size());
+    EXPECT_EQ(built.componentsOf<BoxCollider>().size(), 3u);
     EXPECT_EQ(built.createObject("next")->id(), reference.createObject("next")->id());
     EXPECT_EQ(log::count("error: "), 0u);
 }
