@@ -81,6 +81,58 @@ Quick quick(const physics::Capsule& c, const Reach& reach, const Solid& s, float
     return Quick::Over;
 }
 
+// A surface that meets the capsule at its feet (or within a step above them) is ground to stand
+// on: it neither pushes nor blocks, it only keeps the capsule from sinking into it.
+inline bool isFloor(const physics::Contact& k, const physics::Capsule& at, float stepOffset) {
+    float foot = std::min(at.a.y, at.b.y) - at.radius;
+    return k.normal.y > 0.1f && k.point.y <= foot + stepOffset + 1e-4f;
+}
+
+// Whether a contact with the top face at `top` would surely be floor.
+inline bool floorAt(float top, const physics::Capsule& at, float stepOffset) {
+    return top + kSure <= std::min(at.a.y, at.b.y) - at.radius + stepOffset;
+}
+
+// Whether the capsule stands on one of the solids (their bounds widened by kSure, as a move's are):
+// any one surface underfoot, within the skin below its feet, will do.
+bool standsOn(const physics::Capsule& at, const std::vector<Solid>& solids, float skinWidth,
+              float stepOffset) {
+    physics::Capsule probe = at;
+    probe.radius += skinWidth;
+    const Reach reach = reachOf(probe);
+    // isFloor's height limit for this probe, worked out as it does.
+    const float foot = std::min(probe.a.y, probe.b.y) - probe.radius;
+    const float floorLimit = foot + stepOffset + 1e-4f;
+    // A capsule's contact point is its axis's closest point plus the normal times its radius, so
+    // with the normal pointing up (as floor needs) it lies no lower than the axis's lowest end,
+    // give or take rounding: a neighbour whose axis starts above the limit is never floor.
+    auto neverFloor = [&](const physics::Shape& shape) {
+        if (shape.kind != physics::Shape::Kind::Capsule || !(shape.capsule.radius >= 0)) return false;
+        return std::min(shape.capsule.a.y, shape.capsule.b.y) - kSure > floorLimit;
+    };
+    // The ground's plain box goes first: the exact tests with the neighbours then wait for the
+    // rare capsule standing on none.
+    for (const auto& s : solids) {
+        if (!s.unturned) continue;
+        float height = 0, top = 0;
+        if (quick(probe, reach, s, height, top) == Quick::Over && floorAt(top, probe, stepOffset) &&
+            height < probe.radius - kSure)
+            return true;
+    }
+    for (const auto& s : solids) {
+        float height = 0, top = 0;
+        const Quick q = quick(probe, reach, s, height, top);
+        if (q == Quick::Apart || neverFloor(*s.shape)) continue;
+        if (q == Quick::Over && floorAt(top, probe, stepOffset)) {
+            if (height < probe.radius - kSure) return true;
+            if (height > probe.radius + kSure) continue;
+        }
+        physics::Contact k;
+        if (physics::capsuleContact(probe, *s.shape, k) && isFloor(k, probe, stepOffset)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // ---- Collider --------------------------------------------------------------------------------
@@ -322,55 +374,8 @@ Vec3 CharacterController::move(const Vec3& motion) {
         s.max += Vec3{kSure, kSure, kSure};
     }
 
-    // A surface that meets the capsule at its feet (or within a step above them) is ground to
-    // stand on: it neither pushes nor blocks, it only keeps the capsule from sinking into it.
-    auto isFloor = [&](const physics::Contact& k, const physics::Capsule& at) {
-        float foot = std::min(at.a.y, at.b.y) - at.radius;
-        return k.normal.y > 0.1f && k.point.y <= foot + stepOffset + 1e-4f;
-    };
-    // Whether a contact with the top face at `top` would surely be floor.
-    auto floorAt = [&](float top, const physics::Capsule& at) {
-        return top + kSure <= std::min(at.a.y, at.b.y) - at.radius + stepOffset;
-    };
-    auto standing = [&](const physics::Capsule& at) {
-        physics::Capsule probe = at;
-        probe.radius += skinWidth;
-        const Reach reach = reachOf(probe);
-        // isFloor's height limit for this probe, worked out as it does.
-        const float foot = std::min(probe.a.y, probe.b.y) - probe.radius;
-        const float floorLimit = foot + stepOffset + 1e-4f;
-        // A capsule's contact point is its axis's closest point plus the normal times its radius, so
-        // with the normal pointing up (as floor needs) it lies no lower than the axis's lowest end,
-        // give or take rounding: a neighbour whose axis starts above the limit is never floor.
-        auto neverFloor = [&](const physics::Shape& shape) {
-            if (shape.kind != physics::Shape::Kind::Capsule || !(shape.capsule.radius >= 0)) return false;
-            return std::min(shape.capsule.a.y, shape.capsule.b.y) - kSure > floorLimit;
-        };
-        // Any one surface underfoot will do, so the ground's plain box goes first: the exact tests
-        // with the neighbours then wait for the rare capsule standing on none.
-        for (const auto& s : shapes) {
-            if (!s.unturned) continue;
-            float height = 0, top = 0;
-            if (quick(probe, reach, s, height, top) == Quick::Over && floorAt(top, probe) &&
-                height < probe.radius - kSure)
-                return true;
-        }
-        for (const auto& s : shapes) {
-            float height = 0, top = 0;
-            const Quick q = quick(probe, reach, s, height, top);
-            if (q == Quick::Apart || neverFloor(*s.shape)) continue;
-            if (q == Quick::Over && floorAt(top, probe)) {
-                if (height < probe.radius - kSure) return true;
-                if (height > probe.radius + kSure) continue;
-            }
-            physics::Contact k;
-            if (physics::capsuleContact(probe, *s.shape, k) && isFloor(k, probe)) return true;
-        }
-        return false;
-    };
-
     Vec3 m = motion;
-    if (m.y < 0 && standing(cap)) m.y = 0;
+    if (m.y < 0 && standsOn(cap, shapes, skinWidth, stepOffset)) m.y = 0;
     int steps = 1;
     if (float len = m.length(); len > 0 && cap.radius > 0)
         steps = std::clamp(int(std::ceil(len / (0.5f * cap.radius))), 1, kMaxMoveSteps);
@@ -387,9 +392,10 @@ Vec3 CharacterController::move(const Vec3& motion) {
                 // Apart, or ground underfoot whatever the contact: nothing to push.
                 float height = 0, top = 0;
                 const Quick q = quick(at, reach, s, height, top);
-                if (q == Quick::Apart || (q == Quick::Over && floorAt(top, at))) continue;
+                if (q == Quick::Apart || (q == Quick::Over && floorAt(top, at, stepOffset))) continue;
                 physics::Contact k;
-                if (!physics::capsuleContact(at, *s.shape, k) || isFloor(k, at) || k.depth <= kPushEpsilon)
+                if (!physics::capsuleContact(at, *s.shape, k) || isFloor(k, at, stepOffset) ||
+                    k.depth <= kPushEpsilon)
                     continue;
                 offset += k.normal * k.depth;
                 pushed = true;
@@ -400,9 +406,28 @@ Vec3 CharacterController::move(const Vec3& motion) {
         }
     }
     self.setPosition(start + offset);
-    grounded_ = standing({cap.a + offset, cap.b + offset, cap.radius});
+    rest_ = {cap.a + offset, cap.b + offset, cap.radius};
+    hasMoved_ = true;
     scene.moved(this);
     return offset;
+}
+
+bool CharacterController::isGrounded() const {
+    if (!hasMoved_) return false;
+    physics::Capsule probe = rest_;
+    probe.radius += skinWidth;
+    const Reach reach = reachOf(probe);
+    // What lies within kSure of the probe's bounds: a solid farther off is apart from it whatever
+    // the exact test says.
+    const Vec3 sure{kSure, kSure, kSure};
+    static thread_local std::vector<Solid> near;
+    physics::PhysicsScene::of(object().world())
+        .solidsNear(object(), reach.min - sure, reach.max + sure, near);
+    for (Solid& s : near) {
+        s.min -= sure;
+        s.max += sure;
+    }
+    return standsOn(rest_, near, skinWidth, stepOffset);
 }
 
 // ---- Rigidbody -------------------------------------------------------------------------------

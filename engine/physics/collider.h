@@ -129,11 +129,14 @@ public:
     // Moves by `motion`, stopping at and sliding along solid colliders (other controllers,
     // scenery). Triggers and the object's own colliders do not block. Returns the motion made.
     Vec3 move(const Vec3& motion);
-    // Whether the last move ended standing on something.
-    bool isGrounded() const { return grounded_; }
+    // Whether the controller, where its last move left it, stands on something (false before its
+    // first move). Worked out when asked, against the solids where they stand then: the game never
+    // asks, and every move of every soldier would pay for the answer.
+    bool isGrounded() const;
 
 private:
-    bool grounded_ = false;
+    bool hasMoved_ = false;
+    physics::Capsule rest_;  // the capsule where the last move left it
 };
 
 // Marks an object as a physics body. Nothing is simulated: the game moves its bodies itself (the

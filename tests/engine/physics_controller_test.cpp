@@ -66,6 +66,18 @@ TEST_F(ControllerTest, WalksAlongTheGroundWithoutBeingPushedOrBlocked) {
     EXPECT_EQ(s->object().position().y, 0);
 }
 
+// Grounded is asked of the solids where they stand when asked, at the place the last move left
+// the controller: nothing before the first move, then the ground while it is there.
+TEST_F(ControllerTest, IsGroundedWhereTheLastMoveLeftIt) {
+    BoxCollider* floor = ground();
+    CharacterController* s = soldier("s", {0, 0, 0});
+    EXPECT_FALSE(s->isGrounded());
+    s->move({0.1f, 0, 0});
+    EXPECT_TRUE(s->isGrounded());
+    floor->setEnabled(false);
+    EXPECT_FALSE(s->isGrounded());
+}
+
 TEST_F(ControllerTest, SlidesAlongAWall) {
     ground();
     box("wall", {1.5f, 1, 0}, {1, 2, 20});  // its face at x = 1
