@@ -390,37 +390,39 @@ uint32_t PhysicsScene::poolFor(uint32_t layers) {
     return uint32_t(pools_.size() - 1);
 }
 
-void PhysicsScene::contactBuild() {
+bool PhysicsScene::contactWalk(uint32_t guess) {
     for (Pool& p : pools_) {
         p.triggers = 0;
         p.candidates.clear();
         p.filled = false;
-        p.sorted = false;
     }
     triggers_.clear();
     shaped_.clear();
+    listenedFor_.clear();
+    gridCopies_.clear();
 
     const uint64_t hierarchy = world_->hierarchyVersion();
     uint32_t listened = 0;  // the layers some trigger notices
     uint32_t lastLayers = 0, lastPool = 0;
-    for (uint32_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
-        e.shaped = false;
-        e.swept = false;
-        e.live = false;
+    // Nothing below adds or drops entries: the table stays where it is.
+    Entry* const table = entries_.data();
+    const uint32_t count = uint32_t(entries_.size());
+    for (uint32_t i = 0; i < count; ++i) {
+        Entry& e = table[i];
         if (!alive(e)) continue;
         if (e.activeAt != hierarchy) {
             e.objectActive = e.object->activeInHierarchy();
             e.activeAt = hierarchy;
         }
-        e.live = e.raw->enabled() && e.objectActive;
-        if (!e.live) {
-            e.hasPrev = false;
-            e.touching.clear();
+        const Collider& c = *e.raw;
+        // Not taking part: nothing is inside it, and not shaped, it has no sweep to start from
+        // when it takes part again.
+        if (!c.enabled() || !e.objectActive) {
+            if (!e.touching.empty()) e.touching.clear();
             continue;
         }
-        e.layerBit = Collider::layerBit(e.raw->layer & (Collider::kLayers - 1));
-        e.listens = e.raw->isTrigger ? e.raw->contactLayers : 0;
+        e.layerBit = Collider::layerBit(c.layer & (Collider::kLayers - 1));
+        e.listens = c.isTrigger ? c.contactLayers : 0;
         if (e.listens != 0) {
             if (pools_.empty() || e.listens != lastLayers) {
                 lastLayers = e.listens;
@@ -429,31 +431,40 @@ void PhysicsScene::contactBuild() {
             e.pool = lastPool;
             ++pools_[lastPool].triggers;
             triggers_.push_back(i);
+            listened |= e.listens;
         } else if (!e.touching.empty()) {
             e.touching.clear();  // no longer a trigger: nothing is inside it
         }
-        listened |= e.listens;
-    }
-    // Only what some trigger listens for is a candidate: a crowd of soldiers whose triggers wait
-    // for projectiles lists only the projectiles, and their controllers need no shape. A trigger
-    // takes its shape every step (the next step's sweep starts from it); its bounds and sweep wait
-    // until some candidate is there to meet.
-    for (uint32_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
-        if (!e.live) continue;
-        const bool candidate = (e.layerBit & listened) != 0;
-        if (!candidate && e.listens == 0) {
-            e.hasPrev = false;  // no sweep to measure from when it is listened for again
-            continue;
-        }
-        e.shaped = true;
+        // Only what some trigger listens for is a candidate: a crowd of soldiers whose triggers wait
+        // for projectiles lists only the projectiles, and their controllers need no shape. A trigger
+        // takes its shape every step (the next step's sweep starts from it); its bounds and sweep
+        // wait until some candidate is there to meet.
+        const bool candidate = (e.layerBit & guess) != 0;
+        if (!candidate && e.listens == 0) continue;
         shaped_.push_back(i);
         // The collider's own kept shape serves the step: nothing moves until the hooks run.
-        e.contactShape = &e.raw->worldShape();
-        e.contactSerial = e.raw->shapeSerial_;
-        // The moves read a gridded solid's copy: it stays as current as the step makes it.
-        if (e.gridded) e.shape = *e.contactShape;
-        if (!candidate) continue;
+        e.contactShape = &c.worldShape();
+        e.contactSerial = c.shapeSerial_;
+        if (e.gridded) gridCopies_.push_back(i);
+        if (candidate) listenedFor_.push_back(i);
+    }
+    return listened == guess;
+}
+
+void PhysicsScene::contactBuild() {
+    // The layers listened for seldom change from one step to the next: the walk takes last step's
+    // and is done again in the step they change. (A shape taken in the first walk is the collider's
+    // kept one, the same for the second.)
+    if (!contactWalk(listened_)) {
+        uint32_t listened = 0;
+        for (uint32_t i : triggers_) listened |= entries_[i].listens;
+        listened_ = listened;
+        contactWalk(listened);
+    }
+    // The moves read a gridded solid's copy: it stays as current as the step makes it.
+    for (uint32_t i : gridCopies_) entries_[i].shape = *entries_[i].contactShape;
+    for (uint32_t i : listenedFor_) {
+        Entry& e = entries_[i];
         sweepOf(e);
         // Met by the same triggers as last step, unmoved then and now, a candidate meets them alike.
         e.stillAsCandidate = e.still && e.candidateStep + 1 == contactSteps_ &&
@@ -471,8 +482,8 @@ void PhysicsScene::contactBuild() {
 }
 
 void PhysicsScene::sweepOf(Entry& e) {
-    if (e.swept) return;
-    e.swept = true;
+    if (e.sweptStep == contactSteps_) return;
+    e.sweptStep = contactSteps_;
     const Shape& shape = *e.contactShape;
     // A capsule's bounds and centre as Shape::bounds and Shape::center give them, in place.
     Vec3 mn, mx, c;
@@ -492,8 +503,10 @@ void PhysicsScene::sweepOf(Entry& e) {
         describe(e);
     }
     e.center = c;
-    e.sweep = e.hasPrev ? c - e.prevCenter : Vec3{};
-    if (e.sweep.length() > kTeleport) e.sweep = {};
+    e.sweep = e.prevStep != 0 && e.prevStep + 1 == contactSteps_ ? c - e.prevCenter : Vec3{};
+    // No longer than kTeleport when its square is no more (the root only grows with it).
+    if (const float d2 = e.sweep.lengthSquared(); d2 > kTeleport * kTeleport && std::sqrt(d2) > kTeleport)
+        e.sweep = {};
     e.sweptMin = vmin(mn, mn - e.sweep);
     e.sweptMax = vmax(mx, mx - e.sweep);
     // No sweep, and bounds whose cells hold them (the candidates of a trigger are then exactly
@@ -517,56 +530,45 @@ void PhysicsScene::fillGrid(Pool& pool) {
     }
 }
 
-void PhysicsScene::sortByX(Pool& pool) {
-    pool.sorted = true;
-    pool.byX.clear();
-    pool.widest = 0;
-    // Bounds with a NaN left edge touch nothing: they are left out.
-    for (const Candidate& k : pool.candidates)
-        if (k.sweptMin.x == k.sweptMin.x) {
-            pool.byX.push_back(k);
-            pool.widest = std::max(pool.widest, k.sweptMax.x - k.sweptMin.x);
-        }
+bool PhysicsScene::scans(const Pool& pool) {
+    return pool.candidates.size() <= kScanCandidates || pool.triggers <= kScanTriggers;
+}
+
+void PhysicsScene::pairsOf(Pool& pool) {
+    // A few candidates, or a few listening: the triggers are sorted by their left edges and each
+    // candidate finds those its swept bounds may touch, rather than a grid be filled. Only what the
+    // bounds test after this keeps matters, so that test goes first here; the cells then drop what
+    // the grid would not have given (bounds that touch share cells but when a box is turned inside
+    // out).
     std::sort(pool.byX.begin(), pool.byX.end(),
-              [](const Candidate& a, const Candidate& b) { return a.sweptMin.x < b.sweptMin.x; });
+              [](const Pool::Edge& a, const Pool::Edge& b) { return a.x < b.x; });
+    const auto first = pool.byX.begin(), last = pool.byX.end();
+    for (const Candidate& k : pool.candidates) {
+        const Vec3 kmin = k.sweptMin, kmax = k.sweptMax;
+        // Bounds that reach the candidate's left edge start no further left than the widest allows.
+        const float from = kmin.x - pool.widest - slack(std::fabs(kmin.x) + pool.widest);
+        auto it = first;
+        if (from == from)
+            it = std::lower_bound(first, last, from, [](const Pool::Edge& c, float x) { return c.x < x; });
+        for (; it != last && it->x <= kmax.x; ++it) {
+            const Entry& t = entries_[triggers_[it->trigger]];
+            const Vec3 tmin = t.sweptMin, tmax = t.sweptMax;
+            if (!boxesTouch(tmin, tmax, kmin, kmax)) continue;
+            const int cx0 = cell(tmin.x), cx1 = cell(tmax.x), cz0 = cell(tmin.z), cz1 = cell(tmax.z);
+            const bool wide = long(cx1 - cx0 + 1) * long(cz1 - cz0 + 1) > kMaxMerged;
+            if (wide || k.large ||
+                (std::max(cx0, k.cx0) <= std::min(cx1, k.cx1) &&
+                 std::max(cz0, k.cz0) <= std::min(cz1, k.cz1)))
+                pairs_.push_back({it->trigger, k.index});
+        }
+    }
 }
 
 void PhysicsScene::contactCandidates(const Entry& t, std::vector<uint32_t>& out) {
     Pool& pool = pools_[t.pool];
     out.clear();
-    if (pool.candidates.empty()) return;
-    const Vec3 tmin = t.sweptMin, tmax = t.sweptMax;
-    // A few candidates, or a few listening: each trigger scans them rather than a grid be filled.
-    // Only what the bounds test after this keeps matters, so that test goes first here; the cells
-    // then drop what the grid would not have given (bounds that touch share cells but when a box
-    // is turned inside out).
-    if (pool.candidates.size() <= kScanCandidates || pool.triggers <= kScanTriggers) {
-        if (!pool.sorted) sortByX(pool);
-        // Bounds that reach the trigger's left edge start no further left than the widest allows.
-        const float from = tmin.x - pool.widest - slack(std::fabs(tmin.x) + pool.widest);
-        auto k = pool.byX.begin();
-        if (from == from)
-            k = std::lower_bound(pool.byX.begin(), pool.byX.end(), from,
-                                 [](const Candidate& c, float x) { return c.sweptMin.x < x; });
-        bool celled = false, wide = false;
-        int cx0 = 0, cx1 = 0, cz0 = 0, cz1 = 0;
-        for (; k != pool.byX.end() && k->sweptMin.x <= tmax.x; ++k) {
-            if (!boxesTouch(tmin, tmax, k->sweptMin, k->sweptMax)) continue;
-            if (!celled) {
-                celled = true;
-                cx0 = cell(tmin.x), cx1 = cell(tmax.x), cz0 = cell(tmin.z), cz1 = cell(tmax.z);
-                wide = long(cx1 - cx0 + 1) * long(cz1 - cz0 + 1) > kMaxMerged;
-            }
-            if (wide || k->large ||
-                (std::max(cx0, k->cx0) <= std::min(cx1, k->cx1) &&
-                 std::max(cz0, k->cz0) <= std::min(cz1, k->cz1)))
-                out.push_back(k->index);
-        }
-        std::sort(out.begin(), out.end());  // back to table order
-        return;
-    }
     if (!pool.filled) fillGrid(pool);
-    if (!mergedQuery(pool, tmin, tmax, out)) query(tmin, tmax, out, &pool);
+    if (!mergedQuery(pool, t.sweptMin, t.sweptMax, out)) query(t.sweptMin, t.sweptMax, out, &pool);
 }
 
 void PhysicsScene::ensureGrid() {
@@ -711,8 +713,10 @@ bool PhysicsScene::touches(const Entry& t, const Entry& o) const {
     // Most pairs are told apart, or together, by a few sure tests before the exact one.
     const Shape &tshape = *t.contactShape, &oshape = *o.contactShape;
     const Sphere ts = enclosing(tshape), os = enclosing(oshape);
-    if (!apart(ts, os, {}) && !surelyApart(tshape, oshape) &&
-        (surelyMeet(tshape, oshape) || overlap(tshape, oshape)))
+    // Each sure test agrees with the exact one, so their order changes no answer: the one that
+    // settles most pairs here (an arrow stuck in a soldier) goes first.
+    if (!apart(ts, os, {}) &&
+        (surelyMeet(tshape, oshape) || (!surelyApart(tshape, oshape) && overlap(tshape, oshape))))
         return true;
     // Fast movers (arrows) may pass through a trigger between two frames: test the way between.
     int n = std::max(sweepSamples(tshape, t.sweep), sweepSamples(oshape, o.sweep));
@@ -736,24 +740,60 @@ void PhysicsScene::contactStep() {
     events.clear();
     std::vector<uint32_t>& found = found_;
     std::vector<uint64_t>& now = now_;
+    // Every trigger with candidates to meet takes its bounds and sweep; a scanning pool's triggers
+    // are then found from its candidates.
+    bool scanning = false;
+    for (Pool& p : pools_) {
+        p.byX.clear();
+        p.widest = 0;
+    }
+    for (uint32_t n = 0; n < triggers_.size(); ++n) {
+        Entry& t = entries_[triggers_[n]];
+        Pool& pool = pools_[t.pool];
+        if (pool.candidates.empty()) continue;
+        sweepOf(t);
+        // Unmoved since a step that tested its candidates: a candidate unmoved as well touches it
+        // as it did then, which its list of what is inside tells.
+        t.stillTrigger = t.still && t.triggerStep + 1 == contactSteps_ &&
+                         t.triggerSerial == t.contactSerial && t.triggerListens == t.listens;
+        t.triggerStep = t.still ? contactSteps_ : 0;
+        t.triggerSerial = t.contactSerial;
+        t.triggerListens = t.listens;
+        // Bounds with a NaN left edge touch nothing: they are left out.
+        if (scans(pool) && t.sweptMin.x == t.sweptMin.x) {
+            scanning = true;
+            pool.byX.push_back({t.sweptMin.x, n});
+            pool.widest = std::max(pool.widest, t.sweptMax.x - t.sweptMin.x);
+        }
+    }
+    pairs_.clear();
+    if (scanning)
+        for (Pool& p : pools_)
+            if (!p.byX.empty()) pairsOf(p);
+    // By trigger, and each trigger's candidates in table order.
+    std::sort(pairs_.begin(), pairs_.end());
+    auto pair = pairs_.begin();
     // Triggers in table order, as their entries are heard.
-    for (uint32_t i : triggers_) {
+    for (uint32_t n = 0; n < triggers_.size(); ++n) {
+        const uint32_t i = triggers_[n];
         Entry& t = entries_[i];
         Pool& pool = pools_[t.pool];
         if (pool.candidates.empty()) {
             t.touching.clear();
             continue;
         }
-        sweepOf(t);
-        // Unmoved since a step that tested its candidates: a candidate unmoved as well touches it
-        // as it did then, which its list of what is inside tells.
-        const bool stillTrigger = t.still && t.triggerStep + 1 == contactSteps_ &&
-                                  t.triggerSerial == t.contactSerial && t.triggerListens == t.listens;
-        t.triggerStep = t.still ? contactSteps_ : 0;
-        t.triggerSerial = t.contactSerial;
-        t.triggerListens = t.listens;
+        if (scans(pool)) {
+            found.clear();
+            for (; pair != pairs_.end() && pair->trigger == n; ++pair) found.push_back(pair->candidate);
+            if (found.empty()) {
+                t.touching.clear();
+                continue;
+            }
+        } else {
+            contactCandidates(t, found);
+        }
+        const bool stillTrigger = t.stillTrigger;
         const Vec3 tmin = t.sweptMin, tmax = t.sweptMax;
-        contactCandidates(t, found);
         now.clear();
         const SceneObject* own = t.object;
         for (uint32_t j : found) {
@@ -772,8 +812,8 @@ void PhysicsScene::contactStep() {
     // What was shaped this step is where the next step's sweeps start; the rest start afresh.
     for (uint32_t i : shaped_) {
         Entry& e = entries_[i];
-        e.hasPrev = true;
-        e.prevCenter = e.swept ? e.center : e.contactShape->center();
+        e.prevStep = contactSteps_;
+        e.prevCenter = e.sweptStep == contactSteps_ ? e.center : e.contactShape->center();
     }
 
     for (const Event& ev : events) {

@@ -73,11 +73,10 @@ private:
         // The object's activity, as of the world's hierarchy version activeAt.
         uint64_t activeAt = 0;
         bool objectActive = false;
+        bool live = false;  // taking part, as of the last build
         // Contact step state.
-        bool live = false;
-        bool shaped = false;    // shape taken this contact step
-        bool swept = false;     // bounds and sweep taken from it
-        uint32_t layerBit = 0;  // the collider's layer, and the layers it notices as a trigger
+        uint64_t sweptStep = 0;  // the step bounds and sweep were last taken from the shape
+        uint32_t layerBit = 0;   // the collider's layer, and the layers it notices as a trigger
         uint32_t listens = 0;
         uint32_t pool = 0;                    // of a trigger: the pool of what it listens for
         const Shape* contactShape = nullptr;  // the collider's, taken this contact step
@@ -92,12 +91,15 @@ private:
         uint32_t candidateLayer = 0;
         uint64_t triggerStep = 0, triggerSerial = 0;
         uint32_t triggerListens = 0;
+        bool stillTrigger = false;  // so this step and the last, as a trigger
         Shape shape;
         Vec3 min, max;                          // bounds of shape
         bool finite = false, unturned = false;  // as a move's Solid tells them, kept with min and max
         Vec3 sweptMin, sweptMax;
         Vec3 sweep;  // displacement since the last contact step
-        bool hasPrev = false;
+        // The step that shaped the entry last, and the centre of its shape then: the sweep starts
+        // there when that was the step before.
+        uint64_t prevStep = 0;
         Vec3 prevCenter;
         std::vector<uint64_t> touching;  // serials inside this trigger last frame, sorted
     };
@@ -118,18 +120,24 @@ private:
     // Takes the shapes of this contact step and lists the colliders some trigger notices (the
     // candidates), with their cells at their swept bounds.
     void contactBuild();
+    // One walk over the table taking the live triggers, and the shapes of them and of what lies on
+    // the layers `guess` (the layers listened for last step). False when the layers listened for
+    // now are others: the walk is then to be done again with those.
+    bool contactWalk(uint32_t guess);
     // Bounds and sweep of a shaped entry, taken once a step and only when some candidate could meet it.
     void sweepOf(Entry& e);
     struct Pool;
     // The pool of the triggers listening for `layers`, made on first use.
     uint32_t poolFor(uint32_t layers);
-    // Sorts a pool's candidates for the scan.
-    void sortByX(Pool& pool);
+    // Pairs the triggers of a pool that scans with its candidates their swept bounds touch.
+    void pairsOf(Pool& pool);
     // Fills a pool's grid with its candidates: done only when they are many and many listen.
     void fillGrid(Pool& pool);
     // The candidates a trigger's swept bounds may touch, in table order: as the cells of its
-    // pool's grid and the large candidates would give them.
+    // pool's grid and the large candidates would give them. (Of a pool that fills a grid.)
     void contactCandidates(const Entry& trigger, std::vector<uint32_t>& out);
+    // Whether a pool's triggers each scan its few candidates instead of a grid being filled.
+    static bool scans(const Pool& pool);
     void ensureGrid();
     // `sorted`: into its place in each list; else appended (a move within the frame).
     void insert(uint32_t index, const Vec3& min, const Vec3& max, bool sorted);
@@ -168,18 +176,34 @@ private:
         uint32_t layers = 0;
         size_t triggers = 0;  // listening this step
         std::vector<Candidate> candidates;
-        // For the scan: the candidates by the left edge of their bounds, and the widest of them.
-        std::vector<Candidate> byX;
+        // For the scan: the triggers by the left edge of their swept bounds (the place of each in
+        // the step's list of triggers), and the widest of them.
+        struct Edge {
+            float x;
+            uint32_t trigger;
+        };
+        std::vector<Edge> byX;
         float widest = 0;
-        bool sorted = false;
         CellGrid grid;
         std::vector<uint32_t> large;
         bool filled = false;
     };
     std::vector<Pool> pools_;
-    // This contact step's live triggers and shaped entries, in table order.
+    // This contact step's live triggers and shaped entries, in table order; of the shaped, those on
+    // a listened layer and those in the moves' grid.
     std::vector<uint32_t> triggers_;
     std::vector<uint32_t> shaped_;
+    std::vector<uint32_t> listenedFor_;
+    std::vector<uint32_t> gridCopies_;
+    uint32_t listened_ = 0;  // the layers some trigger listened for at the last step
+    // A scanning pool's trigger (its place in triggers_) and a candidate their bounds let meet.
+    struct Pair {
+        uint32_t trigger, candidate;
+        bool operator<(const Pair& o) const {
+            return trigger != o.trigger ? trigger < o.trigger : candidate < o.candidate;
+        }
+    };
+    std::vector<Pair> pairs_;
     uint64_t contactSteps_ = 0;
     uint64_t gridFrame_ = 0;
     // Scratch reused by every query and contact step.

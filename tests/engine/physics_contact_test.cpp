@@ -159,6 +159,63 @@ TEST_F(ContactTest, AFastArrowThatJumpsAcrossInOneFrameStillEnters) {
     EXPECT_EQ(s->entries.size(), 1u);
 }
 
+TEST_F(ContactTest, AJumpIsSweptOnlyFromAStepThatHeardTheArrow) {
+    // The soldier listens to layer 1 only; the arrow stands on his left, then one step goes by in
+    // which it is not heard (or is), and then it jumps past him. Only a jump from a step that took
+    // its shape is a sweep through him.
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject&)> between, after;
+        bool enters;
+    };
+    auto layer = [](int n) { return [n](SceneObject& a) { a.getComponent<BoxCollider>()->layer = n; }; };
+    auto active = [](bool on) { return [on](SceneObject& a) { a.setActive(on); }; };
+    const Case cases[] = {
+        {"heard throughout", layer(1), layer(1), true},
+        {"on a layer nobody hears", layer(3), layer(1), false},
+        {"inactive", active(false), active(true), false},
+    };
+    float z = 0;
+    for (const Case& c : cases) {
+        Recorder* s = soldier(c.name, {0, 0, z});
+        s->object().getComponent<CapsuleCollider>()->contactLayers = Collider::layerBit(1);
+        SceneObject* a = arrow("jian", {-1.5f, 1, z});
+        // Listening for nothing itself, as a projectile does: only a trigger that hears it shapes it.
+        a->getComponent<BoxCollider>()->contactLayers = 0;
+        a->getComponent<BoxCollider>()->layer = 1;
+        world.step(kStep);
+        c.between(*a);
+        world.step(kStep);
+        a->setPosition({1.5f, 1, z});
+        c.after(*a);
+        world.step(kStep);
+        EXPECT_EQ(s->entries.size(), c.enters ? 1u : 0u) << c.name;
+        z += 10;
+    }
+}
+
+TEST_F(ContactTest, ATriggerHearsANewLayerInTheStepItStartsListening) {
+    Recorder* s = soldier("s", {0, 0, 0});
+    auto* trigger = s->object().getComponent<CapsuleCollider>();
+    trigger->contactLayers = Collider::layerBit(1);
+    SceneObject* a = arrow("jian", {0, 1, 0});
+    a->getComponent<BoxCollider>()->contactLayers = 0;
+    a->getComponent<BoxCollider>()->layer = 3;
+    world.step(kStep);
+    world.step(kStep);
+    EXPECT_TRUE(s->entries.empty());
+    // Nothing listened for layer 3 until now: the arrow inside is heard at this very step.
+    trigger->contactLayers = Collider::layerBit(3);
+    world.step(kStep);
+    EXPECT_EQ(s->entries, std::vector<std::string>{"jian"});
+    // And no longer listened for, it has left; listened for again, it enters again.
+    trigger->contactLayers = Collider::layerBit(1);
+    world.step(kStep);
+    trigger->contactLayers = Collider::layerBit(3);
+    world.step(kStep);
+    EXPECT_EQ(s->entries, (std::vector<std::string>{"jian", "jian"}));
+}
+
 TEST_F(ContactTest, OnlyTheTriggersObjectIsToldAndEveryEnabledComponentOnIt) {
     Recorder* s = soldier("s", {0, 0, 0});
     auto* second = s->object().addComponent<Recorder>();
