@@ -1,10 +1,11 @@
-// The program's small blocks: every `new` of up to 256 bytes is served from slabs of one size each,
-// taken from one span of addresses reserved at the first allocation, and a freed block goes on its
-// thread's list for that size, to be handed out next. A battle command builds a few tens of
-// thousands of small nodes (parsed assets, templates, soldiers) in a few milliseconds and a fight
-// makes and frees thousands more: through the C library's allocator each of those cost about a
-// hundred instructions, a quarter of the set-up; here the usual one is a handful. Nothing is given
-// back to the system before the exit, which takes the span whole.
+// The program's blocks up to a megabyte: every `new` is served from slabs of one size each (16-byte
+// steps up to 256 bytes, then four sizes to each doubling), taken from one span of addresses
+// reserved at the first allocation, and a freed block goes on its thread's list for that size, to
+// be handed out next. A battle command builds a few tens of thousands of small nodes (parsed
+// assets, templates, soldiers) in a few milliseconds and a fight makes and frees thousands more:
+// through the C library's allocator each of those cost about a hundred instructions, a quarter of
+// the set-up; here the usual one is a handful. Nothing is given back to the system before the
+// exit, which takes the span whole.
 //
 // The span is only reserved: its pages cost nothing until a slab is first written. Where the
 // system refuses it (a strict memory limit), or once it is used up, blocks come from malloc, and
@@ -16,7 +17,9 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,9 +28,11 @@
 
 namespace {
 
-constexpr size_t kGrain = 16;  // the alignment a plain new promises
-constexpr size_t kLargest = 256;
-constexpr size_t kSizes = kLargest / kGrain;
+constexpr size_t kGrain = 16;      // the alignment a plain new promises
+constexpr size_t kSmallest = 256;  // sizes up to it step by the grain
+constexpr size_t kSmallSizes = kSmallest / kGrain;
+constexpr size_t kLargest = size_t(1) << 20;
+constexpr size_t kSizes = kSmallSizes + 4 * (std::bit_width(kLargest - 1) - std::bit_width(kSmallest - 1));
 constexpr size_t kSlab = size_t(64) << 10;
 constexpr size_t kSpan = size_t(4) << 30;  // addresses only: a page is backed once written
 constexpr size_t kSlabs = kSpan / kSlab;
@@ -69,23 +74,41 @@ char* span() {
     return reserveSpan();
 }
 
-// A new slab for blocks of one size, or none when the span is missing or used up.
+// Above the small sizes, four sizes to each doubling (320, 384, 448, 512, 640, ...): a block is
+// never more than a quarter bigger than asked.
+constexpr size_t sizeIndex(size_t n) {
+    if (n <= kSmallest) return n == 0 ? 0 : (n - 1) / kGrain;
+    const size_t bits = std::bit_width(n - 1), half = size_t(1) << (bits - 1);
+    return kSmallSizes + (bits - std::bit_width(kSmallest)) * 4 + ((n - 1 - half) >> (bits - 3));
+}
+constexpr size_t blockSize(size_t index) {
+    if (index < kSmallSizes) return (index + 1) * kGrain;
+    const size_t step = index - kSmallSizes, bits = std::bit_width(kSmallest) + step / 4;
+    return (size_t(1) << (bits - 1)) + (step % 4 + 1) * (size_t(1) << (bits - 3));
+}
+static_assert(sizeIndex(kSmallest + 1) == kSmallSizes && blockSize(kSmallSizes) == kSmallest + kSmallest / 4);
+static_assert(sizeIndex(2 * kSmallest) == kSmallSizes + 3 && blockSize(kSmallSizes + 3) == 2 * kSmallest);
+static_assert(sizeIndex(kLargest) == kSizes - 1 && blockSize(kSizes - 1) == kLargest);
+
+// A new slab for blocks of one size (as big as one block, for those over a slab), or none when
+// the span is missing or used up.
 [[gnu::noinline]] void* takeFromNewSlab(size_t index) {
     char* base = span();
     if (!base) return nullptr;
-    const size_t at = gUsed.fetch_add(kSlab, std::memory_order_relaxed);
-    if (at >= kSpan) return nullptr;
-    gSizeOfSlab[at / kSlab] = uint8_t(index);
+    // Whole slabs, so that no slab holds blocks of two sizes.
+    const size_t size = blockSize(index), bytes = (size + kSlab - 1) / kSlab * kSlab;
+    const size_t at = gUsed.fetch_add(bytes, std::memory_order_relaxed);
+    if (at >= kSpan || kSpan - at < bytes) return nullptr;
+    for (size_t slab = at / kSlab; slab < (at + bytes) / kSlab; ++slab) gSizeOfSlab[slab] = uint8_t(index);
     Lists& lists = tLists;
-    const size_t size = (index + 1) * kGrain;
     lists.next[index] = base + at + size;
-    lists.end[index] = base + at + kSlab;
+    lists.end[index] = base + at + bytes;
     return base + at;
 }
 
 [[gnu::noinline]] void* takeOrThrowSlowly(size_t n) {
     for (;;) {
-        void* block = n <= kLargest ? takeFromNewSlab(n == 0 ? 0 : (n - 1) / kGrain) : nullptr;
+        void* block = n <= kLargest ? takeFromNewSlab(sizeIndex(n)) : nullptr;
         if (!block) block = std::malloc(n == 0 ? 1 : n);
         if (block) return block;
         std::new_handler handler = std::get_new_handler();
@@ -97,13 +120,13 @@ char* span() {
 // The usual case inline: a freed block of the size, or the next one of its slab.
 inline void* takeOrThrow(size_t n) {
     if (n <= kLargest) {
-        const size_t index = n == 0 ? 0 : (n - 1) / kGrain;
+        const size_t index = sizeIndex(n);
         Lists& lists = tLists;
         if (void* block = lists.freed[index]) {
             lists.freed[index] = *static_cast<void**>(block);
             return block;
         }
-        const size_t size = (index + 1) * kGrain;
+        const size_t size = blockSize(index);
         if (size_t(lists.end[index] - lists.next[index]) >= size) {
             void* block = lists.next[index];
             lists.next[index] += size;
