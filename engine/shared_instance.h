@@ -25,6 +25,12 @@ public:
     void reset() {
         if (Slot* slot = find(World::current())) slot->ref.reset();
     }
+    // The reference world `w` keeps, null until one was first set there; once made it stays in place
+    // for as long as the world lives, so a caller may keep its address.
+    static const R* slotIn(World& w) {
+        Slot* slot = find(&w);
+        return slot ? &slot->ref : nullptr;
+    }
 
 protected:
     struct Slot {

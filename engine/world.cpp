@@ -36,6 +36,7 @@ World::World(WorldConfig config)
       prefs_(std::make_unique<Preferences>(config_.preferences)) {
     registerEngineComponents(registry_);
     g_alive.push_back(this);
+    findCurrent();
 }
 
 World::~World() {
@@ -51,15 +52,19 @@ World::~World() {
     services_.clear();
     std::erase(g_alive, this);
     std::erase(g_scopes, this);
+    findCurrent();
 }
 
-World* World::current() {
-    if (!g_scopes.empty()) return g_scopes.back();
-    return g_alive.empty() ? nullptr : g_alive.back();
+void World::findCurrent() {
+    if (!g_scopes.empty())
+        current_ = g_scopes.back();
+    else
+        current_ = g_alive.empty() ? nullptr : g_alive.back();
 }
 
 World::Scope::Scope(World& world) : world_(world) {
     g_scopes.push_back(&world);
+    current_ = &world;
 }
 
 World::Scope::~Scope() {
@@ -70,6 +75,7 @@ World::Scope::~Scope() {
     // Between its steps the world used last stays current.
     auto alive = std::find(g_alive.begin(), g_alive.end(), &world_);
     if (alive != g_alive.end()) std::rotate(alive, std::next(alive), g_alive.end());
+    findCurrent();
 }
 
 const std::string* World::intern(std::string_view text) {

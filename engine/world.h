@@ -60,7 +60,7 @@ public:
     // The world of the innermost open Scope (the one stepping or building), else the world alive
     // used last (made, stepped or built in last): for the game's `X.Instance` accessors. Those read
     // their state from this world's services, so two worlds never share any.
-    static World* current();
+    static World* current() { return current_; }
 
     // Makes a world the current one while it lasts; the one before is current again after it. The
     // world's own entry points (a step, a build) and the frame loop hold one.
@@ -151,11 +151,17 @@ public:
     template <class T>
     std::vector<T*> componentsOf() const {
         std::vector<T*> out;
+        componentsOf(out);
+        return out;
+    }
+    // The same into `out` (emptied first): a caller that asks every frame keeps one list.
+    template <class T>
+    void componentsOf(std::vector<T*>& out) const {
+        out.clear();
         auto it = byType_.find(std::type_index(typeid(T)));
-        if (it == byType_.end()) return out;
+        if (it == byType_.end()) return;
         for (Component* c : it->second)
             if (c && !c->isDestroyed() && c->isActiveAndEnabled()) out.push_back(static_cast<T*>(c));
-        return out;
     }
     // The first active object tagged "MainCamera" that carries a camera.
     Camera* mainCamera() const;
@@ -280,6 +286,11 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
+
+    // What current() answers, set again whenever a scope opens or closes or a world comes or goes
+    // (asked many times a frame: a soldier's every update and sound).
+    static inline World* current_ = nullptr;
+    static void findCurrent();
 
     WorldConfig config_;
     // Before everything that may name an object, so the names outlive them all.

@@ -80,7 +80,8 @@ void AudioSystem::playUiSound(std::string_view clipPath, float volume) {
 void AudioSystem::step() {
     // A game in the background stands still, its sounds with it.
     double dt = suspended_ ? 0.0 : double(world_.time().unscaledDeltaTime);
-    std::vector<AudioSource*> sources = world_.componentsOf<AudioSource>();
+    std::vector<AudioSource*>& sources = sources_;
+    world_.componentsOf(sources);
     for (AudioSource* s : sources) s->advance(dt);
     if (!output_) return;
     std::vector<OpenAlOutput::SourceState> states;

@@ -8,12 +8,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 
 namespace engine {
+class AudioSource;
 class World;
-}
+}  // namespace engine
 
 namespace engine::audio {
 
@@ -52,6 +54,8 @@ private:
     World& world_;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;  // null: could not load
     std::unique_ptr<OpenAlOutput> output_;
+    // The frame's sources and what the device is told of them, kept from frame to frame.
+    std::vector<AudioSource*> sources_;
     bool suspended_ = false;
     uint64_t uiSoundsPlayed_ = 0;
 };

@@ -28,6 +28,11 @@ public:
     // The stage of the current world; null while no game runs (none made yet, or gone with its world).
     static BattleStage* Current() { return current_.get(); }
     static void setCurrent(BattleStage* stage) { current_ = stage; }
+    // Where world `w` keeps its stage (what Current() reads while `w` is the current world); null
+    // until a stage was first set there.
+    static const engine::InterfaceRef<BattleStage>* SlotIn(engine::World& w) {
+        return engine::SharedInterface<BattleStage>::slotIn(w);
+    }
 
     virtual engine::World& world() const = 0;
     virtual rules::GameModel& model() const = 0;

@@ -1,10 +1,14 @@
 #include "game/battle/people.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <string_view>
 
 #include "engine/content_error.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/shared_interface.h"
 #include "engine/world.h"
 #include "game/audio/fight_sounds.h"
 #include "game/battle/battle_stage.h"
@@ -26,6 +30,25 @@ constexpr float kDeathHeight = -20;
 template <class T>
 bool sameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// The attack's debug line, one at every shot: put together in place rather than from temporary
+// strings (a tag too long for the buffer takes the slow way).
+void logAttack(const std::string& tag, int type) {
+    static constexpr std::string_view kHead = "攻击======步兵  盾兵 ===============";
+    static constexpr std::string_view kType = "    type== ";
+    char line[160];
+    constexpr size_t kNumber = 12;  // an int's digits and sign
+    if (tag.size() > sizeof(line) - kHead.size() - kType.size() - kNumber) {
+        engine::log::debug(std::string(kHead) + tag + std::string(kType) + std::to_string(type));
+        return;
+    }
+    char* at = line;
+    at = std::copy(kHead.begin(), kHead.end(), at);
+    at = std::copy(tag.begin(), tag.end(), at);
+    at = std::copy(kType.begin(), kType.end(), at);
+    at = std::to_chars(at, line + sizeof(line), type).ptr;
+    engine::log::debug(std::string_view(line, size_t(at - line)));
 }
 
 }  // namespace
@@ -85,7 +108,18 @@ const rules::GameModel& People::model() const {
 }
 
 std::optional<rules::Phase> People::phase() const {
-    if (!battle::BattleStage::Current()) return std::nullopt;
+    // Asked every soldier-frame. While his own world is the current one (its step) its stage is
+    // read where that world keeps it, without looking the slot up again; otherwise the current
+    // world's, as everywhere.
+    engine::World& own = object().world();
+    const battle::BattleStage* stage = nullptr;
+    if (engine::World::current() == &own) {
+        if (!stageSlot_) stageSlot_ = battle::BattleStage::SlotIn(own);
+        if (stageSlot_) stage = stageSlot_->get();
+    } else {
+        stage = battle::BattleStage::Current();
+    }
+    if (!stage) return std::nullopt;
     return model().phase();
 }
 
@@ -243,8 +277,7 @@ void People::OnAnimator1() {
 }
 
 void People::OnGongJi() {
-    engine::log::debug("攻击======步兵  盾兵 ===============" + object().tag() +
-                       "    type== " + std::to_string(bing_type));
+    logAttack(object().tag(), bing_type);
     engine::SceneObject* t = target.get();
     if (!t) return;
     const char* templatePath = nullptr;

@@ -15,12 +15,17 @@
 
 namespace engine {
 class SceneObject;
-}
+template <class I>
+class InterfaceRef;
+}  // namespace engine
 
 namespace game {
 
 namespace rules {
 class GameModel;
+}
+namespace battle {
+class BattleStage;
 }
 class TargetIndex;
 
@@ -73,6 +78,9 @@ private:
     const rules::GameModel& model() const;
 
     mutable const rules::GameModel* model_ = nullptr;
+    // Where the soldier's own world keeps its stage, found once it is there: within that world's
+    // step it is the stage the current world has.
+    mutable const engine::InterfaceRef<battle::BattleStage>* stageSlot_ = nullptr;
     // The world's target index, found once: a soldier searches with it every frame.
     TargetIndex& targetIndex();
     TargetIndex* index_ = nullptr;

@@ -5,6 +5,7 @@
 #include "game/battle/animator_event.h"
 #include "game/battle/draw_energys.h"
 #include "game/battle/missile.h"
+#include "game/rules/game_model.h"
 #include "support/battle_fixture.h"
 
 namespace battle_test {
@@ -169,6 +170,31 @@ TEST_F(BattlePeople, DrawingPhaseHoldsTheWalk) {
     step();
     EXPECT_TRUE(p->target);
     EXPECT_GT(p->object().position().z, 0);
+}
+
+// Two battles side by side, stepped in turn: a soldier goes by the stage of his own world, not by
+// that of the world stepped just before. The second world's game manager is gone, so while its
+// model says the fight runs its soldier still stands; the first world's soldier walks.
+TEST_F(BattlePeople, EachWorldsSoldiersGoByTheirOwnStage) {
+    People* walker = spawn("lan", 1, {0, 0, 0});
+    dummy("hong", 1, {0, 0, 6});
+    fight();
+    std::unique_ptr<engine::World> first = std::move(world);
+    SetUp();  // the second world
+    People* stander = spawn("lan", 1, {0, 0, 0});
+    dummy("hong", 1, {0, 0, 6});
+    world->destroy(&manager->object());
+    step();
+    game::rules::GameModel::Of(*world).setPhase(game::rules::Phase::Fighting);
+    for (int i = 0; i < 30; ++i) {
+        first->step(kDt);
+        world->step(kDt);
+    }
+    EXPECT_GT(walker->object().position().z, 0.5f);
+    EXPECT_TRUE(walker->isPlayAnima);
+    EXPECT_EQ(stander->object().position().z, 0);
+    EXPECT_FALSE(stander->isPlayAnima);
+    first.reset();
 }
 
 TEST_F(BattlePeople, MeleeStrikesUpToFullRange) {
