@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ public:
 
     // A type whose load sets only its own fields says so with `kCopiedFromTemplate`: a template
     // built many times loads it once and copies it.
+    // A type whose awake reads nothing below its own object (no child, nor a child's component)
+    // says so with `kAwakeKeepsToItsObject`: where nothing draws, a template made of such types (and
+    // of those the plan knows to look at no leaf) leaves its mesh-only leaves out instead of making
+    // and dropping them.
     template <class T>
     void add() {
         add(componentTypeName<T>(), [] { return std::make_shared<T>(); });
@@ -30,12 +35,20 @@ public:
             copiers_[componentTypeName<T>()] = [](const Component& c) {
                 return std::make_shared<T>(static_cast<const T&>(c));
             };
+        if constexpr (requires { T::kAwakeKeepsToItsObject; })
+            if (T::kAwakeKeepsToItsObject) keepToTheirObject_.emplace(componentTypeName<T>());
     }
-    // A type registered again under a name is copied only if its new type says so.
+    // A type registered again under a name is copied, or trusted to keep to its object, only if its
+    // new type says so.
     void add(std::string name, Factory factory) {
         ++version_;
         copiers_.erase(name);
+        if (auto it = keepToTheirObject_.find(name); it != keepToTheirObject_.end())
+            keepToTheirObject_.erase(it);
         factories_[std::move(name)] = std::move(factory);
+    }
+    bool awakeKeepsToItsObject(std::string_view name) const {
+        return keepToTheirObject_.find(name) != keepToTheirObject_.end();
     }
     // Null when no type has the name.
     std::shared_ptr<Component> create(std::string_view name) const;
@@ -61,6 +74,7 @@ private:
     std::map<std::string, Factory, std::less<>> factories_;
     std::map<std::string, ObserverFactory, std::less<>> observers_;
     std::map<std::string, Copier, std::less<>> copiers_;
+    std::set<std::string, std::less<>> keepToTheirObject_;
     uint64_t version_ = 0;
 };
 

@@ -182,7 +182,7 @@ private:
             if (auto* animator = dynamic_cast<const Animator*>(prototype.get())) noteAnimated(*animator);
             c.prototype = std::move(prototype);
         }
-        leavesUnseen_ = leavesUnseen_ && seesNoLeaf(type);
+        leavesUnseen_ = leavesUnseen_ && (seesNoLeaf(type) || registry.awakeKeepsToItsObject(type));
         c.type = std::move(type);
         add(Step::Kind::Component, o).component = uint32_t(plan_.components.size());
         plan_.components.push_back(std::move(c));

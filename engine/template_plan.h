@@ -9,8 +9,8 @@
 // renderers, which that world drops as soon as the template stands. Those are not made at all;
 // their ids are still used, so everything ordered by creation comes out as in a drawn world. A
 // template with components that might look at its leaves in their awake (anything but mesh
-// renderers, colliders and animators, or an animator whose controller names the leaf) keeps them
-// all.
+// renderers, colliders, animators and the types that say their awake keeps to their own object,
+// or an animator whose controller names the leaf) keeps them all.
 
 #include <cstdint>
 #include <memory>

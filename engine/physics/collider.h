@@ -145,6 +145,8 @@ private:
 class Rigidbody : public Component {
 public:
     static constexpr const char* kTypeName = "Rigidbody";
+    // It has no awake: a template's leaves are nothing to it.
+    static constexpr bool kAwakeKeepsToItsObject = true;
     bool useGravity = true;
     bool isKinematic = false;
     void load(const nlohmann::json& p) override;

@@ -14,6 +14,8 @@ namespace game {
 class Missile final : public engine::Component {
 public:
     static constexpr const char* kTypeName = "Missile";
+    // Its awake sets its own object's colliders' layers.
+    static constexpr bool kAwakeKeepsToItsObject = true;
     // Projectiles' colliders lie on a layer of their own: the soldiers' triggers listen only to it.
     static constexpr int kLayer = 1;
     // A landed projectile's, once it is untagged: no trigger listens for it.

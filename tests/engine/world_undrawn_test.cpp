@@ -42,6 +42,22 @@ const char* kBox = R"({"name": "box", "components": [{"type": "MeshRenderer"}, {
       {"name": "plain", "components": [{"type": "MeshRenderer"}]}
     ]})";
 
+// A type whose awake keeps to its own object, and one that, registered under its name, does not.
+struct Keeper : Component {
+    static constexpr const char* kTypeName = "Keeper";
+    static constexpr bool kAwakeKeepsToItsObject = true;
+};
+struct Grabber : Component {
+    static constexpr const char* kTypeName = "Grabber";
+    ObjectRef held;
+    void awake() override { held = object().findChild("head"); }
+};
+
+const char* kShot = R"({"name": "shot",
+    "components": [{"type": "BoxCollider"}, {"type": "Rigidbody"}, {"type": "Keeper"}],
+    "children": [{"name": "shaft", "components": [{"type": "MeshRenderer"}]},
+                 {"name": "head", "components": [{"type": "MeshRenderer"}]}]})";
+
 class UndrawnWorld : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -83,6 +99,27 @@ TEST_F(UndrawnWorld, OnlyUnreferencedUntaggedLeavesOfMeshRenderersGoAndIdsStayTa
     for (int i = 0; i < 3; ++i) undrawn.step(1.0f / 60.0f);
     EXPECT_EQ(undrawn.objects().size(), undrawn.objectCount());
     EXPECT_FALSE(b->isDestroyed());
+}
+
+TEST_F(UndrawnWorld, TypesThatKeepToTheirObjectLeaveTheLeavesOutUntilAnotherTypeTakesTheirName) {
+    dir.write("Things/shot.json", kShot);
+    for (World* w : {&drawn, &undrawn}) w->registry().add<Keeper>();
+    SceneObject* a = drawn.instantiate("Things/shot");
+    SceneObject* b = undrawn.instantiate("Things/shot");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->childCount(), 2u);
+    EXPECT_EQ(b->childCount(), 0u);
+    EXPECT_EQ(undrawn.createObject("next")->id(), drawn.createObject("next")->id());
+
+    // A type that reads a leaf in its awake, under the trusted name: the leaf it holds is made.
+    undrawn.registry().add("Keeper", [] { return std::make_shared<Grabber>(); });
+    SceneObject* c = undrawn.instantiate("Things/shot");
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->childCount(), 1u);
+    EXPECT_EQ(c->child(0)->name(), "head");
+    auto* grabber = dynamic_cast<Grabber*>(c->components().back().get());
+    ASSERT_NE(grabber, nullptr);
+    EXPECT_EQ(grabber->held.get(), c->child(0));
 }
 
 TEST_F(UndrawnWorld, DestructionKeepsTheRestInCreationOrderAndTheirDelayedCalls) {
