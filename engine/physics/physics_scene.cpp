@@ -397,7 +397,6 @@ bool PhysicsScene::contactWalk(uint32_t guess) {
         p.filled = false;
     }
     triggers_.clear();
-    shaped_.clear();
     listenedFor_.clear();
     gridCopies_.clear();
 
@@ -441,7 +440,6 @@ bool PhysicsScene::contactWalk(uint32_t guess) {
         // wait until some candidate is there to meet.
         const bool candidate = (e.layerBit & guess) != 0;
         if (!candidate && e.listens == 0) continue;
-        shaped_.push_back(i);
         // The collider's own kept shape serves the step: nothing moves until the hooks run.
         e.contactShape = &c.worldShape();
         e.contactSerial = c.shapeSerial_;
@@ -472,6 +470,9 @@ void PhysicsScene::contactBuild() {
         e.candidateStep = e.still ? contactSteps_ : 0;
         e.candidateSerial = e.contactSerial;
         e.candidateLayer = e.layerBit;
+        // Swept, it is where the next step's sweep starts.
+        e.prevStep = contactSteps_;
+        e.prevCenter = e.center;
         const int cx0 = cell(e.sweptMin.x), cz0 = cell(e.sweptMin.z), cx1 = cell(e.sweptMax.x),
                   cz1 = cell(e.sweptMax.z);
         const bool large = long(cx1 - cx0 + 1) * long(cz1 - cz0 + 1) > kMaxCells;
@@ -551,6 +552,8 @@ void PhysicsScene::pairsOf(Pool& pool) {
         if (from == from)
             it = std::lower_bound(first, last, from, [](const Pool::Edge& c, float x) { return c.x < x; });
         for (; it != last && it->x <= kmax.x; ++it) {
+            // Apart across (so the bounds test below would say), as most of them are.
+            if (it->maxX < kmin.x || it->minZ > kmax.z || it->maxZ < kmin.z) continue;
             const Entry& t = entries_[triggers_[it->trigger]];
             const Vec3 tmin = t.sweptMin, tmax = t.sweptMax;
             if (!boxesTouch(tmin, tmax, kmin, kmax)) continue;
@@ -750,8 +753,16 @@ void PhysicsScene::contactStep() {
     for (uint32_t n = 0; n < triggers_.size(); ++n) {
         Entry& t = entries_[triggers_[n]];
         Pool& pool = pools_[t.pool];
-        if (pool.candidates.empty()) continue;
+        // Every trigger's shape is where its next sweep starts (a candidate's was taken as it was
+        // swept): no sweep reads it again this step.
+        if (pool.candidates.empty()) {
+            t.prevCenter = t.sweptStep == contactSteps_ ? t.center : t.contactShape->center();
+            t.prevStep = contactSteps_;
+            continue;
+        }
         sweepOf(t);
+        t.prevCenter = t.center;
+        t.prevStep = contactSteps_;
         // Unmoved since a step that tested its candidates: a candidate unmoved as well touches it
         // as it did then, which its list of what is inside tells.
         t.stillTrigger = t.still && t.triggerStep + 1 == contactSteps_ &&
@@ -762,7 +773,7 @@ void PhysicsScene::contactStep() {
         // Bounds with a NaN left edge touch nothing: they are left out.
         if (scans(pool) && t.sweptMin.x == t.sweptMin.x) {
             scanning = true;
-            pool.byX.push_back({t.sweptMin.x, n});
+            pool.byX.push_back({t.sweptMin.x, n, t.sweptMax.x, t.sweptMin.z, t.sweptMax.z});
             pool.widest = std::max(pool.widest, t.sweptMax.x - t.sweptMin.x);
         }
     }
@@ -809,13 +820,6 @@ void PhysicsScene::contactStep() {
         // Candidates come in table order, which is serial order: the list stays sorted.
         t.touching.swap(now);
     }
-    // What was shaped this step is where the next step's sweeps start; the rest start afresh.
-    for (uint32_t i : shaped_) {
-        Entry& e = entries_[i];
-        e.prevStep = contactSteps_;
-        e.prevCenter = e.sweptStep == contactSteps_ ? e.center : e.contactShape->center();
-    }
-
     for (const Event& ev : events) {
         Collider* trigger = ev.trigger.get();
         Collider* other = ev.other.get();

@@ -181,6 +181,7 @@ private:
         struct Edge {
             float x;
             uint32_t trigger;
+            float maxX, minZ, maxZ;  // the rest of its bounds across, to pass over most without its entry
         };
         std::vector<Edge> byX;
         float widest = 0;
@@ -189,10 +190,9 @@ private:
         bool filled = false;
     };
     std::vector<Pool> pools_;
-    // This contact step's live triggers and shaped entries, in table order; of the shaped, those on
-    // a listened layer and those in the moves' grid.
+    // This contact step's live triggers and the entries on a listened layer (the shaped are these),
+    // in table order, and the shaped entries in the moves' grid.
     std::vector<uint32_t> triggers_;
-    std::vector<uint32_t> shaped_;
     std::vector<uint32_t> listenedFor_;
     std::vector<uint32_t> gridCopies_;
     uint32_t listened_ = 0;  // the layers some trigger listened for at the last step
