@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
@@ -68,8 +69,9 @@ uint32_t le32(const unsigned char* p) {
 }  // namespace
 
 bool probeVorbis(const std::filesystem::path& file, ClipInfo& info) {
-    // Only the pages' headers are read (and the first page's identification), each where the one
-    // before it says the next begins: a clip's length needs nothing of the sound itself.
+    // Only the pages' headers are looked at (and the first page's identification), each where the
+    // one before it says the next begins: a clip's length needs nothing of the sound itself. They
+    // are read a window at a time, not one read each: a minute of music has a hundred pages.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct Closer {
@@ -90,16 +92,27 @@ bool probeVorbis(const std::filesystem::path& file, ClipInfo& info) {
         }
         return got;
     };
+    // Up to n bytes at `offset` from the window, read afresh from there when they are not all in it.
+    std::vector<unsigned char> window(std::min<size_t>(size, 64 << 10));
+    size_t windowAt = 0, windowLength = 0;
+    auto view = [&](size_t n, size_t offset, size_t& got) -> const unsigned char* {
+        if (offset < windowAt || offset + n > windowAt + windowLength) {
+            windowAt = offset;
+            windowLength = readAt(window.data(), std::min(window.size(), size - offset), offset);
+        }
+        got = std::min(n, windowAt + windowLength - offset);
+        return window.data() + (offset - windowAt);
+    };
     constexpr size_t kHeader = 27;  // "OggS", version, flags, granule (8), serial, sequence, CRC, segments
     constexpr unsigned char kFirst = 2, kLast = 4;
-    unsigned char h[kHeader + 255];
     size_t at = 0;
     uint32_t serial = 0;
     bool ended = false;
     uint64_t granule = 0;
     ClipInfo found;
     for (int page = 0; at < size; ++page) {
-        const size_t got = readAt(h, std::min(sizeof h, size - at), at);
+        size_t got = 0;
+        const unsigned char* h = view(std::min(kHeader + 255, size - at), at, got);
         if (ended || got < kHeader || std::memcmp(h, "OggS", 4) != 0 || h[4] != 0) return false;
         const unsigned char flags = h[5];
         const size_t segments = h[26];
@@ -110,11 +123,12 @@ bool probeVorbis(const std::filesystem::path& file, ClipInfo& info) {
         if (size - start < body) return false;
         if (page == 0) {
             // The identification header: packet type 1, "vorbis", version 0, channels, rate.
-            unsigned char id[30];
-            if (!(flags & kFirst) || body < 30 || readAt(id, sizeof id, start) < sizeof id || id[0] != 1 ||
+            serial = le32(h + 14);
+            size_t idGot = 0;
+            const unsigned char* id = body < 30 ? nullptr : view(30, start, idGot);
+            if (!(flags & kFirst) || !id || idGot < 30 || id[0] != 1 ||
                 std::memcmp(id + 1, "vorbis", 6) != 0 || le32(id + 7) != 0)
                 return false;
-            serial = le32(h + 14);
             found.channels = id[11];
             found.rate = int(le32(id + 12));
         } else if (le32(h + 14) != serial || (flags & kFirst)) {

@@ -128,7 +128,9 @@ TEST(VorbisProbe, PagesGiveTheDecodersFormatAndLengthOrNothing) {
         EXPECT_EQ(probed.channels, stream->info().channels) << entry.path();
         EXPECT_EQ(probed.rate, stream->info().rate) << entry.path();
         EXPECT_EQ(probed.frames, stream->info().frames) << entry.path();
-        if (plain.empty()) plain = entry.path().string();
+        // The broken copies are made of the longest clip: its pages do not fit in one read.
+        if (plain.empty() || fs::file_size(entry.path()) > fs::file_size(plain))
+            plain = entry.path().string();
     }
     ASSERT_FALSE(plain.empty());
     std::ifstream in(plain, std::ios::binary);
