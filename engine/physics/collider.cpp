@@ -384,11 +384,19 @@ Vec3 CharacterController::move(const Vec3& motion) {
         offset += m / float(steps);
         // Push out of everything solid, a few rounds for corners and crowds; what remains of the
         // motion along the surfaces is the slide.
+        // The solids from `settled` on met the capsule where the last round left it and did not
+        // push: a round that has pushed nothing before them would find them so again, and end.
+        const Solid* const first = shapes.data();
+        const Solid* const last = first + shapes.size();
+        const Solid* settled = last;
         for (int iter = 0; iter < kPushIterations; ++iter) {
             bool pushed = false;
+            const Solid* lastPush = first;
             physics::Capsule at{cap.a + offset, cap.b + offset, cap.radius};
             Reach reach = reachOf(at);
-            for (const auto& s : shapes) {
+            for (const Solid* solid = first; solid != last; ++solid) {
+                if (solid == settled && !pushed) break;
+                const Solid& s = *solid;
                 // Apart, or ground underfoot whatever the contact: nothing to push.
                 float height = 0, top = 0;
                 const Quick q = quick(at, reach, s, height, top);
@@ -399,10 +407,12 @@ Vec3 CharacterController::move(const Vec3& motion) {
                     continue;
                 offset += k.normal * k.depth;
                 pushed = true;
+                lastPush = solid;
                 at = {cap.a + offset, cap.b + offset, cap.radius};
                 reach = reachOf(at);
             }
             if (!pushed) break;
+            settled = lastPush + 1;
         }
     }
     self.setPosition(start + offset);
