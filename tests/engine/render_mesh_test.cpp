@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <tuple>
 
+#include "engine/content_error.h"
+#include "engine/mesh_renderer.h"
 #include "engine/render/mesh_data.h"
 
 using engine::Primitive;
@@ -99,3 +102,38 @@ TEST(PrimitiveMeshCounts, FlatFacesHaveTheirOwnVertices) {
 }
 
 }  // namespace
+
+// A mesh renderer reads its four fields; a bad one is named, the first in the order mesh, color,
+// shadow, unlit.
+TEST(MeshRendererLoad, ReadsItsFieldsAndNamesTheFirstBadOne) {
+    engine::MeshRenderer all;
+    all.load(nlohmann::json::parse(R"({"type": "MeshRenderer", "mesh": "cone", "color": "#ff0000",
+                                       "shadow": true, "unlit": true})"));
+    EXPECT_EQ(all.mesh, Primitive::Cone);
+    EXPECT_EQ(all.color.r, 1.0f);
+    EXPECT_EQ(all.color.g, 0.0f);
+    EXPECT_TRUE(all.shadow);
+    EXPECT_TRUE(all.unlit);
+    engine::MeshRenderer none;
+    none.load(nlohmann::json::parse(R"({"type": "MeshRenderer"})"));
+    EXPECT_EQ(none.mesh, Primitive::Box);
+    EXPECT_FALSE(none.shadow);
+    EXPECT_FALSE(none.unlit);
+
+    const std::pair<const char*, const char*> faults[] = {
+        {R"({"mesh": "blob", "shadow": 1})",
+         "field 'mesh' must be box, sphere, capsule, cylinder, cone or plane, not \"blob\""},
+        {R"({"mesh": 3})", "field 'mesh' must be box, sphere, capsule, cylinder, cone or plane, not 3"},
+        {R"({"unlit": "yes", "shadow": 1})", "field 'shadow' has the wrong type"},
+        {R"({"unlit": "yes"})", "field 'unlit' has the wrong type"},
+    };
+    for (const auto& [text, message] : faults) {
+        engine::MeshRenderer m;
+        try {
+            m.load(nlohmann::json::parse(text));
+            ADD_FAILURE() << text << " was read";
+        } catch (const engine::ContentError& e) {
+            EXPECT_STREQ(e.what(), message) << text;
+        }
+    }
+}
