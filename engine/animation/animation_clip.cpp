@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/content_error.h"
 #include "engine/json_util.h"
@@ -38,15 +39,17 @@ namespace {
     throw ContentError(source + ": " + where + (where.empty() ? "" : ": ") + what);
 }
 
+// `where` names the keys for a message, made only when there is one.
+template <class Where>
 std::vector<Keyframe> parseKeys(const nlohmann::json& v, float length, const std::string& source,
-                                const std::string& where) {
-    if (!v.is_array() || v.empty()) fail(source, where, "must be a non-empty array of [t, x, y, z] keys");
+                                const Where& where) {
+    if (!v.is_array() || v.empty()) fail(source, where(), "must be a non-empty array of [t, x, y, z] keys");
     std::vector<Keyframe> keys;
     keys.reserve(v.size());
     for (size_t k = 0; k < v.size(); ++k) {
         const auto& e = v[k];
         // Named only for a message: a clip holds hundreds of keys, and almost none is wrong.
-        auto at = [&] { return where + " key " + std::to_string(k); };
+        auto at = [&] { return where() + " key " + std::to_string(k); };
         if (!e.is_array() || e.size() != 4 || !e[0].is_number() || !e[1].is_number() || !e[2].is_number() ||
             !e[3].is_number())
             fail(source, at(), "must be [t, x, y, z], not " + e.dump());
@@ -80,22 +83,34 @@ AnimationClip AnimationClip::parse(const nlohmann::json& j, const std::string& s
         if (!tracks->is_array()) fail(source, "", "field 'tracks' must be an array");
         for (size_t i = 0; i < tracks->size(); ++i) {
             const auto& t = (*tracks)[i];
-            std::string where = "tracks[" + std::to_string(i) + "]";
-            if (!t.is_object()) fail(source, where, "a track must be a JSON object");
-            auto path = t.find("path");
-            if (path == t.end() || !path->is_string() || path->get<std::string>().empty())
-                fail(source, where, "field 'path' must name a child of the animated object");
-            where += " '" + path->get<std::string>() + "'";
+            // Named only for a message, as the keys are.
+            auto track = [&] { return "tracks[" + std::to_string(i) + "]"; };
+            if (!t.is_object()) fail(source, track(), "a track must be a JSON object");
+            // One pass over the track's fields; the properties are then taken in their own order.
+            const nlohmann::json* path = nullptr;
+            const nlohmann::json* keysOf[3] = {nullptr, nullptr, nullptr};
+            for (auto it = t.begin(); it != t.end(); ++it) {
+                const std::string_view key = it.key();
+                if (key == "path")
+                    path = &*it;
+                else
+                    for (TrackProperty p :
+                         {TrackProperty::Position, TrackProperty::Euler, TrackProperty::Scale})
+                        if (key == trackPropertyName(p)) keysOf[int(p)] = &*it;
+            }
+            const std::string* name = path ? path->get_ptr<const std::string*>() : nullptr;
+            if (!name || name->empty())
+                fail(source, track(), "field 'path' must name a child of the animated object");
+            auto named = [&] { return track() + " '" + *name + "'"; };
             bool any = false;
             for (TrackProperty p : {TrackProperty::Position, TrackProperty::Euler, TrackProperty::Scale}) {
-                auto keys = t.find(trackPropertyName(p));
-                if (keys == t.end()) continue;
+                if (!keysOf[int(p)]) continue;
                 any = true;
-                clip.tracks.push_back(
-                    {path->get<std::string>(), p,
-                     parseKeys(*keys, clip.length, source, where + " " + trackPropertyName(p))});
+                clip.tracks.push_back({*name, p, parseKeys(*keysOf[int(p)], clip.length, source, [&] {
+                                           return named() + " " + trackPropertyName(p);
+                                       })});
             }
-            if (!any) fail(source, where, "needs keys under 'position', 'euler' or 'scale'");
+            if (!any) fail(source, named(), "needs keys under 'position', 'euler' or 'scale'");
         }
     }
     if (auto events = j.find("events"); events != j.end()) {
