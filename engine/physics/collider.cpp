@@ -348,7 +348,9 @@ void CharacterController::load(const nlohmann::json& p) {
 Vec3 CharacterController::move(const Vec3& motion) {
     if (!isActiveAndEnabled()) return {};
     SceneObject& self = object();
-    auto& scene = physics::PhysicsScene::of(self.world());
+    // A world's physics scene lasts as long as the world: found once.
+    if (!scene_) scene_ = &physics::PhysicsScene::of(self.world());
+    physics::PhysicsScene& scene = *scene_;
     const Vec3 start = self.position();
     physics::Capsule cap = worldShape().capsule;
 

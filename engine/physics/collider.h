@@ -136,7 +136,8 @@ public:
 
 private:
     bool hasMoved_ = false;
-    physics::Capsule rest_;  // the capsule where the last move left it
+    physics::Capsule rest_;                   // the capsule where the last move left it
+    physics::PhysicsScene* scene_ = nullptr;  // the world's, once a move has asked for it
 };
 
 // Marks an object as a physics body. Nothing is simulated: the game moves its bodies itself (the
