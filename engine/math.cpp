@@ -229,21 +229,6 @@ Mat4 Mat4::operator*(const Mat4& o) const {
     return r;
 }
 
-Vec3 Mat4::transformPoint(const Vec3& p) const {
-    float x = at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3);
-    float y = at(1, 0) * p.x + at(1, 1) * p.y + at(1, 2) * p.z + at(1, 3);
-    float z = at(2, 0) * p.x + at(2, 1) * p.y + at(2, 2) * p.z + at(2, 3);
-    float w = at(3, 0) * p.x + at(3, 1) * p.y + at(3, 2) * p.z + at(3, 3);
-    if (w != 0 && w != 1) return {x / w, y / w, z / w};
-    return {x, y, z};
-}
-
-Vec3 Mat4::transformVector(const Vec3& v) const {
-    return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z,
-            at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
-            at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z};
-}
-
 Mat4 Mat4::inverse() const {
     const auto& a = m;
     std::array<float, 16> inv{};

@@ -105,8 +105,21 @@ struct Mat4 {
     float& at(int row, int col) { return m[col * 4 + row]; }
     float at(int row, int col) const { return m[col * 4 + row]; }
     Mat4 operator*(const Mat4& o) const;
-    Vec3 transformPoint(const Vec3& p) const;   // with perspective divide
-    Vec3 transformVector(const Vec3& v) const;  // ignores translation
+    // Inline: every soldier's world position is worked out through one each frame, and the call
+    // cost as much as the sums.
+    Vec3 transformPoint(const Vec3& p) const {  // with perspective divide
+        float x = at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3);
+        float y = at(1, 0) * p.x + at(1, 1) * p.y + at(1, 2) * p.z + at(1, 3);
+        float z = at(2, 0) * p.x + at(2, 1) * p.y + at(2, 2) * p.z + at(2, 3);
+        float w = at(3, 0) * p.x + at(3, 1) * p.y + at(3, 2) * p.z + at(3, 3);
+        if (w != 0 && w != 1) return {x / w, y / w, z / w};
+        return {x, y, z};
+    }
+    Vec3 transformVector(const Vec3& v) const {  // ignores translation
+        return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z,
+                at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
+                at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z};
+    }
     Mat4 inverse() const;
     const float* data() const { return m.data(); }
 };
