@@ -329,6 +329,21 @@ void CapsuleCollider::worldSegment(Vec3& a, Vec3& b, float& r) const {
     b = c + along;
 }
 
+Vec3 CapsuleCollider::shapeCentre(const Mat4& m, const Quat& rotation, const Vec3& center, float radius,
+                                  float height) {
+    // worldSegment's sums, as it makes them whether its numbers are kept or not.
+    const Vec3 c = pointOf(m, center);
+    Vec3 up = m.transformVector({0, 1, 0});
+    const float sy = up.length();
+    const float sx = m.transformVector({1, 0, 0}).length(), sz = m.transformVector({0, 0, 1}).length();
+    const float sxz = std::max(sx, sz);
+    up = sy > 1e-8f ? up / sy : rotation * Vec3{0, 1, 0};
+    const float rr = radius * sxz;
+    const float half = std::max(0.0f, height * sy * 0.5f - rr);
+    const Vec3 along = up * half;
+    return ((c - along) + (c + along)) * 0.5f;
+}
+
 void CapsuleCollider::computeWorldShape(physics::Shape& out) const {
     out.kind = physics::Shape::Kind::Capsule;
     worldSegment(out.capsule.a, out.capsule.b, out.capsule.radius);

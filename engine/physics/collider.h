@@ -95,6 +95,11 @@ public:
     void load(const nlohmann::json& p) override;
     // The segment between the centres of the two end spheres, and the radius, in world space.
     void worldSegment(Vec3& a, Vec3& b, float& r) const;
+    // The centre of the shape (as Shape::center gives it) a capsule of this centre, radius and
+    // height has on an object of this world matrix and world rotation: bit for bit what
+    // worldSegment would have made of them.
+    static Vec3 shapeCentre(const Mat4& m, const Quat& rotation, const Vec3& center, float radius,
+                            float height);
 
 protected:
     ShapeFields shapeFields() const override { return {radius, height, 0}; }

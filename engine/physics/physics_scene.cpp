@@ -439,10 +439,10 @@ bool PhysicsScene::contactWalk(uint32_t guess) {
         // takes its shape every step (the next step's sweep starts from it); its bounds and sweep
         // wait until some candidate is there to meet.
         const bool candidate = (e.layerBit & guess) != 0;
-        if (!candidate && e.listens == 0) continue;
-        // The collider's own kept shape serves the step: nothing moves until the hooks run.
-        e.contactShape = &c.worldShape();
-        e.contactSerial = c.shapeSerial_;
+        // A trigger alone is shaped once its pool's candidates are known (with none, it keeps only
+        // its pose).
+        if (!candidate && (e.listens == 0 || !e.gridded)) continue;
+        shapeOf(e);
         if (e.gridded) gridCopies_.push_back(i);
         if (candidate) listenedFor_.push_back(i);
     }
@@ -473,6 +473,7 @@ void PhysicsScene::contactBuild() {
         // Swept, it is where the next step's sweep starts.
         e.prevStep = contactSteps_;
         e.prevCenter = e.center;
+        e.prevPosed = false;
         const int cx0 = cell(e.sweptMin.x), cz0 = cell(e.sweptMin.z), cx1 = cell(e.sweptMax.x),
                   cz1 = cell(e.sweptMax.z);
         const bool large = long(cx1 - cx0 + 1) * long(cz1 - cz0 + 1) > kMaxCells;
@@ -480,6 +481,13 @@ void PhysicsScene::contactBuild() {
             if (p.triggers > 0 && (p.layers & e.layerBit))
                 p.candidates.push_back({i, cx0, cz0, cx1, cz1, large, e.sweptMin, e.sweptMax});
     }
+}
+
+void PhysicsScene::shapeOf(Entry& e) {
+    // The collider's own kept shape serves the step: nothing moves until the hooks run.
+    e.contactShape = &e.raw->worldShape();
+    e.contactSerial = e.raw->shapeSerial_;
+    e.shapedStep = contactSteps_;
 }
 
 void PhysicsScene::sweepOf(Entry& e) {
@@ -504,7 +512,11 @@ void PhysicsScene::sweepOf(Entry& e) {
         describe(e);
     }
     e.center = c;
-    e.sweep = e.prevStep != 0 && e.prevStep + 1 == contactSteps_ ? c - e.prevCenter : Vec3{};
+    const bool fromLast = e.prevStep != 0 && e.prevStep + 1 == contactSteps_;
+    if (fromLast && e.prevPosed)
+        e.prevCenter = CapsuleCollider::shapeCentre(e.prevPose, e.prevRotation, e.prevLocalCenter,
+                                                    e.prevRadius, e.prevHeight);
+    e.sweep = fromLast ? c - e.prevCenter : Vec3{};
     // No longer than kTeleport when its square is no more (the root only grows with it).
     if (const float d2 = e.sweep.lengthSquared(); d2 > kTeleport * kTeleport && std::sqrt(d2) > kTeleport)
         e.sweep = {};
@@ -756,13 +768,30 @@ void PhysicsScene::contactStep() {
         // Every trigger's shape is where its next sweep starts (a candidate's was taken as it was
         // swept): no sweep reads it again this step.
         if (pool.candidates.empty()) {
-            t.prevCenter = t.sweptStep == contactSteps_ ? t.center : t.contactShape->center();
             t.prevStep = contactSteps_;
+            if (t.shapedStep != contactSteps_ && t.raw->shapeKept_ &&
+                t.raw->shape_.kind == Shape::Kind::Capsule) {
+                // Nothing to meet: the pose is kept instead of the shape, the same numbers for a
+                // sweep that starts from it.
+                const auto& capsule = static_cast<const CapsuleCollider&>(*t.raw);
+                t.prevPosed = true;
+                t.prevPose = t.object->localToWorld();
+                t.prevRotation = t.object->rotation();
+                t.prevLocalCenter = capsule.center;
+                t.prevRadius = capsule.radius;
+                t.prevHeight = capsule.height;
+                continue;
+            }
+            if (t.shapedStep != contactSteps_) shapeOf(t);
+            t.prevCenter = t.sweptStep == contactSteps_ ? t.center : t.contactShape->center();
+            t.prevPosed = false;
             continue;
         }
+        if (t.shapedStep != contactSteps_) shapeOf(t);
         sweepOf(t);
         t.prevCenter = t.center;
         t.prevStep = contactSteps_;
+        t.prevPosed = false;
         // Unmoved since a step that tested its candidates: a candidate unmoved as well touches it
         // as it did then, which its list of what is inside tells.
         t.stillTrigger = t.still && t.triggerStep + 1 == contactSteps_ &&

@@ -75,8 +75,9 @@ private:
         bool objectActive = false;
         bool live = false;  // taking part, as of the last build
         // Contact step state.
-        uint64_t sweptStep = 0;  // the step bounds and sweep were last taken from the shape
-        uint32_t layerBit = 0;   // the collider's layer, and the layers it notices as a trigger
+        uint64_t shapedStep = 0;  // the step contactShape was last taken
+        uint64_t sweptStep = 0;   // the step bounds and sweep were last taken from the shape
+        uint32_t layerBit = 0;    // the collider's layer, and the layers it notices as a trigger
         uint32_t listens = 0;
         uint32_t pool = 0;                    // of a trigger: the pool of what it listens for
         const Shape* contactShape = nullptr;  // the collider's, taken this contact step
@@ -102,6 +103,14 @@ private:
         uint64_t prevStep = 0;
         Vec3 prevCenter;
         std::vector<uint64_t> touching;  // serials inside this trigger last frame, sorted
+        // A capsule trigger with nothing to meet at the step it was last shaped for was left
+        // unshaped: its pose and size then, from which that step's centre is worked out when a
+        // sweep starts from it.
+        bool prevPosed = false;
+        Mat4 prevPose;
+        Quat prevRotation;
+        Vec3 prevLocalCenter;
+        float prevRadius = 0, prevHeight = 0;
     };
     struct Event {
         Ref<Collider> trigger;
@@ -126,6 +135,8 @@ private:
     bool contactWalk(uint32_t guess);
     // Bounds and sweep of a shaped entry, taken once a step and only when some candidate could meet it.
     void sweepOf(Entry& e);
+    // Takes the collider's shape for this step.
+    void shapeOf(Entry& e);
     struct Pool;
     // The pool of the triggers listening for `layers`, made on first use.
     uint32_t poolFor(uint32_t layers);

@@ -216,6 +216,25 @@ TEST_F(ContactTest, ATriggerHearsANewLayerInTheStepItStartsListening) {
     EXPECT_EQ(s->entries, (std::vector<std::string>{"jian", "jian"}));
 }
 
+TEST_F(ContactTest, ASoldierWithNothingToMeetStillSweepsFromWhereHeStood) {
+    // He listens to layer 1 only, and no arrow is there for two steps while he walks up; then one
+    // appears in his way as he jumps across it, turned and grown: his sweep starts where he stood
+    // at the step before, not where he stood before that (a way that passes the arrow by).
+    Recorder* s = soldier("s", {-1.5f, 0, 9});
+    s->object().getComponent<CapsuleCollider>()->contactLayers = Collider::layerBit(1);
+    s->object().setRotation(Quat::euler({0, 30, 0}));
+    s->object().setLocalScale({1.2f, 0.9f, 1.2f});
+    world.step(kStep);
+    s->object().setPosition({-1.5f, 0, 5});
+    world.step(kStep);
+    SceneObject* a = arrow("jian", {0, 1, 5});
+    a->getComponent<BoxCollider>()->contactLayers = 0;
+    a->getComponent<BoxCollider>()->layer = 1;
+    s->object().setPosition({1.5f, 0, 5});
+    world.step(kStep);
+    EXPECT_EQ(s->entries, std::vector<std::string>{"jian"});
+}
+
 TEST_F(ContactTest, OnlyTheTriggersObjectIsToldAndEveryEnabledComponentOnIt) {
     Recorder* s = soldier("s", {0, 0, 0});
     auto* second = s->object().addComponent<Recorder>();
