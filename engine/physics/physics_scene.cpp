@@ -19,6 +19,9 @@ constexpr long kMaxCells = 256;
 // Between two contact steps a collider farther away than this was placed, not moved: no sweep.
 constexpr float kTeleport = 8.0f;
 constexpr int kMaxSweepSamples = 32;
+// A table of more entries than this lies far outside the nearest caches (an entry is a few hundred
+// bytes), and the neighbours a move meets in a crowd lie all over it.
+constexpr size_t kFarApart = 2048;
 // Stands for the list of large entries where a cell is named.
 constexpr int kLargeCell = INT32_MIN;
 // A trigger's query over at most this many cells merges their lists (or scans the candidates).
@@ -345,6 +348,7 @@ void PhysicsScene::rebuild() {
     // Dead entries wait in the table (their cells let go of them) until they are many.
     compactDue_ = dead > 64 && dead * 4 > entries_.size();
     gridFrame_ = world_->time().frameCount;
+    farApart_ = entries_.size() > kFarApart;
 }
 
 void PhysicsScene::buildAfresh() {
@@ -381,6 +385,7 @@ void PhysicsScene::buildAfresh() {
     }
     gridValid_ = true;
     gridFrame_ = world_->time().frameCount;
+    farApart_ = entries_.size() > kFarApart;
 }
 
 uint32_t PhysicsScene::poolFor(uint32_t layers) {
@@ -661,6 +666,34 @@ std::vector<Collider*> PhysicsScene::live() {
     return out;
 }
 
+void PhysicsScene::nearFarApart(const SceneObject& self, const Vec3& min, const Vec3& max) {
+    // Fetched together, not one after another: first the entries met (what the bounds test reads),
+    // then the colliders of those that pass it, which the search asks next.
+    met_.clear();
+    const int cx0 = cell(min.x), cx1 = cell(max.x), cz0 = cell(min.z), cz1 = cell(max.z);
+    for (int cx = cx0; cx <= cx1; ++cx)
+        for (int cz = cz0; cz <= cz1; ++cz)
+            if (const CellGrid::List* list = grid_.find(cx, cz))
+                for (uint32_t i : *list) {
+                    const Entry& e = entries_[i];
+                    __builtin_prefetch(&e.object);
+                    __builtin_prefetch(&e.max);
+                    met_.push_back(i);
+                }
+    size_t kept = 0;
+    for (uint32_t i : met_) {
+        const Entry& e = entries_[i];
+        if (e.object == &self || !boxesTouch(e.min, e.max, min, max)) continue;
+        // The collider's counts lie just before it (make_shared made it): a hint, which never
+        // faults whatever the address.
+        const uintptr_t at = reinterpret_cast<uintptr_t>(e.raw);
+        __builtin_prefetch(reinterpret_cast<const void*>(at - 16));
+        __builtin_prefetch(reinterpret_cast<const void*>(at + 64));
+        met_[kept++] = i;
+    }
+    met_.resize(kept);
+}
+
 void PhysicsScene::solidsNear(const SceneObject& self, const Vec3& min, const Vec3& max,
                               std::vector<Solid>& out) {
     out.clear();
@@ -699,11 +732,15 @@ void PhysicsScene::solidsNear(const SceneObject& self, const Vec3& min, const Ve
     if (wide) {
         for (uint32_t i = 0; i < entries_.size(); ++i)
             if (entries_[i].gridded) takeGridded(i);
-    } else {
+    } else if (!farApart_) [[likely]] {
         for (int cx = cx0; cx <= cx1; ++cx)
             for (int cz = cz0; cz <= cz1; ++cz)
                 if (const CellGrid::List* list = grid_.find(cx, cz))
                     for (uint32_t i : *list) takeGridded(i);
+        for (uint32_t i : large_) takeGridded(i);
+    } else {
+        nearFarApart(self, min, max);
+        for (uint32_t i : met_) takeGridded(i);
         for (uint32_t i : large_) takeGridded(i);
     }
     // Added or moved since the build, not in the grid: checked and shaped here.

@@ -159,6 +159,10 @@ private:
     // False when the query is too wide to merge.
     bool mergedQuery(Pool& pool, const Vec3& min, const Vec3& max, std::vector<uint32_t>& out);
     bool touches(const Entry& trigger, const Entry& other) const;
+    // The entries in the cells over [min, max] whose bounds touch it, not on `self`'s object, in
+    // the grid's order and each where it is met (into met_), for a table too big for the nearest
+    // caches: fetched ahead.
+    [[gnu::noinline]] void nearFarApart(const SceneObject& self, const Vec3& min, const Vec3& max);
     int cell(float v) const;
 
     World* world_;
@@ -168,6 +172,7 @@ private:
     std::vector<uint32_t> large_;    // too big to grid: tested by every query
     std::vector<uint32_t> pending_;  // added since the last build: tested by every query
     bool gridValid_ = false;
+    bool farApart_ = false;  // the table at the last build was too big for the nearest caches
     bool compactDue_ = false;
     // Lists appended to out of table order since the last build, to sort before the next.
     std::vector<std::pair<int, int>> unsorted_;
@@ -219,6 +224,7 @@ private:
     uint64_t gridFrame_ = 0;
     // Scratch reused by every query and contact step.
     std::vector<uint32_t> found_;
+    std::vector<uint32_t> met_;  // the moves' solids search in a big table
     std::vector<uint64_t> now_;
     std::vector<uint32_t> merged_;
     std::vector<const CellGrid::List*> lists_;

@@ -239,7 +239,8 @@ TEST_F(ControllerTest, SoldierUnderAParentMovesInWorldSpace) {
 
 // The solids a move tests come in the grid's order (its cells x first, then the large ones), a
 // solid spanning several of the searched cells once; a search wider than the grid takes the
-// table's order.
+// table's order. So again with a crowd in the same cells, above every search: a table that big
+// is searched by fetching ahead.
 TEST_F(ControllerTest, SolidsNearComeOnceEachInTheGridsOrder) {
     BoxCollider* floor = ground();
     BoxCollider* wall = box("wall", {0, 1, 1}, {6, 2, 1});  // over cells -2 to 1 in x
@@ -257,18 +258,89 @@ TEST_F(ControllerTest, SolidsNearComeOnceEachInTheGridsOrder) {
         {"wider than the grid", {-1e6f, 0, -1e6f}, {1e6f, 1, 1e6f}, {floor, wall, post}},
     };
     std::vector<physics::PhysicsScene::Solid> found;
+    for (const bool crowd : {false, true}) {
+        if (crowd) {
+            for (int k = 0; k < 2500; ++k)
+                box("crowd", {-4 + 0.004f * float(k), 5, 0.5f}, {0.1f, 0.1f, 0.1f});
+            world.step(1 / 60.f);
+        }
+        for (const Case& c : cases) {
+            scene.solidsNear(*self, c.min, c.max, found);
+            // A solid is known by its bounds: the three are far apart.
+            std::vector<const Collider*> got;
+            for (const auto& solid : found)
+                for (const Collider* k :
+                     {static_cast<const Collider*>(floor), static_cast<const Collider*>(wall),
+                      static_cast<const Collider*>(post)}) {
+                    Vec3 mn, mx;
+                    k->worldBounds(mn, mx);
+                    if (solid.min == mn && solid.max == mx) got.push_back(k);
+                }
+            EXPECT_EQ(got, c.want) << c.what << (crowd ? ", with the crowd" : "");
+        }
+    }
+}
+
+// A solid shifted a little, staying in the cells it covered, is found where it is now and no longer
+// where it was: placed by code between frames, moved by its own controller within the frame, and the
+// ground (too big for the cells) raised between frames.
+TEST(ControllerSolids, OneShiftedWithinItsCellsIsFoundWhereItNowIs) {
+    struct Case {
+        const char* what;
+        Vec3 at, size;  // a box (no size: a soldier) ...
+        Vec3 shift;     // ... shifted by this
+        bool ownMove;   // through its own controller in the frame, else placed before the next frame
+        Vec3 now, was;  // a point the shift brings it to, and one it leaves
+    };
+    const Case cases[] = {
+        {"box placed",
+         {0.5f, 1, 0.5f},
+         {0.4f, 0.4f, 0.4f},
+         {0.8f, 0, 0},
+         false,
+         {1.4f, 1, 0.5f},
+         {0.6f, 1, 0.5f}},
+        {"soldier moving", {0.5f, 0, 0.5f}, {}, {0.6f, 0, 0}, true, {1.35f, 1, 0.5f}, {0.3f, 1, 0.5f}},
+        {"ground raised", {0, -0.5f, 0}, {200, 1, 200}, {0, 0.4f, 0}, false, {3, 0.3f, 3}, {3, -0.8f, 3}},
+    };
     for (const Case& c : cases) {
-        scene.solidsNear(*self, c.min, c.max, found);
-        // A solid is known by its bounds: the three are far apart.
-        std::vector<const Collider*> got;
-        for (const auto& solid : found)
-            for (const Collider* k : {static_cast<const Collider*>(floor), static_cast<const Collider*>(wall),
-                                      static_cast<const Collider*>(post)}) {
-                Vec3 mn, mx;
-                k->worldBounds(mn, mx);
-                if (solid.min == mn && solid.max == mx) got.push_back(k);
-            }
-        EXPECT_EQ(got, c.want) << c.what;
+        World world{WorldConfig{}};
+        SceneObject* o = world.createObject("solid");
+        o->setPosition(c.at);
+        Collider* solid = nullptr;
+        CharacterController* controller = nullptr;
+        if (c.size == Vec3{}) {
+            controller = testing_support::equipSoldierPhysics(o, kRadius);
+            solid = controller;
+        } else {
+            auto* b = o->addComponent<BoxCollider>();
+            b->size = c.size;
+            solid = b;
+        }
+        SceneObject* self = world.createObject("self");
+        auto& scene = physics::PhysicsScene::of(world);
+        auto found = [&](Vec3 at) {
+            std::vector<physics::PhysicsScene::Solid> out;
+            scene.solidsNear(*self, at - Vec3{0.01f, 0.01f, 0.01f}, at + Vec3{0.01f, 0.01f, 0.01f}, out);
+            Vec3 mn, mx;
+            solid->worldBounds(mn, mx);
+            for (const auto& s : out)
+                if (s.min == mn && s.max == mx) return true;
+            return false;
+        };
+        // Two frames: the cells the first one used are fitted into the grid's window by the second.
+        world.step(1 / 60.f);
+        world.step(1 / 60.f);
+        ASSERT_FALSE(found(c.now)) << c.what;
+        ASSERT_TRUE(found(c.was)) << c.what;
+        if (c.ownMove) {
+            controller->move(c.shift);
+        } else {
+            o->setPosition(c.at + c.shift);
+            world.step(1 / 60.f);
+        }
+        EXPECT_TRUE(found(c.now)) << c.what;
+        EXPECT_FALSE(found(c.was)) << c.what;
     }
 }
 
