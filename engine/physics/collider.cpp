@@ -275,6 +275,30 @@ struct BasisParts {
     float sy = 0, sxz = 0;
 };
 
+// The unit up of an upright capsule on an object of this matrix, and its y and larger horizontal
+// scales; a matrix that flattens the capsule (no y scale) gives no up.
+struct Upright {
+    Vec3 up;
+    float sy = 0, sxz = 0;
+    bool upright = false;
+};
+
+Upright uprightOf(const Mat4& m) {
+    Upright u;
+    u.up = m.transformVector({0, 1, 0});
+    u.sy = u.up.length();
+    u.upright = u.sy > 1e-8f;
+    const float sx = m.transformVector({1, 0, 0}).length(), sz = m.transformVector({0, 0, 1}).length();
+    u.sxz = std::max(sx, sz);
+    if (u.upright) u.up = u.up / u.sy;
+    return u;
+}
+
+// Half the segment's length, given the capsule's height, its y scale and its scaled radius.
+float halfLength(float height, float sy, float rr) {
+    return std::max(0.0f, height * sy * 0.5f - rr);
+}
+
 BasisParts& basisSlot(const void* object) {
     static thread_local std::array<BasisParts, 256> slots;
     const auto p = uint64_t(reinterpret_cast<uintptr_t>(object));
@@ -298,14 +322,12 @@ void CapsuleCollider::worldSegment(Vec3& a, Vec3& b, float& r) const {
             sy = parts.sy;
             sxz = parts.sxz;
         } else {
-            up = m.transformVector({0, 1, 0});
-            sy = up.length();
-            upright = sy > 1e-8f;
-            const float sx = m.transformVector({1, 0, 0}).length(),
-                        sz = m.transformVector({0, 0, 1}).length();
-            sxz = std::max(sx, sz);
+            const Upright u = uprightOf(m);
+            up = u.up;
+            sy = u.sy;
+            sxz = u.sxz;
+            upright = u.upright;
             if (upright) {
-                up = up / sy;
                 std::memcpy(parts.basis.data(), m.data(), sizeof parts.basis);
                 parts.object = &object();
                 parts.up = up;
@@ -316,7 +338,7 @@ void CapsuleCollider::worldSegment(Vec3& a, Vec3& b, float& r) const {
             }
         }
         const float rr = radius * sxz;
-        const float half = std::max(0.0f, height * sy * 0.5f - rr);
+        const float half = halfLength(height, sy, rr);
         std::array<float, 12> basis;
         std::memcpy(basis.data(), m.data(), sizeof basis);
         // A flattened matrix takes its up from the rotation, which the basis does not hold.
@@ -333,14 +355,10 @@ Vec3 CapsuleCollider::shapeCentre(const Mat4& m, const Quat& rotation, const Vec
                                   float height) {
     // worldSegment's sums, as it makes them whether its numbers are kept or not.
     const Vec3 c = pointOf(m, center);
-    Vec3 up = m.transformVector({0, 1, 0});
-    const float sy = up.length();
-    const float sx = m.transformVector({1, 0, 0}).length(), sz = m.transformVector({0, 0, 1}).length();
-    const float sxz = std::max(sx, sz);
-    up = sy > 1e-8f ? up / sy : rotation * Vec3{0, 1, 0};
-    const float rr = radius * sxz;
-    const float half = std::max(0.0f, height * sy * 0.5f - rr);
-    const Vec3 along = up * half;
+    const Upright u = uprightOf(m);
+    const Vec3 up = u.upright ? u.up : rotation * Vec3{0, 1, 0};
+    const float rr = radius * u.sxz;
+    const Vec3 along = up * halfLength(height, u.sy, rr);
     return ((c - along) + (c + along)) * 0.5f;
 }
 
