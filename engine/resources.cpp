@@ -48,7 +48,11 @@ private:
     static constexpr int kDeepest = 256;
 
     void space() {
-        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+        // Most calls meet no white space at all: anything above a blank is not one.
+        for (; p_ < end_; ++p_) {
+            const auto c = static_cast<unsigned char>(*p_);
+            if (c > ' ' || (c != ' ' && c != '\n' && c != '\r' && c != '\t')) return;
+        }
     }
     bool literal(const char* word, size_t n) {
         if (size_t(end_ - p_) < n || std::memcmp(p_, word, n) != 0) return false;
@@ -119,6 +123,9 @@ private:
             ++p_;
             return true;
         }
+        // Most of the assets' lists are points and turns (three or four numbers): room for four at
+        // once spares them the growth from one to two to four.
+        items.reserve(4);
         for (;;) {
             if (!value(items.emplace_back(), depth + 1)) return false;
             space();
