@@ -34,21 +34,10 @@ Quat Quat::euler(const Vec3& d) {
     return (qy * qx * qz).normalized();
 }
 
-Quat Quat::operator*(const Quat& o) const {
-    return {w * o.w - x * o.x - y * o.y - z * o.z, w * o.x + x * o.w + y * o.z - z * o.y,
-            w * o.y - x * o.z + y * o.w + z * o.x, w * o.z + x * o.y - y * o.x + z * o.w};
-}
-
 Vec3 Quat::operator*(const Vec3& v) const {
     Vec3 u{x, y, z};
     Vec3 t = Vec3::cross(u, v) * 2.0f;
     return v + t * w + Vec3::cross(u, t);
-}
-
-Quat Quat::normalized() const {
-    float l = std::sqrt(w * w + x * x + y * y + z * z);
-    if (l < 1e-12f) return {};
-    return {w / l, x / l, y / l, z / l};
 }
 
 static float wrap360(float a) {
@@ -75,35 +64,6 @@ Vec3 Quat::eulerAngles() const {
         roll = 0;
     }
     return {wrap360(pitch * kRad2Deg), wrap360(yaw * kRad2Deg), wrap360(roll * kRad2Deg)};
-}
-
-Quat Quat::lookRotation(const Vec3& forward, const Vec3& up) {
-    Vec3 f = forward.normalized();
-    if (f.lengthSquared() < 1e-10f) return {};
-    Vec3 r = Vec3::cross(up, f);
-    if (r.lengthSquared() < 1e-10f) r = Vec3::cross(Vec3{0, 0, 1}, f);  // forward parallel to up
-    r = r.normalized();
-    Vec3 u = Vec3::cross(f, r);
-    // Rotation matrix with columns r, u, f -> quaternion.
-    float m00 = r.x, m01 = u.x, m02 = f.x;
-    float m10 = r.y, m11 = u.y, m12 = f.y;
-    float m20 = r.z, m21 = u.z, m22 = f.z;
-    float trace = m00 + m11 + m22;
-    Quat q;
-    if (trace > 0) {
-        float s = std::sqrt(trace + 1.0f) * 2;
-        q = {0.25f * s, (m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s};
-    } else if (m00 > m11 && m00 > m22) {
-        float s = std::sqrt(1.0f + m00 - m11 - m22) * 2;
-        q = {(m21 - m12) / s, 0.25f * s, (m01 + m10) / s, (m02 + m20) / s};
-    } else if (m11 > m22) {
-        float s = std::sqrt(1.0f + m11 - m00 - m22) * 2;
-        q = {(m02 - m20) / s, (m01 + m10) / s, 0.25f * s, (m12 + m21) / s};
-    } else {
-        float s = std::sqrt(1.0f + m22 - m00 - m11) * 2;
-        q = {(m10 - m01) / s, (m02 + m20) / s, (m12 + m21) / s, 0.25f * s};
-    }
-    return q.normalized();
 }
 
 Quat Quat::slerp(const Quat& a, const Quat& bIn, float t) {

@@ -78,14 +78,50 @@ struct Quat {
     static Quat slerp(const Quat& a, const Quat& b, float t);
     static float angle(const Quat& a, const Quat& b);  // degrees between two rotations
 
-    Quat operator*(const Quat& o) const;
+    Quat operator*(const Quat& o) const {
+        return {w * o.w - x * o.x - y * o.y - z * o.z, w * o.x + x * o.w + y * o.z - z * o.y,
+                w * o.y - x * o.z + y * o.w + z * o.x, w * o.z + x * o.y - y * o.x + z * o.w};
+    }
     Vec3 operator*(const Vec3& v) const;  // rotates v
     Quat inverse() const { return {w, -x, -y, -z}; }
-    Quat normalized() const;
+    Quat normalized() const {
+        float l = std::sqrt(w * w + x * x + y * y + z * z);
+        if (l < 1e-12f) return {};
+        return {w / l, x / l, y / l, z / l};
+    }
     // Euler angles in degrees, each in [0, 360).
     Vec3 eulerAngles() const;
     bool operator==(const Quat& o) const { return w == o.w && x == o.x && y == o.y && z == o.z; }
 };
+
+inline Quat Quat::lookRotation(const Vec3& forward, const Vec3& up) {
+    Vec3 f = forward.normalized();
+    if (f.lengthSquared() < 1e-10f) return {};
+    Vec3 r = Vec3::cross(up, f);
+    if (r.lengthSquared() < 1e-10f) r = Vec3::cross(Vec3{0, 0, 1}, f);  // forward parallel to up
+    r = r.normalized();
+    Vec3 u = Vec3::cross(f, r);
+    // Rotation matrix with columns r, u, f -> quaternion.
+    float m00 = r.x, m01 = u.x, m02 = f.x;
+    float m10 = r.y, m11 = u.y, m12 = f.y;
+    float m20 = r.z, m21 = u.z, m22 = f.z;
+    float trace = m00 + m11 + m22;
+    Quat q;
+    if (trace > 0) {
+        float s = std::sqrt(trace + 1.0f) * 2;
+        q = {0.25f * s, (m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s};
+    } else if (m00 > m11 && m00 > m22) {
+        float s = std::sqrt(1.0f + m00 - m11 - m22) * 2;
+        q = {(m21 - m12) / s, 0.25f * s, (m01 + m10) / s, (m02 + m20) / s};
+    } else if (m11 > m22) {
+        float s = std::sqrt(1.0f + m11 - m00 - m22) * 2;
+        q = {(m02 - m20) / s, (m01 + m10) / s, 0.25f * s, (m12 + m21) / s};
+    } else {
+        float s = std::sqrt(1.0f + m22 - m00 - m11) * 2;
+        q = {(m10 - m01) / s, (m02 + m20) / s, (m12 + m21) / s, 0.25f * s};
+    }
+    return q.normalized();
+}
 
 // Column-major 4x4 matrix, as OpenGL takes it: m[col * 4 + row].
 struct Mat4 {

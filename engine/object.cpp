@@ -155,10 +155,6 @@ void SceneObject::setPosition(const Vec3& world) {
     setLocalPosition(parent_ ? parent_->worldToLocal().transformPoint(world) : world);
 }
 
-void SceneObject::setRotation(const Quat& world) {
-    setLocalRotation(parent_ ? (parent_->rotation().inverse() * world).normalized() : world);
-}
-
 Vec3 SceneObject::lossyScale() const {
     Vec3 s = localScale_;
     for (const SceneObject* p = parent_; p; p = p->parent_) s = Vec3::scale(s, p->localScale_);

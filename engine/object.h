@@ -80,7 +80,10 @@ public:
         if (dirty_ & kRotationDirty) refreshRotation();
         return worldRotation_;
     }
-    void setRotation(const Quat& world);
+    // Inline, as the quaternion products are: a soldier's turn is worked out in one piece.
+    void setRotation(const Quat& world) {
+        setLocalRotation(parent_ ? (parent_->rotation().inverse() * world).normalized() : world);
+    }
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
     Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
