@@ -291,14 +291,21 @@ TEST_F(TargetIndexTest, LatticeOnCellBordersAndSearchPointsEverywhere) {
     std::mt19937 rng(3);
     std::uniform_int_distribution<int> quarter(-40, 40);
     for (int n = 0; n < 400; ++n) {
-        Vec3 at{float(quarter(rng)) * 0.25f, 0, float(quarter(rng)) * 0.25f};
+        // Every other point is nudged off the quarters, where the nearest has no equal on the far
+        // side of the search.
+        const float nudge = n % 2 ? 0.1f : 0.0f;
+        Vec3 at{float(quarter(rng)) * 0.25f + nudge, 0, float(quarter(rng)) * 0.25f + nudge};
         shooter->object().setPosition(at);
         shooter->target = nullptr;
-        same("from " + std::to_string(at.x) + "," + std::to_string(at.z));
-        // Again with a bar: the nearest is taken only when strictly nearer.
-        shooter->_distance = 0.5f;
-        shooter->target = &shooter->object();
-        same("with a bar from " + std::to_string(at.x) + "," + std::to_string(at.z));
+        const float nearest = same("from " + std::to_string(at.x) + "," + std::to_string(at.z)).distance;
+        // Again with a bar: the nearest is taken only when strictly nearer. A bar just past the
+        // nearest (whose cell lies at the far edge of what the bar reaches), at it and a short one.
+        for (float bar : {std::nextafter(nearest, 1e9f), nearest, 0.5f}) {
+            shooter->_distance = bar;
+            shooter->target = &shooter->object();
+            same("with a bar of " + std::to_string(bar) + " from " + std::to_string(at.x) + "," +
+                 std::to_string(at.z));
+        }
     }
 }
 
