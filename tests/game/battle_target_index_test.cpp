@@ -296,6 +296,8 @@ TEST_F(TargetIndexTest, LatticeOnCellBordersAndSearchPointsEverywhere) {
         const float nudge = n % 2 ? 0.1f : 0.0f;
         Vec3 at{float(quarter(rng)) * 0.25f + nudge, 0, float(quarter(rng)) * 0.25f + nudge};
         shooter->object().setPosition(at);
+        // Now and then the stone thrower, who takes only archers while there are any.
+        shooter->bing_type = n % 4 < 2 ? 1 : 4;
         shooter->target = nullptr;
         const float nearest = same("from " + std::to_string(at.x) + "," + std::to_string(at.z)).distance;
         // Again with a bar: the nearest is taken only when strictly nearer. A bar just past the
