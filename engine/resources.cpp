@@ -245,6 +245,31 @@ private:
         }
     }
 
+    // A decimal of at most fifteen digits and no exponent ("-0.25", "12.5"): its digits and the
+    // power of ten it is divided by are both exact doubles, so the one division is rounded as the
+    // full reading rounds it. Anything else is left to that reading.
+    static bool shortDecimal(const char* s, const char* e, double& v) {
+        static constexpr double kTens[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const bool negative = *s == '-';
+        if (negative) ++s;
+        uint64_t digits = 0;
+        int count = 0, fraction = 0;
+        bool point = false;
+        for (; s < e; ++s) {
+            if (*s == '.') {
+                point = true;
+                continue;
+            }
+            if (*s < '0' || *s > '9' || ++count > 15) return false;
+            digits = digits * 10 + uint64_t(*s - '0');
+            if (point) ++fraction;
+        }
+        v = static_cast<double>(digits) / kTens[fraction];
+        if (negative) v = -v;
+        return true;
+    }
+
     bool number(nlohmann::json& out) {
         const char* start = p_;
         const auto digits = [&] {
@@ -285,8 +310,10 @@ private:
         } else {
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
             double v = 0;
-            auto [end, ec] = std::from_chars(start, p_, v);
-            if (ec != std::errc() || end != p_ || !std::isfinite(v)) return false;
+            if (!shortDecimal(start, p_, v)) {
+                auto [end, ec] = std::from_chars(start, p_, v);
+                if (ec != std::errc() || end != p_ || !std::isfinite(v)) return false;
+            }
             out = v;
 #else
             // A standard library that reads no floats here (the browser's) leaves them to nlohmann.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,6 +36,9 @@ bool same(const json& a, const json& b) {
             if (!same(a[i], b[i])) return false;
         return true;
     }
+    // Floats to the bit: json's == takes -0.0 and 0.0 for one number.
+    if (a.is_number_float())
+        return std::bit_cast<uint64_t>(a.get<double>()) == std::bit_cast<uint64_t>(b.get<double>());
     return a == b;
 }
 
@@ -62,6 +67,9 @@ TEST(ResourcesJson, UnusualTextReadsAsTheJsonLibraryReadsIt) {
         R"({"a": 1, "b": -1, "c": 1.5, "d": -0, "e": 0.0, "f": 1e3, "g": 2E-2, "h": -1.25e+2})",
         R"([18446744073709551615, -9223372036854775808, 18446744073709551616, -9223372036854775809])",
         R"([1e-400, 123456789012345678901234567890, 0.1, 3.141592653589793238])",
+        // Decimals either side of fifteen digits, with long fractions and signed zeros.
+        R"([-0.0, 0.0, -0.5, 0.3, 2.675, 0.000000000000001, 0.0000000000000001, 123456789012345.6])",
+        R"([999999999999999.0, 9999999999999999.0, 900719925474099.3, 1.797693134862315, -12.3456789012345])",
         R"({"k": 1, "k": "again", "j": {"k": [true, false, null]}})",
         R"(["\"\\\/\b\f\n\r\t", "\u00e9\u4e2d\ud83d\ude00", "\u0000x", "é中😀", "\u007f"])",
         "\xEF\xBB\xBF{\"bom\": 1}",
