@@ -150,25 +150,29 @@ void PathGrid::scan() {
 void PathGrid::labelAreas() {
     // Diagonal steps need both side cells free, so four-way flood fills give the same regions.
     area_.assign(blocked_.size(), 0);
+    const int count = nx_ * nz_;
     int next = 0;
     std::vector<int> stack;
-    for (int start = 0; start < nx_ * nz_; ++start) {
+    stack.reserve(size_t(count));
+    const auto reach = [&](int i) {
+        if (blocked_[size_t(i)] || area_[size_t(i)]) return;
+        area_[size_t(i)] = next;
+        stack.push_back(i);
+    };
+    for (int start = 0; start < count; ++start) {
         if (blocked_[size_t(start)] || area_[size_t(start)]) continue;
         ++next;
         area_[size_t(start)] = next;
         stack.assign(1, start);
         while (!stack.empty()) {
-            int c = stack.back();
+            const int c = stack.back();
             stack.pop_back();
-            int cx = c % nx_, cz = c / nx_;
-            const int nb[4][2] = {{cx + 1, cz}, {cx - 1, cz}, {cx, cz + 1}, {cx, cz - 1}};
-            for (const auto& p : nb) {
-                if (!cellWalkable(p[0], p[1])) continue;
-                int i = p[1] * nx_ + p[0];
-                if (area_[size_t(i)]) continue;
-                area_[size_t(i)] = next;
-                stack.push_back(i);
-            }
+            const int cx = c % nx_;
+            // Right, left, up, down: the order the cells were always reached in.
+            if (cx + 1 < nx_) reach(c + 1);
+            if (cx > 0) reach(c - 1);
+            if (c + nx_ < count) reach(c + nx_);
+            if (c >= nx_) reach(c - nx_);
         }
     }
 }
