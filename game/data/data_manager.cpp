@@ -59,15 +59,17 @@ UnitStats parsedStats(const Record& record, int32_t bing_type) {
     return parsed;
 }
 
-template <class Record>
-void add(Table<Record>& table, int32_t key, std::shared_ptr<const Record> record, const std::string& where,
-         const char* field) {
-    if (!table.emplace(key, std::move(record)).second)
-        throw engine::ContentError(where + ": " + field + ": duplicate key " + std::to_string(key));
-}
-
 std::string recordWhere(const std::string& file, RootList list, size_t i) {
     return file + ": " + RootListName(list) + "[" + std::to_string(i) + "]";
+}
+
+// Record `i` of `file`'s list under its key; where it stands is worded only for a duplicate.
+template <class Record>
+void add(Table<Record>& table, int32_t key, std::shared_ptr<const Record> record, const std::string& file,
+         RootList list, size_t i, const char* field) {
+    if (!table.emplace(key, std::move(record)).second)
+        throw engine::ContentError(recordWhere(file, list, i) + ": " + field + ": duplicate key " +
+                                   std::to_string(key));
 }
 
 // The record for `key`; past the table's last key, the last record. Keys below the first and gaps
@@ -127,32 +129,33 @@ bool DataManager::OnJsonInit() {
             engine::log::info("levelbaseText ===" + std::to_string(root.LevelBase->size()));
             for (size_t i = 0; i < root.LevelBase->size(); ++i) {
                 auto r = std::make_shared<const LevelBase>((*root.LevelBase)[i]);
-                add(cfg_LevelBase_list(), r->Level, r,
-                    recordWhere(ResPath::LevelBasePath, RootList::LevelBase, i), "Level");
+                add(cfg_LevelBase_list(), r->Level, r, ResPath::LevelBasePath, RootList::LevelBase, i,
+                    "Level");
             }
         }
         if (auto text = load(ResPath::BingLockBasePath)) {
             auto root = ReadDataJsonRoot(*text, ResPath::BingLockBasePath, RootList::BingLockBase);
             for (size_t i = 0; i < root.BingLockBase->size(); ++i) {
                 auto r = std::make_shared<const BingLockBase>((*root.BingLockBase)[i]);
-                add(cfg_BingLockBase_list(), r->ID, r,
-                    recordWhere(ResPath::BingLockBasePath, RootList::BingLockBase, i), "ID");
+                add(cfg_BingLockBase_list(), r->ID, r, ResPath::BingLockBasePath, RootList::BingLockBase, i,
+                    "ID");
             }
         }
         if (auto text = load(kPlayerUpBasePath)) {
             auto root = ReadDataJsonRoot(*text, kPlayerUpBasePath, RootList::PlayerUpBase);
             for (size_t i = 0; i < root.PlayerUpBase->size(); ++i) {
                 auto r = std::make_shared<const PlayerUpBase>((*root.PlayerUpBase)[i]);
-                std::string where = recordWhere(kPlayerUpBasePath, RootList::PlayerUpBase, i);
-                add(cfg_PlayerUpBase_number_list(), r->TNumber, r, where, "TNumber");
-                add(cfg_PlayerUpBase_gold_list(), r->GoldNumber, r, where, "GoldNumber");
+                add(cfg_PlayerUpBase_number_list(), r->TNumber, r, kPlayerUpBasePath, RootList::PlayerUpBase,
+                    i, "TNumber");
+                add(cfg_PlayerUpBase_gold_list(), r->GoldNumber, r, kPlayerUpBasePath, RootList::PlayerUpBase,
+                    i, "GoldNumber");
             }
         }
         if (auto text = load(kGameTipsPath)) {
             auto root = ReadDataJsonRoot(*text, kGameTipsPath, RootList::GameTips);
             for (size_t i = 0; i < root.GameTips->size(); ++i) {
                 auto r = std::make_shared<const GameTips>((*root.GameTips)[i]);
-                add(cfg_GameTips_list(), r->ID, r, recordWhere(kGameTipsPath, RootList::GameTips, i), "ID");
+                add(cfg_GameTips_list(), r->ID, r, kGameTipsPath, RootList::GameTips, i, "ID");
             }
         }
         return true;
