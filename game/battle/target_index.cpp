@@ -45,9 +45,6 @@ bool samePlace(const S& spot, const Vec3& p) {
 constexpr uint64_t kRefitFrames = 60;
 // Up to this many a team is walked whole, in creation order, as the literal rule walks it.
 constexpr size_t kWalkedWhole = 64;
-// A search whose bar reaches at most this many cells walks them straight; a farther bar goes ring by
-// ring outward, to be cut short by the first soldiers found.
-constexpr int kStraightCells = 64;
 
 size_t lookupSlot(const engine::SceneObject* o, size_t mask) {
     return size_t((uint64_t(reinterpret_cast<uintptr_t>(o)) >> 4) * 0x9E3779B97F4A7C15ull >> 32) & mask;
@@ -311,15 +308,14 @@ struct TargetIndex::Best {
     // Squares past this are certainly farther than the best so far, as their roots would be: those
     // need no root. (Rounded to a float it may lose a part in 10^7 of the 10^5 it is widened by.)
     float farSquare = 0;
-    // Cells whose squared gap passes this are certainly farther: skipped whole. Nobody beyond
-    // `reach` along either axis can be as near.
-    double pruneSquare = 0, reach = 0;
+    // Cells whose squared gap passes this are certainly farther: skipped whole.
+    double pruneSquare = 0;
 
     explicit Best(float bar) : distance(bar) { bound(); }
     void bound() {
         farSquare = float(double(distance) * double(distance) * (1 + 1e-5));
-        reach = pruneLimit(distance);
-        pruneSquare = reach * reach;
+        const double limit = pruneLimit(distance);
+        pruneSquare = limit * limit;
     }
     // Entry `index` at `square`: nearer than the best, or as near and made first.
     void offer(uint32_t i, float square) {
@@ -381,28 +377,6 @@ void TargetIndex::search(const Team& t, const Grid& g, const Vec3& here, int onl
         if (dx2 > best.pruneSquare) return;
         for (int k = std::max(k0, 0); k <= std::min(k1, nz - 1); ++k) visit(i, k, dx2 + rowSquare[k]);
     };
-    // A bar already near (a target held): the cells it reaches lie between those of here - reach
-    // and here + reach along each axis (the cell of a coordinate never falls as it grows), so they
-    // are walked straight, a column at a time as they lie in memory, each row's gap taken once.
-    if (best.reach < kInf) {
-        const int ia = g.cellX(hx - best.reach), ib = g.cellX(hx + best.reach);
-        int ka = g.cellZ(hz - best.reach), kb = g.cellZ(hz + best.reach);
-        if ((ib - ia + 1) * (kb - ka + 1) <= kStraightCells) {
-            for (int k = ka; k <= kb; ++k) {
-                const double dz = rowGap(k);
-                rowSquare[k] = dz * dz;
-            }
-            // The rows' gaps grow away from here's row: those beyond the bar go from either end.
-            while (ka < kb && rowSquare[ka] > best.pruneSquare) ++ka;
-            while (kb > ka && rowSquare[kb] > best.pruneSquare) --kb;
-            for (int i = ia; i <= ib; ++i) {
-                const double dx = columnGap(i), dx2 = dx * dx;
-                if (dx2 > best.pruneSquare) continue;
-                for (int k = ka; k <= kb; ++k) visit(i, k, dx2 + rowSquare[k]);
-            }
-            return;
-        }
-    }
     const int cx = g.cellX(hx), cz = g.cellZ(hz);
     const int rings = std::max({cx, nx - 1 - cx, cz, nz - 1 - cz});
     const double gx = std::max({0.0, bx0 - hx, hx - bx1}), gz = std::max({0.0, bz0 - hz, hz - bz1});
