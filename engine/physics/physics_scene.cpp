@@ -588,15 +588,21 @@ void PhysicsScene::contactCandidates(const Entry& t, std::vector<uint32_t>& out)
     Pool& pool = pools_[t.pool];
     out.clear();
     if (!pool.filled) fillGrid(pool);
-    if (!mergedQuery(pool, t.sweptMin, t.sweptMax, out)) query(t.sweptMin, t.sweptMax, out, &pool);
+    if (!mergedQuery(pool, t.sweptMin, t.sweptMax, out)) query(t.sweptMin, t.sweptMax, out, pool);
 }
 
 void PhysicsScene::ensureGrid() {
     if (!gridValid_ || gridFrame_ != world_->time().frameCount) rebuild();
 }
 
-void PhysicsScene::query(const Vec3& min, const Vec3& max, std::vector<uint32_t>& out, Pool* pool) {
+void PhysicsScene::query(const Vec3& min, const Vec3& max, std::vector<uint32_t>& out, Pool& pool) {
     out.clear();
+    int cx0 = cell(min.x), cx1 = cell(max.x), cz0 = cell(min.z), cz1 = cell(max.z);
+    if (long(cx1 - cx0 + 1) * long(cz1 - cz0 + 1) > long(pool.grid.size()) + kMaxCells) {
+        // A query wider than the grid itself: every candidate is one.
+        for (const Candidate& k : pool.candidates) out.push_back(k.index);
+        return;
+    }
     if (stamp_.size() < entries_.size()) stamp_.resize(entries_.size(), 0);
     if (++stampNow_ == 0) {
         std::fill(stamp_.begin(), stamp_.end(), 0);
@@ -608,30 +614,12 @@ void PhysicsScene::query(const Vec3& min, const Vec3& max, std::vector<uint32_t>
             out.push_back(i);
         }
     };
-    const bool contacts = pool != nullptr;
-    CellGrid& grid = contacts ? pool->grid : grid_;
-    int cx0 = cell(min.x), cx1 = cell(max.x), cz0 = cell(min.z), cz1 = cell(max.z);
-    if (long(cx1 - cx0 + 1) * long(cz1 - cz0 + 1) > long(grid.size()) + kMaxCells) {
-        // A query wider than the grid itself: every gridded entry is a candidate.
-        if (contacts) {
-            for (const Candidate& k : pool->candidates) out.push_back(k.index);
-            return;
-        }
-        for (uint32_t i = 0; i < entries_.size(); ++i)
-            if (entries_[i].gridded) take(i);
-    } else {
-        for (int cx = cx0; cx <= cx1; ++cx)
-            for (int cz = cz0; cz <= cz1; ++cz)
-                if (const CellGrid::List* list = grid.find(cx, cz))
-                    for (uint32_t i : *list) take(i);
-    }
-    if (contacts) {
-        for (uint32_t i : pool->large) take(i);
-        std::sort(out.begin(), out.end());
-        return;
-    }
-    for (uint32_t i : large_) take(i);
-    for (uint32_t i : pending_) take(i);
+    for (int cx = cx0; cx <= cx1; ++cx)
+        for (int cz = cz0; cz <= cz1; ++cz)
+            if (const CellGrid::List* list = pool.grid.find(cx, cz))
+                for (uint32_t i : *list) take(i);
+    for (uint32_t i : pool.large) take(i);
+    std::sort(out.begin(), out.end());
 }
 
 bool PhysicsScene::mergedQuery(Pool& pool, const Vec3& min, const Vec3& max, std::vector<uint32_t>& out) {

@@ -153,8 +153,8 @@ private:
     // `sorted`: into its place in each list; else appended (a move within the frame).
     void insert(uint32_t index, const Vec3& min, const Vec3& max, bool sorted);
     void unlink(uint32_t index);
-    // Candidates of the moves' grid (with the pending entries), or of a pool's grid.
-    void query(const Vec3& min, const Vec3& max, std::vector<uint32_t>& out, Pool* pool);
+    // Candidates of a pool's grid, sorted (a query wider than the grid takes every candidate).
+    void query(const Vec3& min, const Vec3& max, std::vector<uint32_t>& out, Pool& pool);
     // Candidates of a pool's grid, sorted: every list is in table order, so the lists merge.
     // False when the query is too wide to merge.
     bool mergedQuery(Pool& pool, const Vec3& min, const Vec3& max, std::vector<uint32_t>& out);
